@@ -1,0 +1,121 @@
+#include "document/image_check.h"
+
+#include <cstring>
+#include <string>
+
+#include "document/doc_header.h"
+
+namespace {
+
+std::string Str(long v) { return std::to_string(v); }
+
+template <int N>
+void CheckString(const PString<N>& s, const std::string& what, std::vector<std::string>* faults) {
+  if (s.length > N)
+    faults->push_back(what + " has length " + Str(s.length) + ", more than its " + Str(N) +
+                      " positions");
+}
+
+void CheckHeaderCounts(const DocHeader& h, std::vector<std::string>* faults) {
+  struct Count {
+    const char* name;
+    int value, limit;
+  };
+  const Count counts[] = {
+      {"HeadingCount", h.HeadingCount, kMaxHeadings},
+      {"SectionCount", h.SectionCount, kMaxSectionTitles},
+      {"SectionStartCount", h.SectionStartCount, kMaxSectionStarts},
+      {"InfoLineCount", h.InfoLineCount, kMaxInfoLines},
+  };
+  for (const Count& c : counts)
+    if (c.value > c.limit)
+      faults->push_back(std::string(c.name) + " is " + Str(c.value) + ", more than its table of " +
+                        Str(c.limit));
+
+  CheckString(h.Title, "Title", faults);
+  for (int k = 1; k <= h.HeadingCount && k <= kMaxHeadings; ++k)
+    CheckString(h.Heading(k), "heading " + Str(k), faults);
+  for (int i = 1; i <= h.SectionCount && i <= kMaxSectionTitles; ++i)
+    CheckString(h.SectionTitle(i), "section title " + Str(i), faults);
+  for (int k = 1; k <= h.InfoLineCount && k <= kMaxInfoLines; ++k)
+    CheckString(h.InfoLine(k), "info line " + Str(k), faults);
+}
+
+void CheckSections(const DocHeader& h, std::vector<std::string>* warnings) {
+  const int lines = h.LineCount.get();
+  if (h.SectionCount != h.SectionStartCount)
+    warnings->push_back("SectionCount " + Str(h.SectionCount) + " differs from SectionStartCount " +
+                        Str(h.SectionStartCount));
+  const int n = h.SectionStartCount <= kMaxSectionStarts ? h.SectionStartCount : kMaxSectionStarts;
+  for (int i = 1; i <= n; ++i) {
+    const int s = h.SectionStartOf(i);
+    if (s < 1 || s > lines)
+      warnings->push_back("section start " + Str(i) + " is line " + Str(s) +
+                          ", outside lines 1.." + Str(lines));
+    if (i > 1 && s <= h.SectionStartOf(i - 1))
+      warnings->push_back("section start " + Str(i) + " (line " + Str(s) +
+                          ") does not follow section start " + Str(i - 1) + " (line " +
+                          Str(h.SectionStartOf(i - 1)) + ")");
+  }
+}
+
+}  // namespace
+
+ImageReport CheckImage(std::span<const uint8_t> bytes) {
+  ImageReport r;
+  if (bytes.size() == ImageSize(1)) r.blocks = 1;
+  if (bytes.size() == ImageSize(2)) r.blocks = 2;
+  if (r.blocks == 0) {
+    r.faults.push_back("image is " + Str(static_cast<long>(bytes.size())) + " bytes, not " +
+                       Str(ImageSize(1)) + " (one block) or " + Str(ImageSize(2)) +
+                       " (two blocks)");
+    return r;
+  }
+  DocHeader h;
+  std::memcpy(&h, bytes.data(), kHeaderSize);
+  const int lines = h.LineCount.get();
+  if (lines == 0 || lines > kMaxLines) {
+    r.faults.push_back("LineCount is " + Str(lines) + ", not 1.." + Str(kMaxLines));
+    return r;
+  }
+  const int indexed = lines + h.BackdropLines;
+  if (indexed > kMaxLines) {
+    r.faults.push_back("LineCount " + Str(lines) + " and BackdropLines " + Str(h.BackdropLines) +
+                       " index more than " + Str(kMaxLines) + " lines");
+    return r;
+  }
+  const int last1 = h.BlockLastLineOf(1);
+  // A one-block image reads every line from its block, so a wrong entry there does no harm.
+  if (r.blocks == 1 && last1 != lines)
+    r.warnings.push_back("BlockLastLine[1] is " + Str(last1) + " in a one-block image of " +
+                         Str(lines) + " lines");
+  if (r.blocks == 2 && (last1 < 1 || last1 > indexed))
+    r.faults.push_back("BlockLastLine[1] is " + Str(last1) + ", outside lines 1.." + Str(indexed));
+  CheckHeaderCounts(h, &r.faults);
+
+  // A line has a terminator before its block ends exactly when it starts at or before the
+  // block's last terminator.
+  int last_end[kMaxBlocks] = {-1, -1};
+  for (int k = 0; k < r.blocks; ++k) {
+    const uint8_t* area = bytes.data() + kHeaderSize + kBlockSize * k;
+    for (int p = kBlockSize - 1; p >= 0; --p)
+      if (area[p] == kLineEnd) {
+        last_end[k] = p;
+        break;
+      }
+  }
+  for (int n = 1; n <= indexed; ++n) {
+    const int offset = h.LineIndexOf(n);
+    if (offset >= static_cast<int>(kBlockSize)) {
+      r.faults.push_back("line " + Str(n) + " starts at offset " + Str(offset) +
+                         ", beyond the text block");
+      continue;
+    }
+    const int block = (r.blocks == 2 && n > last1) ? 2 : 1;
+    if (offset > last_end[block - 1])
+      r.warnings.push_back("line " + Str(n) + " has no terminator before the end of block " +
+                           Str(block));
+  }
+  CheckSections(h, &r.warnings);
+  return r;
+}
