@@ -7,6 +7,7 @@
 namespace {
 
 // Byte b shows kCp437[b].
+// clang-format off
 constexpr std::array<char32_t, 256> kCp437 = {
     // 00..0F: blank, then the glyphs of the low bytes
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
@@ -31,6 +32,7 @@ constexpr std::array<char32_t, 256> kCp437 = {
     U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U' ',
 };
+// clang-format on
 
 using Pair = std::pair<char32_t, uint8_t>;
 

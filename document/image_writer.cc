@@ -99,7 +99,8 @@ bool WriteImage(const ImageSpec& spec, ImageLayout* layout, std::string* error) 
     // backdrop always starts there.
     const bool backdrop_starts = spec.blocks == 2 && n == spec.lines.size() && n > 0;
     if (pos + line.size() + 1 > kBlockSize || (backdrop_starts && block == 0)) {
-      if (block + 1 >= spec.blocks || n == 0) {
+      // A line longer than a whole block fits in none.
+      if (block + 1 >= spec.blocks || n == 0 || line.size() + 1 > kBlockSize) {
         *error = "line " + std::to_string(n + 1) + " does not fit: " +
                  (spec.blocks == 1 ? "the text block is full (64,512 bytes)"
                                    : "both text blocks are full (2 x 64,512 bytes)");

@@ -1,0 +1,220 @@
+// The in-memory Platform for tests: an emulated adapter, scripted keys, a settable clock, a
+// recording printer, files in a private temporary directory, a settable environment,
+// recorded child runs and expanded memory of a chosen size.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/posix_files.h"
+#include "platform/video_bios.h"
+
+struct MemoryPlatformOptions {
+  DisplayClass display = DisplayClass::kVgaColour;
+  int rows = 25;
+  int ems_pages = 0;  // 16 KB pages; 0: no expanded memory
+  Date today{};
+  uint64_t now_ms = 0;
+};
+
+/// A run of a child program as the viewer asked for it.
+struct ChildRun {
+  std::string path;
+  std::vector<std::string> args;
+};
+
+class MemoryPlatform : public Platform {
+ public:
+  static constexpr int kEmsPageSize = 16384;
+  static constexpr int kIdleReadLimit = 1000;
+
+  explicit MemoryPlatform(MemoryPlatformOptions options = {});
+  ~MemoryPlatform() override;
+  MemoryPlatform(const MemoryPlatform&) = delete;
+  MemoryPlatform& operator=(const MemoryPlatform&) = delete;
+
+  // ---- Platform ----
+  Cell* VideoMemory() override { return bios_.memory(); }
+  int TextRows() override { return bios_.rows(); }
+  void VideoBios(VideoRegs& regs) override { bios_.Call(regs); }
+  uint16_t EquipmentWord() override { return bios_.EquipmentWord(); }
+  void WritePort(uint16_t port, uint8_t value) override { bios_.WritePort(port, value); }
+  uint8_t ReadPort(uint16_t port) override { return bios_.ReadPort(port); }
+  void AdoptTerminalSize() override;
+
+  void LeaveScreen() override { ++leave_count_; }
+  void EnterScreen() override { ++enter_count_; }
+  void WriteOutsideScreen(std::string_view line) override { outside_lines_.emplace_back(line); }
+
+  BiosKey ReadKey(bool wake_on_resize = false) override;
+  bool KeyWaiting() override;
+
+  uint64_t NowMs() override { return now_ms_; }
+  void Sleep(int ms) override;
+  Date Today() override { return today_; }
+
+  bool PrinterReady() override { return printer_ready_; }
+  bool PrinterOpen() override;
+  bool PrinterWrite(std::string_view bytes) override;
+  void PrinterClose() override;
+
+  int FileOpen(const std::string& name, FileMode mode) override;
+  int FileRead(int handle, void* buffer, int count) override;
+  int FileWrite(int handle, const void* buffer, int count) override;
+  bool FileSeek(int handle, int64_t position) override;
+  int64_t FileLength(int handle) override;
+  bool FileTruncate(int handle, int64_t length) override;
+  bool FileSync(int handle) override;
+  bool FileClose(int handle) override;
+  bool FileDelete(const std::string& name) override;
+  FileInfo FileStat(const std::string& name) override;
+  std::vector<std::string> ListDirectory(const std::string& dir) override;
+  std::string CurrentDirectory() override;
+  int64_t FreeSpace(const std::string& dir) override;
+  bool DirectoryWritable(const std::string& dir) override;
+
+  std::string GetEnv(const std::string& name, bool* found = nullptr) override;
+  int RunChild(const std::string& path, const std::vector<std::string>& args) override;
+
+  bool EmsPresent() override { return ems_total_pages_ > 0; }
+  bool EmsAllocate(int pages, uint16_t* handle) override;
+  uint16_t EmsPageFrameSegment() override;
+  bool EmsMapPage(uint16_t handle, int logical_page) override;
+  uint8_t* EmsFrame() override { return frame_.data(); }
+  void EmsSaveMap(uint16_t handle) override;
+  void EmsRestoreMap(uint16_t handle) override;
+  void EmsFree(uint16_t handle) override;
+
+  // ---- Video ----
+  class VideoBios& video() { return bios_; }
+  /// The 80 character bytes of a row, 1-based.
+  std::string RowText(int row);
+  /// The cell at a 1-based column and row; a default cell outside the screen.
+  Cell At(int col, int row);
+  /// Every row's text, one line each, for failure messages.
+  std::string ScreenDump();
+  /// The terminal changes to `rows` rows: reported by ReadKey(true), taken by AdoptTerminalSize.
+  void Resize(int rows);
+
+  // ---- Keys ----
+  /// Queues one plain key per byte of text, with its usual scan code ("\r" is Enter).
+  void Press(std::string_view text);
+  void Press(BiosKey key);
+  /// Queues an extended key (ascii 0) by its scan code.
+  void PressExtended(uint8_t scan);
+  /// Queues a key that KeyWaiting sees only after `polls` polls that found nothing.
+  void PressLater(BiosKey key, int polls);
+  size_t keys_queued() const { return keys_.size(); }
+  /// Reads that found the queue empty (they alternate Esc and "Q").
+  int idle_reads() const { return idle_reads_; }
+
+  // ---- Clock ----
+  void set_now_ms(uint64_t ms) { now_ms_ = ms; }
+  void set_today(Date date) { today_ = date; }
+  const std::vector<int>& sleeps() const { return sleeps_; }
+
+  // ---- Printer ----
+  const std::string& printer_bytes() const { return printer_bytes_; }
+  void set_printer_ready(bool ready) { printer_ready_ = ready; }
+  /// Writes after the next `good_writes` ones fail; -1 makes every write succeed again.
+  void FailPrinterWritesAfter(int good_writes) { printer_good_writes_left_ = good_writes; }
+  bool printer_open() const { return printer_open_; }
+  int printer_opens() const { return printer_opens_; }
+  int printer_closes() const { return printer_closes_; }
+
+  // ---- Files ----
+  /// The temporary directory that relative names resolve against (removed with the platform).
+  const std::string& root() const { return root_; }
+  PosixFiles& files() { return files_; }
+
+  // ---- Environment ----
+  void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
+  void UnsetEnv(const std::string& name) { env_.erase(name); }
+
+  // ---- Child programs ----
+  const std::vector<ChildRun>& child_runs() const { return child_runs_; }
+  void set_child_result(int result) { child_result_ = result; }
+  /// Called during each RunChild, between the viewer's leaving and re-entering the screen.
+  void set_child_callback(std::function<void(const ChildRun&)> callback) {
+    child_callback_ = std::move(callback);
+  }
+  int leave_count() const { return leave_count_; }
+  int enter_count() const { return enter_count_; }
+  const std::vector<std::string>& outside_lines() const { return outside_lines_; }
+
+  // ---- Expanded memory ----
+  /// 0 simulates pages that can be allocated without a page frame.
+  void set_ems_frame_segment(uint16_t segment) { ems_frame_segment_ = segment; }
+  /// The n-th EmsMapPage call from now (1: the next one) fails.
+  void FailEmsMapCall(int n) { ems_failing_map_call_ = ems_map_calls_ + n; }
+  int ems_map_calls() const { return ems_map_calls_; }
+  int ems_free_pages() const { return ems_free_pages_; }
+  int ems_handles_open() const { return static_cast<int>(ems_handles_.size()); }
+  /// The bytes of a logical page as last written through the frame; empty when there is none.
+  std::vector<uint8_t> EmsPageBytes(uint16_t handle, int logical_page);
+
+ private:
+  struct QueuedKey {
+    BiosKey key;
+    int polls_left = 0;
+  };
+  using EmsPage = std::array<uint8_t, kEmsPageSize>;
+  struct EmsMapping {
+    uint16_t handle = 0;
+    int page = -1;  // -1: nothing mapped
+  };
+  struct EmsHandle {
+    std::vector<EmsPage> pages;
+    bool map_saved = false;
+    EmsMapping saved_map;
+  };
+
+  EmsPage* PageOf(EmsMapping mapping);
+  void FlushFrame();
+  void LoadFrame(EmsMapping mapping);
+
+  class VideoBios bios_;
+  int pending_rows_ = 0;
+  bool resize_unreported_ = false;
+
+  std::deque<QueuedKey> keys_;
+  int idle_reads_ = 0;
+
+  uint64_t now_ms_;
+  Date today_;
+  std::vector<int> sleeps_;
+
+  std::string printer_bytes_;
+  bool printer_ready_ = true;
+  bool printer_open_ = false;
+  int printer_good_writes_left_ = -1;
+  int printer_opens_ = 0, printer_closes_ = 0;
+
+  std::string root_;
+  PosixFiles files_;
+
+  std::map<std::string, std::string> env_;
+
+  std::vector<ChildRun> child_runs_;
+  int child_result_ = 0;
+  std::function<void(const ChildRun&)> child_callback_;
+  int leave_count_ = 0, enter_count_ = 0;
+  std::vector<std::string> outside_lines_;
+
+  int ems_total_pages_;
+  int ems_free_pages_;
+  uint16_t ems_frame_segment_ = 0xE000;
+  uint16_t ems_next_handle_ = 1;
+  int ems_map_calls_ = 0;
+  int ems_failing_map_call_ = 0;
+  std::map<uint16_t, EmsHandle> ems_handles_;
+  EmsMapping ems_mapped_;
+  EmsPage frame_{};
+};

@@ -1,0 +1,110 @@
+// The PC keyboard's codes: scan codes of the extended keys (delivered with ascii 0) and the
+// scan codes that plain keys carry with their character.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace keys {
+
+// Plain keys: their ascii byte.
+inline constexpr uint8_t kBackspace = 8;
+inline constexpr uint8_t kTab = 9;
+inline constexpr uint8_t kEnter = 13;
+inline constexpr uint8_t kEsc = 27;
+
+// Extended keys: the scan code, ascii 0. F-key n of a row is the row's F1 code + n - 1.
+inline constexpr uint8_t kF1 = 0x3B;  // F1..F10: 3Bh..44h
+inline constexpr uint8_t kF2 = 0x3C;
+inline constexpr uint8_t kF3 = 0x3D;
+inline constexpr uint8_t kF4 = 0x3E;
+inline constexpr uint8_t kF5 = 0x3F;
+inline constexpr uint8_t kF6 = 0x40;
+inline constexpr uint8_t kF7 = 0x41;
+inline constexpr uint8_t kF8 = 0x42;
+inline constexpr uint8_t kF9 = 0x43;
+inline constexpr uint8_t kF10 = 0x44;
+inline constexpr uint8_t kShiftF1 = 0x54;  // Shift-F1..F10: 54h..5Dh
+inline constexpr uint8_t kCtrlF1 = 0x5E;   // Ctrl-F1..F10: 5Eh..67h
+inline constexpr uint8_t kAltF1 = 0x68;    // Alt-F1..F10: 68h..71h
+inline constexpr uint8_t kShiftTab = 0x0F;
+inline constexpr uint8_t kHome = 0x47;
+inline constexpr uint8_t kUp = 0x48;
+inline constexpr uint8_t kPgUp = 0x49;
+inline constexpr uint8_t kLeft = 0x4B;
+inline constexpr uint8_t kRight = 0x4D;
+inline constexpr uint8_t kEnd = 0x4F;
+inline constexpr uint8_t kDown = 0x50;
+inline constexpr uint8_t kPgDn = 0x51;
+inline constexpr uint8_t kIns = 0x52;
+inline constexpr uint8_t kDel = 0x53;
+inline constexpr uint8_t kCtrlLeft = 0x73;
+inline constexpr uint8_t kCtrlRight = 0x74;
+inline constexpr uint8_t kCtrlEnd = 0x75;
+inline constexpr uint8_t kCtrlPgDn = 0x76;
+inline constexpr uint8_t kCtrlHome = 0x77;
+inline constexpr uint8_t kCtrlPgUp = 0x84;
+inline constexpr uint8_t kAltC = 0x2E;
+
+/// F-key n (1..10) of a row: FKey(kShiftF1, 3) is Shift-F3.
+constexpr uint8_t FKey(uint8_t row_f1, int n) { return static_cast<uint8_t>(row_f1 + n - 1); }
+
+/// Scan codes of the letter keys a..z (also Alt with the letter, and Ctrl with it).
+inline constexpr uint8_t kLetterScan[26] = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,  // a b c d e f g h i
+    0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,  // j k l m n o p q r
+    0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,        // s t u v w x y z
+};
+
+/// The scan code of the letter key, either case; 0 for anything else.
+constexpr uint8_t LetterScanCode(char c) {
+  if (c >= 'a' && c <= 'z') return kLetterScan[c - 'a'];
+  if (c >= 'A' && c <= 'Z') return kLetterScan[c - 'A'];
+  return 0;
+}
+
+/// The scan code a plain key carries with its ascii byte (US layout); 0 when it has none.
+constexpr uint8_t PlainScanCode(uint8_t ascii) {
+  if (ascii >= 1 && ascii <= 26 && ascii != kBackspace && ascii != kTab && ascii != kEnter) {
+    return kLetterScan[ascii - 1];  // Ctrl with a letter
+  }
+  if (LetterScanCode(static_cast<char>(ascii)) != 0) return LetterScanCode(static_cast<char>(ascii));
+  if (ascii >= '1' && ascii <= '9') return static_cast<uint8_t>(0x02 + ascii - '1');
+  switch (ascii) {
+    case '0': case ')': return 0x0B;
+    case '!': return 0x02;
+    case '@': return 0x03;
+    case '#': return 0x04;
+    case '$': return 0x05;
+    case '%': return 0x06;
+    case '^': return 0x07;
+    case '&': return 0x08;
+    case '*': return 0x09;
+    case '(': return 0x0A;
+    case '-': case '_': return 0x0C;
+    case '=': case '+': return 0x0D;
+    case kBackspace: return 0x0E;
+    case kTab: return 0x0F;
+    case '[': case '{': return 0x1A;
+    case ']': case '}': return 0x1B;
+    case kEnter: return 0x1C;
+    case ';': case ':': return 0x27;
+    case '\'': case '"': return 0x28;
+    case '`': case '~': return 0x29;
+    case '\\': case '|': return 0x2B;
+    case ',': case '<': return 0x33;
+    case '.': case '>': return 0x34;
+    case '/': case '?': return 0x35;
+    case ' ': return 0x39;
+    case kEsc: return 0x01;
+    default: return 0;
+  }
+}
+
+/// A plain key as the keyboard BIOS reports it.
+constexpr BiosKey Plain(uint8_t ascii) { return BiosKey{ascii, PlainScanCode(ascii)}; }
+/// An extended key as the keyboard BIOS reports it.
+constexpr BiosKey Extended(uint8_t scan) { return BiosKey{0, scan}; }
+
+}  // namespace keys

@@ -1,0 +1,46 @@
+// The file services of Platform done with POSIX calls, relative names resolved against a base
+// directory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+class PosixFiles {
+ public:
+  /// Relative names resolve against base_dir; an empty base_dir means the process's current
+  /// directory. Absolute names stay absolute.
+  explicit PosixFiles(std::string base_dir = "");
+  ~PosixFiles();
+  PosixFiles(const PosixFiles&) = delete;
+  PosixFiles& operator=(const PosixFiles&) = delete;
+
+  // The methods of Platform's file services, with the same meaning.
+  int FileOpen(const std::string& name, FileMode mode);
+  int FileRead(int handle, void* buffer, int count);
+  int FileWrite(int handle, const void* buffer, int count);
+  bool FileSeek(int handle, int64_t position);
+  int64_t FileLength(int handle);
+  bool FileTruncate(int handle, int64_t length);
+  bool FileSync(int handle);
+  bool FileClose(int handle);
+  bool FileDelete(const std::string& name);
+  FileInfo FileStat(const std::string& name);
+  std::vector<std::string> ListDirectory(const std::string& dir);
+  std::string CurrentDirectory();
+  int64_t FreeSpace(const std::string& dir);
+  bool DirectoryWritable(const std::string& dir);
+
+  /// The path the system calls use for a name.
+  std::string Resolve(const std::string& name) const;
+  /// Handles open now.
+  int open_count() const;
+
+ private:
+  int FdOf(int handle) const;
+
+  std::string base_;
+  std::vector<int> fds_;  // index: handle; -1 free
+};

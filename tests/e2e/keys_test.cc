@@ -1,0 +1,207 @@
+// Keys typed at an xterm reach the program as the keyboard BIOS codes: key_echo appends each
+// key's "ascii scan" to a file.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/harness/program_path.h"
+#include "tests/harness/pty_terminal.h"
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+constexpr int kKeyTimeoutMs = 2000;  // short: a key that never arrives costs this much
+constexpr int kAnyScan = -1;  // plain keys: only the character is checked
+
+struct KeyCase {
+  const char* key;  // a name of the xterm key table
+  int ascii;
+  int scan;
+};
+
+// clang-format off
+constexpr KeyCase kKeys[] = {
+    {"F1", 0, 0x3B},
+    {"F2", 0, 0x3C},
+    {"F3", 0, 0x3D},
+    {"F4", 0, 0x3E},
+    {"F5", 0, 0x3F},
+    {"F6", 0, 0x40},
+    {"F7", 0, 0x41},
+    {"F8", 0, 0x42},
+    {"F9", 0, 0x43},
+    {"F10", 0, 0x44},
+    {"Shift-F1", 0, 0x54},
+    {"Shift-F2", 0, 0x55},
+    {"Shift-F3", 0, 0x56},
+    {"Shift-F4", 0, 0x57},
+    {"Shift-F5", 0, 0x58},
+    {"Shift-F6", 0, 0x59},
+    {"Shift-F7", 0, 0x5A},
+    {"Shift-F8", 0, 0x5B},
+    {"Shift-F9", 0, 0x5C},
+    {"Shift-F10", 0, 0x5D},
+    {"Ctrl-F1", 0, 0x5E},
+    {"Ctrl-F2", 0, 0x5F},
+    {"Ctrl-F3", 0, 0x60},
+    {"Ctrl-F4", 0, 0x61},
+    {"Ctrl-F5", 0, 0x62},
+    {"Ctrl-F6", 0, 0x63},
+    {"Ctrl-F7", 0, 0x64},
+    {"Ctrl-F8", 0, 0x65},
+    {"Ctrl-F9", 0, 0x66},
+    {"Ctrl-F10", 0, 0x67},
+    {"Alt-F1", 0, 0x68},
+    {"Alt-F2", 0, 0x69},
+    {"Alt-F3", 0, 0x6A},
+    {"Alt-F4", 0, 0x6B},
+    {"Alt-F5", 0, 0x6C},
+    {"Alt-F6", 0, 0x6D},
+    {"Alt-F7", 0, 0x6E},
+    {"Alt-F8", 0, 0x6F},
+    {"Alt-F9", 0, 0x70},
+    {"Alt-F10", 0, 0x71},
+    {"Home", 0, 0x47},
+    {"Up", 0, 0x48},
+    {"PgUp", 0, 0x49},
+    {"Left", 0, 0x4B},
+    {"Right", 0, 0x4D},
+    {"End", 0, 0x4F},
+    {"Down", 0, 0x50},
+    {"PgDn", 0, 0x51},
+    {"Ins", 0, 0x52},
+    {"Del", 0, 0x53},
+    {"Shift-Tab", 0, 0x0F},
+    {"Ctrl-Left", 0, 0x73},
+    {"Ctrl-Right", 0, 0x74},
+    {"Ctrl-End", 0, 0x75},
+    {"Ctrl-PgDn", 0, 0x76},
+    {"Ctrl-Home", 0, 0x77},
+    {"Ctrl-PgUp", 0, 0x84},
+    {"Alt-c", 0, 0x2E},
+    {"Alt-x", 0, 0x2D},
+    {"Esc", 27, kAnyScan},
+    {"Enter", 13, kAnyScan},
+    {"Backspace", 8, kAnyScan},
+    {"Ctrl-H", 8, kAnyScan},
+    {"Tab", 9, kAnyScan},
+    {"Ctrl-S", 19, kAnyScan},
+    {"Ctrl-C", 3, kAnyScan},
+    {"a", 'a', kAnyScan},
+    {"Z", 'Z', kAnyScan},
+    {"7", '7', kAnyScan},
+};
+// clang-format on
+
+// Byte strings no key of the terminal sends.
+constexpr const char* kUnknownSequences[] = {"\x1b[99~", "\x1b[1;7Q"};
+
+std::vector<std::string> LinesOf(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Expected(int ascii, int scan) {
+  return std::to_string(ascii) + " " + std::to_string(scan);
+}
+
+// The character part of a key's line.
+std::string AsciiOf(const std::string& line) { return line.substr(0, line.find(' ')); }
+
+// key_echo on a pseudo-terminal, with the file it writes.
+class KeyEcho {
+ public:
+  explicit KeyEcho(std::vector<std::string> env = {}) {
+    char name[] = "/tmp/key_echo_XXXXXX";
+    int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    path_ = name;
+    std::string error;
+    started_ = term_.Start({TestProgramPath("key_echo"), path_}, PtyOptions{.env = env}, &error) &&
+               term_.WaitForText("key echo ready", kTimeoutMs);
+    if (!started_) ADD_FAILURE() << error << term_.screen().Text();
+  }
+  ~KeyEcho() { unlink(path_.c_str()); }
+
+  bool started() const { return started_; }
+  PtyTerminal& term() { return term_; }
+  std::vector<std::string> Lines() const { return LinesOf(path_); }
+  /// Waits up to timeout_ms for the line of the next key.
+  bool WaitForLines(size_t count, int timeout_ms) {
+    return term_.WaitUntil([&] { return Lines().size() >= count; }, timeout_ms);
+  }
+  /// Types the key and returns the line it produced ("" when none came).
+  std::string Type(const char* key) {
+    size_t before = Lines().size();
+    if (!term_.SendKey(key)) return "unknown key name";
+    if (!WaitForLines(before + 1, kKeyTimeoutMs)) return "";
+    std::vector<std::string> lines = Lines();
+    return lines.size() == before + 1 ? lines.back() : "several lines";
+  }
+  void End() {
+    EXPECT_EQ(AsciiOf(Type("Ctrl-X")), "24");
+    ASSERT_TRUE(term_.WaitForExit(kTimeoutMs));
+    EXPECT_EQ(term_.exit_status(), (ChildExit{.ended = true, .code = 0}));
+  }
+
+ private:
+  std::string path_;
+  PtyTerminal term_;
+  bool started_ = false;
+};
+
+TEST(KeysTest, EveryKeyArrivesAsItsBiosCode) {
+  KeyEcho echo;
+  ASSERT_TRUE(echo.started());
+  for (const KeyCase& k : kKeys) {
+    std::string line = echo.Type(k.key);
+    if (k.scan == kAnyScan) {
+      EXPECT_EQ(AsciiOf(line), std::to_string(k.ascii)) << k.key;
+    } else {
+      EXPECT_EQ(line, Expected(k.ascii, k.scan)) << k.key;
+    }
+  }
+  EXPECT_EQ(echo.term().exit_status(), ChildExit{}) << "Ctrl-C must not end the program";
+  echo.End();
+}
+
+TEST(KeysTest, UnknownSequencesAreNotDeliveredAsKeys) {
+  KeyEcho echo;
+  ASSERT_TRUE(echo.started());
+  for (const char* sequence : kUnknownSequences) {
+    ASSERT_TRUE(echo.term().Send(sequence));
+    echo.term().WaitQuiet(300, kTimeoutMs);
+    EXPECT_EQ(AsciiOf(echo.Type("q")), "113") << "after an unknown sequence";
+  }
+  echo.End();
+}
+
+TEST(KeysTest, LoneEscArrivesAfterTheShortDelayOrThatOfEscdelay) {
+  using Clock = PtyTerminal::Clock;
+  {
+    KeyEcho echo;
+    ASSERT_TRUE(echo.started());
+    Clock::time_point sent = Clock::now();
+    EXPECT_EQ(AsciiOf(echo.Type("Esc")), "27");
+    EXPECT_LT(Clock::now() - sent, std::chrono::milliseconds(500));
+    echo.End();
+  }
+  {
+    KeyEcho echo({"ESCDELAY=1500"});
+    ASSERT_TRUE(echo.started());
+    ASSERT_TRUE(echo.term().SendKey("Esc"));
+    EXPECT_FALSE(echo.WaitForLines(1, 700)) << "Esc came before the delay of ESCDELAY";
+    EXPECT_TRUE(echo.WaitForLines(1, kTimeoutMs));
+    EXPECT_EQ(echo.Type("Alt-c"), Expected(0, 0x2E)) << "Esc c within a long delay";
+    echo.End();
+  }
+}
+
+}  // namespace

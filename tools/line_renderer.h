@@ -1,0 +1,25 @@
+// From stored line bytes back to a body line of the source.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tools/line_encoder.h"
+
+/// The source line that stores exactly `stored`: text with markup, or @runs / @attr-runs,
+/// when encoding that gives the same bytes back; otherwise @raw with the bytes in hexadecimal.
+std::string RenderStoredLine(std::string_view stored, const LineContext& context);
+
+/// A run-length line written as a row of a @picture block.
+struct PictureForm {
+  std::string row;
+  bool has_attr = false;
+  uint8_t attr = 0;
+};
+
+/// Whether `stored` is a run-length line that a @picture row reproduces; sets *form if so.
+bool PictureRow(std::string_view stored, const LineContext& context, PictureForm* form);
+
+/// `bytes` as "@raw" followed by hexadecimal pairs.
+std::string RawLine(std::string_view bytes);

@@ -1,0 +1,270 @@
+#include "viewer/key_loop.h"
+
+#include <algorithm>
+
+#include "input/keyboard.h"
+#include "input/upper_cased.h"
+#include "output/block_marking.h"
+#include "screen/colour_schemes.h"
+#include "screen/console.h"
+#include "screen/cursor.h"
+#include "screen/direct_write.h"
+#include "screen/display_setup.h"
+#include "viewer/page.h"
+#include "viewer/panning.h"
+#include "viewer/sections.h"
+
+namespace {
+
+using Action = void (*)(Viewer&);
+
+int PageStep(const Viewer& v) { return v.rows() - 3; }
+
+void LineUp(Viewer& v) {
+  if (v.view.FirstLine <= 1) return;
+  ScrollBody(v, true);
+  v.view.FirstLine -= 1;
+  UpdateBlock(v);
+  if (v.view.BlockFollows)
+    DrawPage(v);
+  else
+    DrawLine(v, v.view.FirstLine, 2);
+}
+
+void ColumnLeft(Viewer& v) {
+  if (v.view.ColOffset == 0) return;
+  v.view.ColOffset -= 1;
+  DrawPage(v);
+}
+
+void ColumnRight(Viewer& v) {
+  if (v.view.ColOffset > 185) return;
+  v.view.ColOffset += 1;
+  DrawPage(v);
+}
+
+void PageDown(Viewer& v) {
+  if (v.view.FirstLine + PageStep(v) >= v.LineCount) return;
+  v.view.FirstLine += PageStep(v);
+  UpdateBlock(v);
+  DrawPage(v);
+}
+
+void PageUp(Viewer& v) {
+  if (v.view.FirstLine <= 1) return;
+  v.view.FirstLine = v.view.FirstLine < v.rows() - 2 ? 1 : v.view.FirstLine - PageStep(v);
+  UpdateBlock(v);
+  DrawPage(v);
+}
+
+void Top(Viewer& v) {
+  v.view.FirstLine = 1;
+  UpdateBlock(v);
+  DrawPage(v);
+}
+
+void Bottom(Viewer& v) {
+  if (v.rows() - 2 >= v.LineCount) return;
+  v.view.FirstLine = static_cast<uint16_t>(v.LineCount - PageStep(v));
+  UpdateBlock(v);
+  DrawPage(v);
+}
+
+void NextScheme(Viewer& v) {
+  CycleScheme(v.screen, v.header(), [&v] {
+    DrawBars(v);
+    DrawPage(v);
+  });
+}
+
+void NextSection(Viewer& v) {
+  const DocHeader& h = v.header();
+  if (h.SectionStartCount == 0) return;
+  SectionFirstLine(h, v.view);
+  if (v.view.CurrentSection >= std::min<int>(h.SectionStartCount, kMaxSectionStarts)) return;
+  MoveTo(v, h.SectionStartOf(v.view.CurrentSection + 1));
+  UpdateBlock(v);
+  DrawPage(v);
+}
+
+void PreviousSection(Viewer& v) {
+  const DocHeader& h = v.header();
+  if (h.SectionStartCount <= 1) {
+    MoveTo(v, 1);
+  } else {
+    SectionFirstLine(h, v.view);
+    const int current = v.view.CurrentSection;
+    if (v.view.FirstLine == h.SectionStartOf(current)) {
+      if (current > 1) MoveTo(v, h.SectionStartOf(current - 1));
+    } else {
+      MoveTo(v, h.SectionStartOf(current));
+    }
+  }
+  UpdateBlock(v);
+  DrawPage(v);
+}
+
+void SetBookmark(Viewer& v) {
+  v.view.BookmarkLine = v.view.FirstLine;
+  v.view.BookmarkColOffset = v.view.ColOffset;
+}
+
+void GoToBookmark(Viewer& v) {
+  if (v.view.BookmarkLine == 0) return;
+  v.view.FirstLine = v.view.BookmarkLine;
+  v.view.ColOffset = v.view.BookmarkColOffset;
+  DrawPage(v);
+}
+
+void Escape(Viewer& v) {
+  if (v.header().SectionCount > 1) return;  // the section menu opens here once it exists
+  QuitPrompt(v);
+}
+
+void Nothing(Viewer&) {}
+
+struct KeyAction {
+  uint8_t code;
+  Action action;
+};
+
+// Extended keys, by their code after upper-casing (so Alt-F1, 68h, acts as Up, 48h).
+constexpr KeyAction kExtendedKeys[] = {
+    {0x48, LineUp},        // Up; Alt-F1
+    {0x50, LineDown},      // Down; Alt-F9
+    {0x4B, ColumnLeft},    // Left; Alt-F4
+    {0x4D, ColumnRight},   // Right; Alt-F6
+    {0x54, PanRight},      // Ctrl-Right; Shift-F1
+    {0x0F, PanLeft},       // Shift-Tab
+    {0x53, PanLeft},       // Ctrl-Left; Del
+    {0x51, PageDown},      // PgDn; Alt-F10
+    {0x49, PageUp},        // PgUp; Alt-F2
+    {0x47, Top},           // Home; Ctrl-F10
+    {0x84, Top},           // Ctrl-PgUp
+    {0x4F, Bottom},        // End; Alt-F8
+    {0x56, Bottom},        // Ctrl-PgDn; Shift-F3
+    {0x2E, NextScheme},    // Alt-C
+    {0x3B, Nothing},       // F1: help
+};
+
+// Plain keys, after upper-casing.
+constexpr KeyAction kPlainKeys[] = {
+    {'F', Nothing},          // find
+    {'R', Nothing},          // repeat the search (also Ctrl-L and Enter)
+    {12, Nothing},           // Ctrl-L
+    {'I', Nothing},          // info window
+    {'H', Nothing},          // help
+    {'M', Nothing},          // section menu
+    {'X', Nothing},          // program menu
+    {'P', Nothing},          // print
+    {'T', Nothing},          // send to file
+    {'B', ToggleBlock},
+    {'+', NextSection},
+    {'-', PreviousSection},
+    {' ', LineDown},
+    {9, PanRight},           // Tab
+    {'S', SetBookmark},
+    {19, GoToBookmark},      // Ctrl-S
+    {27, Escape},
+};
+
+void Dispatch(Viewer& v, uint8_t code, bool extended) {
+  if (extended && code == 0x44) {  // F10 (and Ctrl-F7) act as M
+    code = 'M';
+    extended = false;
+  }
+  if (!extended && code == 13) code = 'R';  // Enter repeats the search
+  const std::span<const KeyAction> table = extended ? std::span<const KeyAction>(kExtendedKeys)
+                                                    : std::span<const KeyAction>(kPlainKeys);
+  for (const KeyAction& k : table) {
+    if (k.code == code) {
+      k.action(v);
+      return;
+    }
+  }
+}
+
+// A new terminal size: the display is set up again at that size and redrawn.
+void TakeNewSize(Viewer& v) {
+  v.platform->AdoptTerminalSize();
+  SetUpDisplay(v.screen);
+  v.screen.display.CurrentAttr = v.screen.roles.NormalAttr;
+  DrawBars(v);
+  DrawPage(v);
+}
+
+}  // namespace
+
+void MoveTo(Viewer& v, int first_line) {
+  v.view.FirstLine = static_cast<uint16_t>(std::clamp<int>(first_line, 1, std::max<int>(v.LineCount, 1)));
+}
+
+void LineDown(Viewer& v) {
+  if (v.view.FirstLine + PageStep(v) >= v.LineCount) return;
+  v.view.FirstLine += 1;
+  UpdateBlock(v);
+  ScrollBody(v, false);
+  DrawLine(v, static_cast<uint16_t>(v.view.FirstLine + PageStep(v)), v.rows() - 1);
+}
+
+void ScrollBody(Viewer& v, bool down) {
+  v.screen.display.CurrentAttr = v.screen.roles.NormalAttr;
+  SetWindow(v.screen, 1, 2, kScreenColumns, v.rows() - 1);
+  if (down)
+    InsertRow(v.screen);
+  else
+    DeleteRow(v.screen);
+  if (v.screen.display.CgaBlinkReapply) BlinkOff(v.screen, 2);
+  ResetWindow(v.screen);
+}
+
+void QuitPrompt(Viewer& v) {
+  const int r = v.rows();
+  MoveCursor(v.screen, 1, r);
+  v.screen.display.CurrentAttr = MakeAttr(7, 0);
+  PokeAtCursor(v.screen, "  Quit? (Y/N) Y  ");
+  MoveCursor(v.screen, CursorCol(v.screen) - 3, r);
+  ShowTextCursor(v.screen);
+  for (;;) {
+    const char key = UpperCasedChar(static_cast<char>(GetKey(v)));
+    if (key == 13 || key == 'Y') {
+      ShutdownScreen(v);
+      v.exit_code = 0;
+      return;
+    }
+    if (key == 27 || key == 'N') {
+      HideTextCursor(v.screen);
+      DrawBars(v);
+      return;
+    }
+  }
+}
+
+void ShutdownScreen(Viewer& v) {
+  BlinkOn(v.screen, v.screen.display.DisplayKind);
+  ShowTextCursor(v.screen);
+  v.screen.display.CurrentAttr = v.screen.display.SavedTextAttr;
+  ResetWindow(v.screen);
+  ClearScreen(v.screen);
+  v.platform->LeaveScreen();
+}
+
+bool HandleKey(Viewer& v, uint8_t code, bool extended) {
+  code = static_cast<uint8_t>(UpperCasedChar(static_cast<char>(code)));
+  Dispatch(v, code, extended);
+  if (v.ending()) return false;
+  UpdatePosition(v);
+  return extended || code != 'Q';
+}
+
+void KeyLoop(Viewer& v) {
+  for (;;) {
+    bool resized = false;
+    const uint8_t code = GetKeyOrResize(v, &resized);
+    if (resized) {
+      TakeNewSize(v);
+      continue;
+    }
+    if (!HandleKey(v, code, v.input.ExtendedKey)) return;
+  }
+}

@@ -1,0 +1,14 @@
+#include "viewer/panning.h"
+
+#include "viewer/page.h"
+
+void PanLeft(Viewer& v) {
+  v.view.ColOffset = v.view.ColOffset <= 7 ? 0 : v.view.ColOffset - 8;
+  DrawPage(v);
+}
+
+void PanRight(Viewer& v) {
+  if (v.view.ColOffset > 185) return;
+  v.view.ColOffset += 8;
+  DrawPage(v);
+}

@@ -1,0 +1,73 @@
+#include "viewer/viewer.h"
+
+#include "input/keyboard.h"
+#include "screen/areas.h"
+#include "screen/colour_schemes.h"
+#include "screen/cursor.h"
+#include "screen/display_setup.h"
+#include "viewer/key_loop.h"
+#include "viewer/page.h"
+#include "viewer/sections.h"
+
+bool StartViewer(Viewer& v) {
+  SetUpDisplay(v.screen);
+  v.search.GlobalSearch = true;
+  v.view.BookmarkLine = 0;
+  v.doc.decode.block = 1;
+  if (ApplyColourArgument(v.screen, v.header(), v.args, &v.exit_message)) {
+    v.exit_code = 0;
+    return false;
+  }
+  v.screen.display.SavedTextAttr = v.screen.display.CurrentAttr;
+  v.LineCount = v.header().LineCount.get();
+  v.search.SearchText.clear();
+  v.output.OutFileName.clear();
+  v.view.ColOffset = 0;
+  v.screen.display.CurrentAttr = v.screen.roles.NormalAttr;
+  SetFixedRoles(v.screen, v.header());
+  FillArea(v.screen, 1, 1, kScreenColumns, v.rows(), 7, 0, ' ');
+  HideTextCursor(v.screen);
+  v.view.FirstLine = 1;
+  v.menu.MenuItem = 1;
+  v.MarginText.assign(v.header().LeftMargin < kScreenColumns ? v.header().LeftMargin
+                                                             : kScreenColumns,
+                      ' ');
+  v.TitleWidth = PadSectionTitles(v.header());
+  DrawBars(v);
+  DrawPage(v);
+  return true;
+}
+
+Viewer MakeViewer(Platform* platform, std::span<const uint8_t> image,
+                  std::vector<std::string> args) {
+  Viewer v;
+  v.platform = platform;
+  v.screen.platform = platform;
+  BindDocument(image, &v.doc);
+  v.LineCount = v.header().LineCount.get();
+  v.args = std::move(args);
+  return v;
+}
+
+void InitModules(Viewer& v) {
+  VideoInit(v.screen);
+  ScreenInit(v.screen);
+  InitKeyboard(v);
+}
+
+int RunViewer(Viewer& v) {
+  if (StartViewer(v)) {
+    KeyLoop(v);
+    if (!v.ending()) {
+      ShutdownScreen(v);
+      v.exit_code = 0;
+    }
+  } else {
+    v.platform->LeaveScreen();
+  }
+  if (!v.exit_message.empty()) {
+    v.platform->WriteOutsideScreen("");
+    v.platform->WriteOutsideScreen(v.exit_message);
+  }
+  return v.exit_code;
+}

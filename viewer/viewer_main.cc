@@ -1,0 +1,24 @@
+// The program entry shared by catview, manview and docview.
+#include <cstdio>
+#include <memory>
+
+#include "document/image_check.h"
+#include "viewer/viewer.h"
+
+int ViewerMain(std::span<const uint8_t> image, const char* image_name,
+               std::vector<std::string> args) {
+  const ImageReport report = CheckImage(image);
+  if (!report.ok()) {
+    std::fprintf(stderr, "%s: %s\n", image_name, report.faults.front().c_str());
+    return 2;
+  }
+  std::string error;
+  std::unique_ptr<Platform> platform = MakeTerminalPlatform(&error);
+  if (!platform) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  Viewer v = MakeViewer(platform.get(), image, std::move(args));
+  InitModules(v);
+  return RunViewer(v);
+}
