@@ -2,12 +2,12 @@
 // screen at every key read, and key scripts with named extended keys.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/memory_platform.h"
 #include "platform/pc_keys.h"

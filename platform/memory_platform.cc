@@ -12,8 +12,8 @@ namespace {
 
 std::string MakeTempDirectory() {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                        "/memory-platform-XXXXXX";
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/memory-platform-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     std::fprintf(stderr, "MemoryPlatform: cannot create a temporary directory in %s\n",
                  pattern.c_str());

@@ -93,7 +93,7 @@ class MemoryPlatform : public Platform {
   void EmsFree(uint16_t handle) override;
 
   // ---- Video ----
-  class VideoBios& video() { return bios_; }
+  ::VideoBios& video() { return bios_; }
   /// The 80 character bytes of a row, 1-based.
   std::string RowText(int row);
   /// The cell at a 1-based column and row; a default cell outside the screen.
@@ -180,7 +180,7 @@ class MemoryPlatform : public Platform {
   void FlushFrame();
   void LoadFrame(EmsMapping mapping);
 
-  class VideoBios bios_;
+  ::VideoBios bios_;
   int pending_rows_ = 0;
   bool resize_unreported_ = false;
 

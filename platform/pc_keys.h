@@ -64,42 +64,44 @@ constexpr uint8_t LetterScanCode(char c) {
   return 0;
 }
 
+/// The keys of the top rows and the punctuation keys: their characters, plain and shifted.
+struct KeyCap {
+  const char* chars;
+  uint8_t scan;
+};
+
+// clang-format off
+inline constexpr KeyCap kKeyCaps[] = {
+    {"1!", 0x02}, {"2@", 0x03}, {"3#", 0x04}, {"4$", 0x05}, {"5%", 0x06},
+    {"6^", 0x07}, {"7&", 0x08}, {"8*", 0x09}, {"9(", 0x0A}, {"0)", 0x0B},
+    {"-_", 0x0C}, {"=+", 0x0D}, {"[{", 0x1A}, {"]}", 0x1B}, {";:", 0x27},
+    {"'\"", 0x28}, {"`~", 0x29}, {"\\|", 0x2B}, {",<", 0x33}, {".>", 0x34},
+    {"/?", 0x35}, {" ", 0x39},
+};
+// clang-format on
+
 /// The scan code a plain key carries with its ascii byte (US layout); 0 when it has none.
 constexpr uint8_t PlainScanCode(uint8_t ascii) {
-  if (ascii >= 1 && ascii <= 26 && ascii != kBackspace && ascii != kTab && ascii != kEnter) {
-    return kLetterScan[ascii - 1];  // Ctrl with a letter
-  }
-  if (LetterScanCode(static_cast<char>(ascii)) != 0) return LetterScanCode(static_cast<char>(ascii));
-  if (ascii >= '1' && ascii <= '9') return static_cast<uint8_t>(0x02 + ascii - '1');
   switch (ascii) {
-    case '0': case ')': return 0x0B;
-    case '!': return 0x02;
-    case '@': return 0x03;
-    case '#': return 0x04;
-    case '$': return 0x05;
-    case '%': return 0x06;
-    case '^': return 0x07;
-    case '&': return 0x08;
-    case '*': return 0x09;
-    case '(': return 0x0A;
-    case '-': case '_': return 0x0C;
-    case '=': case '+': return 0x0D;
-    case kBackspace: return 0x0E;
-    case kTab: return 0x0F;
-    case '[': case '{': return 0x1A;
-    case ']': case '}': return 0x1B;
-    case kEnter: return 0x1C;
-    case ';': case ':': return 0x27;
-    case '\'': case '"': return 0x28;
-    case '`': case '~': return 0x29;
-    case '\\': case '|': return 0x2B;
-    case ',': case '<': return 0x33;
-    case '.': case '>': return 0x34;
-    case '/': case '?': return 0x35;
-    case ' ': return 0x39;
-    case kEsc: return 0x01;
-    default: return 0;
+    case kEsc:
+      return 0x01;
+    case kBackspace:
+      return 0x0E;
+    case kTab:
+      return 0x0F;
+    case kEnter:
+      return 0x1C;
+    default:
+      break;
   }
+  if (ascii >= 1 && ascii <= 26) return kLetterScan[ascii - 1];  // Ctrl with a letter
+  if (const uint8_t letter = LetterScanCode(static_cast<char>(ascii))) return letter;
+  for (const KeyCap& cap : kKeyCaps) {
+    for (const char* c = cap.chars; *c != '\0'; ++c) {
+      if (static_cast<uint8_t>(*c) == ascii) return cap.scan;
+    }
+  }
+  return 0;
 }
 
 /// A plain key as the keyboard BIOS reports it.

@@ -132,9 +132,7 @@ bool PosixFiles::FileClose(int handle) {
   return close(fd) == 0;
 }
 
-bool PosixFiles::FileDelete(const std::string& name) {
-  return unlink(Resolve(name).c_str()) == 0;
-}
+bool PosixFiles::FileDelete(const std::string& name) { return unlink(Resolve(name).c_str()) == 0; }
 
 FileInfo PosixFiles::FileStat(const std::string& name) {
   FileInfo info;

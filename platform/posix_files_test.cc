@@ -87,7 +87,9 @@ TEST_F(PosixFilesTest, AppendWritesAtTheEndAndFollowsSeeksAfterTruncation) {
   const int h = files_->FileOpen("log.txt", FileMode::kAppend);
   ASSERT_GE(h, 0);
   EXPECT_EQ(Write(h, "def"), 3);
-  EXPECT_EQ(Get("log.txt"), "abc\x1A" "def");
+  EXPECT_EQ(Get("log.txt"),
+            "abc\x1A"
+            "def");
   // The caller drops the end-of-file byte: truncate, seek, write there.
   EXPECT_TRUE(files_->FileTruncate(h, 3));
   EXPECT_TRUE(files_->FileSeek(h, 3));
@@ -131,10 +133,9 @@ TEST_F(PosixFilesTest, HandlesAreSmallAndReused) {
 
 TEST_F(PosixFilesTest, DescriptorsAreCloseOnExec) {
   Put("a", "1");
-  const int handles[] = {files_->FileOpen("a", FileMode::kRead),
-                         files_->FileOpen("a", FileMode::kAppend),
-                         files_->FileOpen("b", FileMode::kCreate),
-                         files_->FileOpen("c", FileMode::kCreateExclusive)};
+  const int handles[] = {
+      files_->FileOpen("a", FileMode::kRead), files_->FileOpen("a", FileMode::kAppend),
+      files_->FileOpen("b", FileMode::kCreate), files_->FileOpen("c", FileMode::kCreateExclusive)};
   int checked = 0;
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd", ec)) {

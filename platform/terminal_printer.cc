@@ -78,13 +78,18 @@ std::vector<std::string> SplitCommandWords(std::string_view line) {
 
 PrinterTarget PrinterTargetFor(const char* lpt1) {
   if (lpt1 == nullptr) {
-    return PrinterTarget{.path = Exists(kUsbPrinter) ? kUsbPrinter : kParallelPrinter};
+    PrinterTarget target;
+    target.path = Exists(kUsbPrinter) ? kUsbPrinter : kParallelPrinter;
+    return target;
   }
   std::string_view value = lpt1;
+  PrinterTarget target;
   if (!value.empty() && value[0] == '|') {
-    return PrinterTarget{.command = SplitCommandWords(value.substr(1))};
+    target.command = SplitCommandWords(value.substr(1));
+  } else {
+    target.path = std::string(value);
   }
-  return PrinterTarget{.path = std::string(value)};
+  return target;
 }
 
 bool PrinterPort::Ready(const PrinterTarget& target) {

@@ -105,7 +105,8 @@ void VideoBios::Call(VideoRegs& regs) {
         for (int row = top; row + lines <= bottom; ++row) {
           std::copy_n(row_at(row + lines), width, row_at(row));
         }
-        for (int row = bottom - lines + 1; row <= bottom; ++row) std::fill_n(row_at(row), width, fill);
+        for (int row = bottom - lines + 1; row <= bottom; ++row)
+          std::fill_n(row_at(row), width, fill);
       } else {
         for (int row = bottom; row - lines >= top; --row) {
           std::copy_n(row_at(row - lines), width, row_at(row));

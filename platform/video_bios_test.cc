@@ -26,6 +26,7 @@ struct ServiceCase {
   Answer answer;
 };
 
+// clang-format off
 const ServiceCase kServiceCases[] = {
     // display combination
     {kVga, {.ax = 0x1A00}, {.al = 0x1A, .bl = 0x08}},
@@ -53,11 +54,12 @@ const ServiceCase kServiceCases[] = {
     {kVga, {.ax = 0x5501, .bx = 0x1234, .cx = 0x5678, .dx = 0x9ABC}, {.unchanged = true}},
     {kCga, {.ax = 0x1003, .bx = 0x0000, .cx = 0x5678}, {.unchanged = true}},
 };
+// clang-format on
 
 TEST(VideoBiosTest, ServicesAnswerAsTheAdapterDoes) {
   for (const ServiceCase& c : kServiceCases) {
-    SCOPED_TRACE(testing::Message() << Name(c.display) << " AX=" << std::hex << c.in.ax
-                                    << " BX=" << c.in.bx);
+    SCOPED_TRACE(testing::Message()
+                 << Name(c.display) << " AX=" << std::hex << c.in.ax << " BX=" << c.in.bx);
     VideoBios bios(c.display, 25);
     VideoRegs regs = c.in;
     bios.Call(regs);
@@ -98,6 +100,7 @@ struct BlinkCase {
   bool blink_after;
 };
 
+// clang-format off
 const BlinkCase kBlinkCases[] = {
     {kVga, BlinkAction::kBiosIntensity, false},
     {kVga, BlinkAction::kPortBlinkOff, true},
@@ -106,6 +109,7 @@ const BlinkCase kBlinkCases[] = {
     {kMono, BlinkAction::kBiosIntensity, true},
     {kMono, BlinkAction::kPortBlinkOff, true},
 };
+// clang-format on
 
 void Apply(VideoBios& bios, BlinkAction action) {
   VideoRegs regs{.ax = 0x1003};
@@ -169,6 +173,7 @@ struct ModeCase {
   uint8_t cursor_start;  // the standard shape's first line
 };
 
+// clang-format off
 const ModeCase kModeCases[] = {
     {kVga, 3, 3, 6},
     {kVga, 7, 3, 6},
@@ -176,6 +181,7 @@ const ModeCase kModeCases[] = {
     {kMono, 3, 7, 11},
     {kMono, 7, 7, 11},
 };
+// clang-format on
 
 TEST(VideoBiosTest, SetModeKeepsTheClassModeClearsTheScreenAndShowsTheCursor) {
   for (const ModeCase& c : kModeCases) {
@@ -203,6 +209,7 @@ struct ShapeCase {
   bool visible;
 };
 
+// clang-format off
 const ShapeCase kShapeCases[] = {
     {6, 7, true},
     {0, 7, true},
@@ -211,6 +218,7 @@ const ShapeCase kShapeCases[] = {
     {0x20, 0x07, false},
     {0x26, 0x07, false},
 };
+// clang-format on
 
 TEST(VideoBiosTest, CursorShapeAndPositionReadBackAndHide) {
   for (const ShapeCase& c : kShapeCases) {
@@ -248,7 +256,8 @@ std::string Letters(const VideoBios& bios, int row, int from = 0, int to = 79) {
 
 std::string Column(const VideoBios& bios, int col) {
   std::string s;
-  for (int r = 0; r < bios.rows(); ++r) s.push_back(static_cast<char>(bios.memory()[r * 80 + col].ch));
+  for (int r = 0; r < bios.rows(); ++r)
+    s.push_back(static_cast<char>(bios.memory()[r * 80 + col].ch));
   return s;
 }
 
@@ -260,6 +269,7 @@ struct ScrollCase {
   bool event;
 };
 
+// clang-format off
 const ScrollCase kScrollCases[] = {
     {"up 1, rows 1-4", {.ax = 0x0601, .bx = 0x1F00, .cx = 0x0100, .dx = 0x044F}, "acde fgh",
      "acde fgh", true},
@@ -274,6 +284,7 @@ const ScrollCase kScrollCases[] = {
     {"bottom past the screen", {.ax = 0x0601, .bx = 0x1F00, .cx = 0x0600, .dx = 0x304F},
      "abcdefh ", "abcdefh ", true},
 };
+// clang-format on
 
 TEST(VideoBiosTest, ScrollMovesTheWindowsCellsAndRecordsTheScroll) {
   for (const ScrollCase& c : kScrollCases) {

@@ -49,7 +49,8 @@ void ResetWindow(Screen& screen) {
 void MoveCursor(Screen& screen, int col, int row) {
   const ConsoleWindow& w = screen.window;
   if (col < 1 || col > WindowWidth(w) || row < 1 || row > WindowHeight(w)) return;
-  SetCursorPos(screen, static_cast<uint8_t>(w.left + col - 1), static_cast<uint8_t>(w.top + row - 1));
+  SetCursorPos(screen, static_cast<uint8_t>(w.left + col - 1),
+               static_cast<uint8_t>(w.top + row - 1));
 }
 
 int CursorCol(Screen& screen) { return GetCursorState(screen).col - screen.window.left + 1; }

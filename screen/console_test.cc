@@ -33,9 +33,16 @@ TEST_F(ConsoleTest, CursorMovesOnlyInsideTheWindow) {
     int col, row;
     bool moves;
   };
+  // clang-format off
   const Case cases[] = {
-      {1, 1, true}, {80, 25, true}, {81, 1, false}, {1, 26, false}, {0, 5, false}, {5, 0, false},
+      {1, 1, true},
+      {80, 25, true},
+      {81, 1, false},
+      {1, 26, false},
+      {0, 5, false},
+      {5, 0, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.col << "," << c.row);
     MoveCursor(s_, 40, 12);

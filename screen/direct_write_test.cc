@@ -20,6 +20,7 @@ TEST(MakeAttrTest, PutsBackgroundHighAndForegroundLow) {
   struct Case {
     uint8_t fg, bg, attr;
   };
+  // clang-format off
   const Case cases[] = {
       {15, 1, 0x1F},
       {0, 3, 0x30},
@@ -28,7 +29,9 @@ TEST(MakeAttrTest, PutsBackgroundHighAndForegroundLow) {
       {16, 0, 0x10},  // not masked: the foreground spills into the background
       {0, 16, 0x00},  // only the low 8 bits remain
   };
-  for (const Case& c : cases) EXPECT_EQ(MakeAttr(c.fg, c.bg), c.attr) << int{c.fg} << "," << int{c.bg};
+  // clang-format on
+  for (const Case& c : cases)
+    EXPECT_EQ(MakeAttr(c.fg, c.bg), c.attr) << int{c.fg} << "," << int{c.bg};
 }
 
 TEST(RepeatCharTest, GivesOneCharacterAboveEighty) {
@@ -36,6 +39,7 @@ TEST(RepeatCharTest, GivesOneCharacterAboveEighty) {
     uint8_t n;
     std::string result;
   };
+  // clang-format off
   const Case cases[] = {
       {0, ""},
       {1, "-"},
@@ -43,6 +47,7 @@ TEST(RepeatCharTest, GivesOneCharacterAboveEighty) {
       {81, "-"},
       {255, "-"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(RepeatChar(c.n, '-'), c.result) << int{c.n};
   EXPECT_EQ(CharRun(0, '='), "");
   EXPECT_EQ(CharRun(200, '='), std::string(200, '='));
@@ -97,6 +102,7 @@ TEST_F(DirectWriteTest, CentringStartsShortTextsInTheMiddle) {
   struct Case {
     int x1, x2, length, start;
   };
+  // clang-format off
   const Case cases[] = {
       {1, 80, 75, 3},
       {1, 80, 80, 1},
@@ -105,6 +111,7 @@ TEST_F(DirectWriteTest, CentringStartsShortTextsInTheMiddle) {
       {10, 20, 3, 14},
       {10, 20, 11, 10},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x1 << ".." << c.x2 << " length " << c.length);
     MemoryPlatform p;
@@ -130,11 +137,13 @@ TEST_F(DirectWriteTest, PokeAtCursorPastColumnEightyLeavesTheCursor) {
   struct Case {
     int col, length, col_after;
   };
+  // clang-format off
   const Case cases[] = {
       {70, 10, 80},  // ends in column 79: the cursor may go to 80
       {70, 11, 70},  // the next column would be 81
       {70, 30, 70},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     MoveCursor(s_, c.col, 4);

@@ -17,6 +17,7 @@ struct DisplayCodeRow {
 };
 
 // Active display code → adapter code; any code not listed is 2.
+// clang-format off
 constexpr DisplayCodeRow kAdapterCodes[] = {
     {0x00, 0},
     {0x01, 1},
@@ -28,6 +29,7 @@ constexpr DisplayCodeRow kAdapterCodes[] = {
     {0x0B, 3},
     {0x0C, 4},
 };
+// clang-format on
 
 VideoRegs Bios(Screen& screen, VideoRegs regs) {
   screen.platform->VideoBios(regs);

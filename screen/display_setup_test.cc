@@ -21,11 +21,13 @@ struct ClassCase {
   uint8_t cursor_top;
 };
 
+// clang-format off
 const ClassCase kClassCases[] = {
     {DisplayClass::kVgaColour, 8, true, true, 3, false, 0xB800, false, 6},
     {DisplayClass::kCga, 2, true, false, 2, true, 0xB800, true, 6},
     {DisplayClass::kMonochrome, 1, false, false, 1, false, 0xB000, false, 12},
 };
+// clang-format on
 
 TEST(DisplaySetupTest, EachDisplayClassIsClassified) {
   for (const ClassCase& c : kClassCases) {

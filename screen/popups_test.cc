@@ -16,7 +16,8 @@ class PopUpsTest : public testing::Test {
  protected:
   void SetUp() override {
     for (int row = 1; row <= 25; ++row) {
-      PokeText(s_, 1, row, static_cast<uint8_t>(row), std::string(80, static_cast<char>('@' + row)));
+      PokeText(s_, 1, row, static_cast<uint8_t>(row),
+               std::string(80, static_cast<char>('@' + row)));
     }
   }
   std::vector<std::string> Rows() {

@@ -18,14 +18,14 @@ struct DisplayState {
   uint16_t ScreenSegment = kColourSegment;
   bool SnowCheck = false;  // synchronise each video memory access with the retrace
   bool CgaBlinkReapply = false;
-  uint8_t CursorTop = 6;  // first scan line of the visible cursor
-  uint8_t CurrentAttr = 0x07;  // the console's text attribute
+  uint8_t CursorTop = 6;         // first scan line of the visible cursor
+  uint8_t CurrentAttr = 0x07;    // the console's text attribute
   uint8_t SavedTextAttr = 0x07;  // the console's attribute when the program started
 };
 
 /// A rectangle of the screen saved with the cursor, rows packed top to bottom.
 struct SavedArea {
-  std::vector<Cell> cells;
+  std::vector<Cell> cells{};
   uint8_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   uint8_t cursor_col = 0, cursor_row = 0;
   uint8_t cursor_start = 0, cursor_end = 0;
@@ -35,7 +35,7 @@ constexpr int kMaxPopUps = 10;
 
 struct PopUpStack {
   uint8_t count = 0;
-  std::array<SavedArea, kMaxPopUps> entries;  // entry n (1-based) is entries[n - 1]
+  std::array<SavedArea, kMaxPopUps> entries{};  // entry n (1-based) is entries[n - 1]
 };
 
 /// The console's window, in screen columns and rows (1-based, inclusive).
@@ -57,8 +57,8 @@ struct ColourRoles {
 
 struct Screen {
   Platform* platform = nullptr;
-  DisplayState display;
-  PopUpStack popups;
-  ConsoleWindow window;
-  ColourRoles roles;
+  DisplayState display{};
+  PopUpStack popups{};
+  ConsoleWindow window{};
+  ColourRoles roles{};
 };

@@ -28,7 +28,8 @@ void WaitForRetrace(Platform& platform) {
 VideoAccess::VideoAccess(Screen& screen)
     : platform_(screen.platform),
       memory_(screen.platform->VideoMemory()),
-      cells_(kScreenColumns * std::min<int>(screen.display.ScreenRows, screen.platform->TextRows())),
+      cells_(kScreenColumns *
+             std::min<int>(screen.display.ScreenRows, screen.platform->TextRows())),
       snow_check_(screen.display.SnowCheck) {}
 
 void VideoAccess::Write(int index, Cell cell) {

@@ -10,6 +10,7 @@
 #include "screen/cursor.h"
 #include "screen/direct_write.h"
 #include "screen/display_setup.h"
+#include "search/find_text.h"
 #include "viewer/page.h"
 #include "viewer/panning.h"
 #include "viewer/sections.h"
@@ -121,6 +122,12 @@ void Escape(Viewer& v) {
   QuitPrompt(v);
 }
 
+void Find(Viewer& v) { FindText(v, false); }
+
+void RepeatFind(Viewer& v) {
+  if (!v.search.SearchText.empty()) FindText(v, true);
+}
+
 void Nothing(Viewer&) {}
 
 struct KeyAction {
@@ -149,9 +156,9 @@ constexpr KeyAction kExtendedKeys[] = {
 
 // Plain keys, after upper-casing.
 constexpr KeyAction kPlainKeys[] = {
-    {'F', Nothing},          // find
-    {'R', Nothing},          // repeat the search (also Ctrl-L and Enter)
-    {12, Nothing},           // Ctrl-L
+    {'F', Find},
+    {'R', RepeatFind},       // also Enter
+    {12, RepeatFind},        // Ctrl-L
     {'I', Nothing},          // info window
     {'H', Nothing},          // help
     {'M', Nothing},          // section menu

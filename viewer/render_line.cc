@@ -4,11 +4,25 @@
 
 namespace {
 
-// Writes count copies of ch from column col (1-based), within the row.
-void Fill(Cell* row, int col, int count, uint8_t ch, uint8_t attr) {
-  for (int c = col; c < col + count && c <= kScreenColumns; ++c)
-    if (c >= 1) row[c - 1] = Cell{ch, attr};
-}
+// The row being drawn, with the text position (in the line's plain text) of each column.
+class RowOut {
+ public:
+  RowOut(Cell* row, int16_t* text_index) : row_(row), index_(text_index) {}
+
+  // count cells of ch from column col; the text positions run on from ti (-1: none).
+  void Fill(int col, int count, uint8_t ch, uint8_t attr, int ti = -1) {
+    for (int i = 0; i < count; ++i) Put(col + i, ch, attr, ti < 0 ? -1 : ti + i);
+  }
+  void Put(int col, uint8_t ch, uint8_t attr, int ti) {
+    if (col < 1 || col > kScreenColumns) return;
+    row_[col - 1] = Cell{ch, attr};
+    if (index_) index_[col - 1] = static_cast<int16_t>(ti < kMaxLineText ? ti : -1);
+  }
+
+ private:
+  Cell* row_;
+  int16_t* index_;
+};
 
 bool StartsWith(const Document& doc, int p, const char* s) {
   for (int i = 0; s[i]; ++i)
@@ -18,16 +32,18 @@ bool StartsWith(const Document& doc, int p, const char* s) {
 
 }  // namespace
 
-void RenderLine(Document& doc, const RenderInputs& in, uint16_t n, Cell row[kScreenColumns]) {
+void RenderLine(Document& doc, const RenderInputs& in, uint16_t n, Cell row[kScreenColumns],
+                int16_t* text_index) {
   const ViewState& v = *in.view;
   const DocHeader& h = doc.header();
   DecodeState& s = doc.decode;
+  RowOut out(row, text_index);
   const bool in_block = v.Marking && v.BlockFirst <= n && n <= v.BlockLast;
   uint8_t a = in_block ? in.BlockAttr : in.NormalAttr;
   s.RunAttr = a;
   s.RunChar = ' ';
   if ((n > in.LineCount && !in.ShowBeyondEnd) || n == 0 || n > kMaxLines) {
-    Fill(row, 1, kScreenColumns, ' ', a);
+    out.Fill(1, kScreenColumns, ' ', a);
     return;
   }
 
@@ -36,23 +52,31 @@ void RenderLine(Document& doc, const RenderInputs& in, uint16_t n, Cell row[kScr
   const bool compressed = h.Compressed != 0;
   const bool literal = compressed && doc.Byte(p) == kLiteralMark;
   if (literal) ++p;
+  const bool expand = compressed && !literal;
+  const uint8_t page_break = h.PageBreakChar;
+  // Characters a stored byte stands for in the plain text (keepCodes false).
+  auto text_width = [&](uint8_t c) -> int {
+    if (c == kTab) return 8;
+    if (expand && IsDictionaryCode(c)) return static_cast<int>(Expansion(c).size());
+    return IsAttributeCode(c) ? 0 : 1;
+  };
   ClassifyLine(doc, p);
   const bool run_line = s.LineKind.RunLine;
+  int ti = 0;  // position in the plain text of what is drawn next
   int w0 = 0;
   if (run_line) {
     ++p;
   } else {
     if (StartsWith(doc, p, "-C-")) {
       p += 3;
+      ti = 3;
     } else if (StartsWith(doc, p, "[X")) {
-      p += 2;
-      while (doc.Byte(p) != kLineEnd && doc.Byte(p) != ']') ++p;
-      if (doc.Byte(p) == ']') ++p;
+      for (p += 2, ti = 2; doc.Byte(p) != kLineEnd && doc.Byte(p) != ']'; ++p)
+        ti += text_width(doc.Byte(p));
+      if (doc.Byte(p) == ']') ++p, ++ti;
     }
     w0 = h.LeftMargin;
   }
-  const bool expand = compressed && !literal;
-  const uint8_t page_break = h.PageBreakChar;
 
   int col;
   bool hidden = false;
@@ -63,14 +87,12 @@ void RenderLine(Document& doc, const RenderInputs& in, uint16_t n, Cell row[kScr
       if (run_line) {
         ReadRun(doc, q, in.NormalAttr);
         w += s.RunCount;
+        ti += s.RunCount;
         continue;
       }
-      if (c == kTab)
-        w += 8;
-      else if (expand && IsDictionaryCode(c))
-        w += static_cast<int>(Expansion(c).size());
-      else if (!IsAttributeCode(c) && c != page_break)
-        w += 1;
+      ti += text_width(c);
+      if (c != page_break || c == kTab || (expand && IsDictionaryCode(c)))
+        w += IsAttributeCode(c) ? 0 : text_width(c);
       ++q;
     }
     if (doc.Byte(q) == kLineEnd && w <= v.ColOffset) {
@@ -79,16 +101,16 @@ void RenderLine(Document& doc, const RenderInputs& in, uint16_t n, Cell row[kScr
     } else {
       p = q;
       col = w - v.ColOffset + 1;
-      // The visible part of a run that crosses the edge keeps the block colour in a block.
-      Fill(row, 1, col - 1, s.RunChar, in_block ? in.BlockAttr : s.RunAttr);
+      // The visible end of a tab, expansion or run that crosses the edge; in a block it
+      // keeps the block colour like the rest of the row.
+      out.Fill(1, col - 1, s.RunChar, in_block ? in.BlockAttr : s.RunAttr, ti - (col - 1));
     }
   } else {
     col = run_line ? 1 : h.LeftMargin + 1;
   }
 
   if (!hidden) {
-    if (!run_line) Fill(row, 1, h.LeftMargin < kScreenColumns ? h.LeftMargin : kScreenColumns,
-                        ' ', a);
+    if (!run_line) out.Fill(1, h.LeftMargin < kScreenColumns ? h.LeftMargin : kScreenColumns, ' ', a);
     uint8_t c;
     while ((c = doc.Byte(p)) != kLineEnd) {
       if (run_line) {
@@ -97,9 +119,10 @@ void RenderLine(Document& doc, const RenderInputs& in, uint16_t n, Cell row[kScr
           int k = s.RunCount;
           if (col + k > kScreenColumns) k = kScreenColumns + 1 - col;
           if (in_block) s.RunAttr = in.BlockAttr;
-          Fill(row, col, k, s.RunChar, s.RunAttr);
+          out.Fill(col, k, s.RunChar, s.RunAttr, ti);
           col += k;
         }
+        ti += s.RunCount;
         continue;
       }
       if (IsAttributeCode(c)) {
@@ -113,28 +136,32 @@ void RenderLine(Document& doc, const RenderInputs& in, uint16_t n, Cell row[kScr
         }
       } else if (c == kTab) {
         const int k = col > kScreenColumns ? 0 : (8 < 81 - col ? 8 : 81 - col);
-        Fill(row, col, k, ' ', a);
+        out.Fill(col, k, ' ', a, ti);
         col += 8;
+        ti += 8;
       } else if (expand && IsDictionaryCode(c)) {
         const std::string_view e = Expansion(c);
         const int fit = col <= kScreenColumns ? kScreenColumns + 1 - col : 0;
         const int k = static_cast<int>(e.size()) <= fit ? static_cast<int>(e.size()) : fit;
-        for (int i = 0; i < k; ++i) row[col - 1 + i] = Cell{static_cast<uint8_t>(e[i]), a};
+        for (int i = 0; i < k; ++i) out.Put(col + i, static_cast<uint8_t>(e[i]), a, ti + i);
         col += k;
         // An expansion cut at the edge ends the drawing, as a character that does not fit.
         if (k < static_cast<int>(e.size())) break;
+        ti += k;
       } else if (col > kScreenColumns) {
         break;
-      } else if (c != page_break) {
-        row[col - 1] = Cell{c == kFormFeed ? static_cast<uint8_t>(' ') : c, a};
-        ++col;
+      } else {
+        if (c != page_break) {
+          out.Put(col, c == kFormFeed ? static_cast<uint8_t>(' ') : c, a, ti);
+          ++col;
+        }
+        ++ti;
       }
       ++p;
     }
-    if (col > kScreenColumns && doc.Byte(p) != kLineEnd)
-      row[kScreenColumns - 1] = Cell{kRightMarker, a};
+    if (col > kScreenColumns && doc.Byte(p) != kLineEnd) out.Put(kScreenColumns, kRightMarker, a, -1);
   }
   if (col > kScreenColumns + 1) col = kScreenColumns + 1;
-  Fill(row, col, kScreenColumns + 1 - col, ' ', a);
-  if (v.ColOffset > 0) row[0] = Cell{kLeftMarker, a};
+  out.Fill(col, kScreenColumns + 1 - col, ' ', a);
+  if (v.ColOffset > 0) out.Put(1, kLeftMarker, a, -1);
 }

@@ -20,4 +20,7 @@ constexpr uint8_t kLeftMarker = 0xAE;   // "«": text is scrolled out at the lef
 
 /// Draws line n into row[0..79]: margin, left offset, highlights, dictionary expansion, the
 /// marked block, run-length pictures, tabs, clipping at column 80 and the edge markers.
-void RenderLine(Document& doc, const RenderInputs& in, uint16_t n, Cell row[kScreenColumns]);
+/// With text_index, each column also gets the 0-based position in the line's plain text
+/// (GetLineText without codes) of the character it shows, or -1 (margin, markers, blanks).
+void RenderLine(Document& doc, const RenderInputs& in, uint16_t n, Cell row[kScreenColumns],
+                int16_t* text_index = nullptr);

@@ -1,0 +1,330 @@
+// The terminal implementation of Platform: the emulated adapter presented through curses on
+// /dev/tty, keys from the terminal, the POSIX clock, printer, files and child programs.
+#include <curses.h>
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/posix_files.h"
+#include "platform/terminal_child.h"
+#include "platform/terminal_input.h"
+#include "platform/terminal_present.h"
+#include "platform/terminal_printer.h"
+#include "platform/terminal_screen.h"
+#include "platform/terminal_signals.h"
+#include "platform/video_bios.h"
+
+namespace {
+
+constexpr int kPollPresentMs = 40;  // a poll for a key presents at most this often
+constexpr uint8_t kCtrlZ = 26;
+constexpr int kDefaultEscDelayMs = 50;
+
+// The rows the adapter takes from the terminal: 24 at least (a smaller terminal shows the
+// notice instead), at most what a text mode can hold.
+int TextRowsFor(int terminal_rows) {
+  return std::clamp(terminal_rows, kMinTerminalRows, kMaxScreenRows);
+}
+
+// Input from ncurses: what it has already decoded, and the tty.
+class CursesInput : public InputSource {
+ public:
+  explicit CursesInput(bool utf8) : utf8_(utf8) {}
+
+  InputEvent Next(int timeout_ms) override {
+    wtimeout(stdscr, timeout_ms);
+    if (utf8_) {
+      wint_t ch;
+      int rc = wget_wch(stdscr, &ch);
+      if (rc == KEY_CODE_YES) return InputEvent{InputEvent::kKeyCode, static_cast<int>(ch)};
+      if (rc == OK) return InputEvent{InputEvent::kChar, static_cast<int>(ch)};
+      return InputEvent{};
+    }
+    int ch = wgetch(stdscr);
+    if (ch == ERR) return InputEvent{};
+    if (ch >= KEY_MIN) return InputEvent{InputEvent::kKeyCode, ch};
+    return InputEvent{InputEvent::kChar, ch};
+  }
+
+  void PutBack(const InputEvent& event) override {
+    if (event.kind == InputEvent::kKeyCode) {
+      ungetch(event.value);
+    } else if (event.kind == InputEvent::kChar) {
+      if (utf8_) {
+        unget_wch(static_cast<wchar_t>(event.value));
+      } else {
+        ungetch(event.value);
+      }
+    }
+  }
+
+  std::string_view KeyName(int code) override {
+    const char* name = keyname(code);
+    return name != nullptr ? name : "";
+  }
+
+ private:
+  bool utf8_;
+};
+
+class TerminalPlatform : public Platform {
+ public:
+  TerminalPlatform() = default;
+  ~TerminalPlatform() override {
+    printer_.Close();
+    screen_.Stop();
+  }
+
+  bool Start(std::string* error) {
+    if (!screen_.Start(error)) return false;
+    int rows = LINES, cols = COLS;
+    screen_.ReadSize(&rows, &cols);
+    bios_ = std::make_unique<class VideoBios>(screen_.traits().display, TextRowsFor(rows));
+    presenter_ = std::make_unique<Presenter>(screen_.traits());
+    input_ = std::make_unique<CursesInput>(screen_.traits().utf8);
+    const char* delay = getenv("ESCDELAY");
+    input_options_ = InputOptions{
+        .utf8 = screen_.traits().utf8,
+        .sequence_ms = delay != nullptr ? std::max(atoi(delay), 1) : kDefaultEscDelayMs};
+    Present();
+    return true;
+  }
+
+  // ---- Video memory and the video BIOS ----
+  Cell* VideoMemory() override { return bios_->memory(); }
+  int TextRows() override { return bios_->rows(); }
+  void VideoBios(VideoRegs& regs) override { bios_->Call(regs); }
+  uint16_t EquipmentWord() override { return bios_->EquipmentWord(); }
+  void WritePort(uint16_t port, uint8_t value) override { bios_->WritePort(port, value); }
+  uint8_t ReadPort(uint16_t port) override { return bios_->ReadPort(port); }
+
+  void AdoptTerminalSize() override {
+    FollowTerminalSize();
+    int rows = TextRowsFor(LINES);
+    if (rows != bios_->rows()) bios_->SetRows(rows);
+    bios_->TakeScrolls();
+    presenter_->Invalidate();
+    resize_unreported_ = false;
+  }
+
+  // ---- Full-screen mode ----
+  void LeaveScreen() override { screen_.Leave(); }
+
+  void EnterScreen() override {
+    screen_.Enter();
+    FollowTerminalSize();
+    presenter_->Invalidate();
+    Present();
+  }
+
+  void WriteOutsideScreen(std::string_view line) override {
+    std::string text(line);
+    text += "\r\n";
+    screen_.Write(text);
+  }
+
+  // ---- Keyboard ----
+  BiosKey ReadKey(bool wake_on_resize) override {
+    Present();
+    for (;;) {
+      HandleSignalEvents();
+      if (wake_on_resize && resize_unreported_) {
+        resize_unreported_ = false;
+        return BiosKey{.resized = true};
+      }
+      if (pending_key_) return TakePending();
+      bool had_input = false;
+      if (std::optional<BiosKey> key = NextKey(&had_input)) return *key;
+      if (!had_input) WaitForInput();
+    }
+  }
+
+  bool KeyWaiting() override {
+    if (NowMs() - last_present_ms_ >= kPollPresentMs) Present();
+    HandleSignalEvents();
+    bool had_input = false;
+    if (!pending_key_) pending_key_ = NextKey(&had_input);
+    return pending_key_.has_value();
+  }
+
+  // ---- Clock ----
+  uint64_t NowMs() override {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
+  }
+
+  void Sleep(int ms) override {
+    Present();
+    uint64_t until = NowMs() + static_cast<uint64_t>(std::max(ms, 0));
+    for (uint64_t now = NowMs(); now < until; now = NowMs()) {
+      uint64_t left = until - now;
+      timespec wait{static_cast<time_t>(left / 1000), static_cast<long>(left % 1000) * 1000000};
+      nanosleep(&wait, nullptr);
+    }
+  }
+
+  Date Today() override {
+    time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  }
+
+  // ---- Printer port ----
+  bool PrinterReady() override { return PrinterPort::Ready(PrinterTargetFor(getenv("LPT1"))); }
+  bool PrinterOpen() override { return printer_.Open(PrinterTargetFor(getenv("LPT1"))); }
+  bool PrinterWrite(std::string_view bytes) override { return printer_.Write(bytes); }
+  void PrinterClose() override { printer_.Close(); }
+
+  // ---- Files ----
+  int FileOpen(const std::string& name, FileMode mode) override {
+    return files_.FileOpen(name, mode);
+  }
+  int FileRead(int handle, void* buffer, int count) override {
+    return files_.FileRead(handle, buffer, count);
+  }
+  int FileWrite(int handle, const void* buffer, int count) override {
+    return files_.FileWrite(handle, buffer, count);
+  }
+  bool FileSeek(int handle, int64_t position) override {
+    return files_.FileSeek(handle, position);
+  }
+  int64_t FileLength(int handle) override { return files_.FileLength(handle); }
+  bool FileTruncate(int handle, int64_t length) override {
+    return files_.FileTruncate(handle, length);
+  }
+  bool FileSync(int handle) override { return files_.FileSync(handle); }
+  bool FileClose(int handle) override { return files_.FileClose(handle); }
+  bool FileDelete(const std::string& name) override { return files_.FileDelete(name); }
+  FileInfo FileStat(const std::string& name) override { return files_.FileStat(name); }
+  std::vector<std::string> ListDirectory(const std::string& dir) override {
+    return files_.ListDirectory(dir);
+  }
+  std::string CurrentDirectory() override { return files_.CurrentDirectory(); }
+  int64_t FreeSpace(const std::string& dir) override { return files_.FreeSpace(dir); }
+  bool DirectoryWritable(const std::string& dir) override {
+    return files_.DirectoryWritable(dir);
+  }
+
+  // ---- Environment and child programs ----
+  std::string GetEnv(const std::string& name, bool* found) override {
+    const char* value = getenv(name.c_str());
+    if (found != nullptr) *found = value != nullptr;
+    return value != nullptr ? value : "";
+  }
+
+  int RunChild(const std::string& path, const std::vector<std::string>& args) override {
+    int result = RunChildProgram(path, args);
+    FollowTerminalSize();  // the child may have left the terminal another size
+    return result;
+  }
+
+  // ---- Expanded memory: there is no manager on a POSIX machine ----
+  bool EmsPresent() override { return false; }
+  bool EmsAllocate(int, uint16_t*) override { return false; }
+  uint16_t EmsPageFrameSegment() override { return 0; }
+  bool EmsMapPage(uint16_t, int) override { return false; }
+  uint8_t* EmsFrame() override { return nullptr; }
+  void EmsSaveMap(uint16_t) override {}
+  void EmsRestoreMap(uint16_t) override {}
+  void EmsFree(uint16_t) override {}
+
+ private:
+  void Present() {
+    if (!screen_.in_screen()) return;
+    presenter_->Present(*bios_);
+    last_present_ms_ = NowMs();
+  }
+
+  BiosKey TakePending() {
+    BiosKey key = *pending_key_;
+    pending_key_.reset();
+    return key;
+  }
+
+  // A key that has come already; Ctrl-Z suspends the viewer instead. *had_input tells
+  // whether anything came at all.
+  std::optional<BiosKey> NextKey(bool* had_input) {
+    for (;;) {
+      InputEvent event = input_->Next(0);
+      if (event.kind == InputEvent::kNone) return std::nullopt;
+      *had_input = true;
+      std::optional<BiosKey> key = DecodeInput(event, *input_, input_options_);
+      if (!key) continue;  // no key at all: an unknown sequence
+      if (key->ascii == kCtrlZ) {
+        Suspend();
+        return std::nullopt;
+      }
+      return key;
+    }
+  }
+
+  // Waits until the terminal or a signal has something.
+  void WaitForInput() {
+    pollfd fds[2] = {{screen_.tty_fd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) return;
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (fds[0].revents & POLLIN) == 0) {
+      // The terminal is gone: nothing more will come, so end as a hang-up does.
+      raise(SIGHUP);
+    }
+  }
+
+  void Suspend() {
+    screen_.Leave();
+    StopSelf();
+    Reenter();
+  }
+
+  void Reenter() {
+    screen_.Enter();
+    FollowTerminalSize();
+    presenter_->Invalidate();
+    Present();
+  }
+
+  void HandleSignalEvents() {
+    SignalEvents events = TakeSignalEvents();
+    if (events.resumed && screen_.in_screen()) {
+      // Stopped from outside: the handler handed the terminal back; take it again.
+      screen_.Leave();
+      Reenter();
+    }
+    if (events.resized && FollowTerminalSize()) Present();
+  }
+
+  // Curses takes the terminal's present size; true (and a resize to report) when it changed.
+  bool FollowTerminalSize() {
+    if (!screen_.FollowSize()) return false;
+    presenter_->Invalidate();
+    resize_unreported_ = true;
+    return true;
+  }
+
+  TerminalScreen screen_;
+  std::unique_ptr<class VideoBios> bios_;
+  std::unique_ptr<Presenter> presenter_;
+  std::unique_ptr<CursesInput> input_;
+  InputOptions input_options_;
+  PrinterPort printer_;
+  PosixFiles files_;
+  std::optional<BiosKey> pending_key_;
+  bool resize_unreported_ = false;
+  uint64_t last_present_ms_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> MakeTerminalPlatform(std::string* error) {
+  auto platform = std::make_unique<TerminalPlatform>();
+  if (!platform->Start(error)) return nullptr;
+  return platform;
+}

@@ -1,0 +1,46 @@
+// Presents video memory on the terminal: BIOS scrolls go out as terminal scrolls, then the
+// cells that differ from what was presented last are handed to curses, then one update.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/terminal_colours.h"
+#include "platform/terminal_screen.h"
+#include "platform/video_bios.h"
+
+inline constexpr int kMinTerminalColumns = 80;
+inline constexpr int kMinTerminalRows = 24;
+inline constexpr char kEnlargeNotice[] = "Please enlarge the window to at least 80 x 24";
+
+class Presenter {
+ public:
+  explicit Presenter(const TerminalTraits& traits);
+
+  /// Brings the terminal up to date with the adapter's video memory and cursor.
+  void Present(VideoBios& bios);
+  /// The next Present draws every cell (the terminal was cleared, resized or taken back).
+  void Invalidate();
+
+ private:
+  struct Shown {
+    Cell cell;
+    bool valid = false;
+  };
+
+  void ShowNotice();
+  void ApplyScroll(const ScrollEvent& scroll, int rows);
+  void DrawChanges(const VideoBios& bios, int rows, int cols);
+  void PlaceCursor(const VideoBios& bios, int rows, int cols);
+  /// The colour pair of a style, set up on first use.
+  int PairFor(const CursesStyle& style);
+
+  TerminalTraits traits_;
+  std::vector<Shown> shown_;  // 80 per row, for the rows of the terminal
+  bool notice_shown_ = false;
+  bool blink_ = true;
+  int cursor_ = -1;  // the visibility last set: 0 hidden, 1 shown, -1 not set yet
+  std::array<CursesStyle, 256> styles_{};
+  std::vector<bool> pair_ready_;
+};

@@ -1,0 +1,210 @@
+#include "platform/terminal_screen.h"
+
+#include <curses.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <unistd.h>
+
+#include "platform/terminal_signals.h"
+
+namespace {
+
+constexpr char kMetaSendsEscOn[] = "\033[?1036h";
+constexpr char kMetaSendsEscOff[] = "\033[?1036l";
+constexpr int kEscDelayMs = 50;
+
+// A terminfo string capability without its padding ("$<5>"), empty when the terminal has none.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
+  std::string out;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* close = strchr(p, '>');
+      if (close != nullptr) {
+        p = close;
+        continue;
+      }
+    }
+    out.push_back(*p);
+  }
+  return out;
+}
+
+// What hands the terminal back without curses: plain colours, the cursor at the bottom left
+// and shown, the cursor keys in their normal form, the normal screen.
+std::string RestoreBytes(int rows, bool xterm) {
+  std::string bytes = Capability("sgr0") + Capability("op");
+  const char* cup = tigetstr("cup");
+  if (cup != nullptr && cup != reinterpret_cast<const char*>(-1)) {
+    const char* moved = tiparm(cup, rows > 0 ? rows - 1 : 0, 0);
+    if (moved != nullptr) bytes += moved;
+  }
+  bytes += Capability("cnorm") + Capability("rmkx") + Capability("rmcup");
+  if (xterm) bytes += kMetaSendsEscOff;
+  return bytes;
+}
+
+bool Fail(std::string* error, std::string message) {
+  if (error != nullptr) *error = std::move(message);
+  return false;
+}
+
+}  // namespace
+
+bool TerminalScreen::Start(std::string* error) {
+  if (Open(error) && StartCurses(error)) return true;
+  Stop();
+  return false;
+}
+
+bool TerminalScreen::Open(std::string* error) {
+  const char* current = setlocale(LC_ALL, nullptr);
+  std::string previous = current != nullptr ? current : "C";
+  setlocale(LC_ALL, "");
+  setlocale(LC_NUMERIC, "C");  // the rest of the program formats numbers as before
+  OnTeardown([previous] { setlocale(LC_ALL, previous.c_str()); });
+  traits_.utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+  if (!InstallSignalHandlers(error)) return false;
+  OnTeardown(RemoveSignalHandlers);
+
+  tty_fd_ = open("/dev/tty", O_RDWR | O_CLOEXEC);
+  if (tty_fd_ < 0) return Fail(error, std::string("cannot open /dev/tty: ") + strerror(errno));
+  OnTeardown([this] {
+    close(tty_fd_);
+    tty_fd_ = -1;
+  });
+  if (tcgetattr(tty_fd_, &user_modes_) != 0) {
+    return Fail(error, std::string("cannot read the terminal modes: ") + strerror(errno));
+  }
+  return true;
+}
+
+bool TerminalScreen::StartCurses(std::string* error) {
+  const char* term = getenv("TERM");
+  if (term == nullptr || *term == '\0') return Fail(error, "TERM is not set");
+  traits_.xterm = strncmp(term, "xterm", 5) == 0;
+
+  int out_fd = fcntl(tty_fd_, F_DUPFD_CLOEXEC, 3);
+  int in_fd = fcntl(tty_fd_, F_DUPFD_CLOEXEC, 3);
+  FILE* out = out_fd >= 0 ? fdopen(out_fd, "w") : nullptr;
+  FILE* in = in_fd >= 0 ? fdopen(in_fd, "r") : nullptr;
+  OnTeardown([out, in, out_fd, in_fd] {
+    if (out != nullptr) fclose(out); else if (out_fd >= 0) close(out_fd);
+    if (in != nullptr) fclose(in); else if (in_fd >= 0) close(in_fd);
+  });
+  if (out == nullptr || in == nullptr) return Fail(error, "cannot open the terminal's streams");
+
+  SCREEN* screen = newterm(nullptr, out, in);
+  if (screen == nullptr) return Fail(error, std::string("unknown terminal type \"") + term + "\"");
+  curses_ = screen;
+  in_screen_ = true;
+  OnTeardown([this, screen] {
+    Leave();
+    delscreen(screen);
+    curses_ = nullptr;
+  });
+  if (Capability("cup").empty()) {
+    return Fail(error, std::string("the terminal \"") + term + "\" cannot place the cursor");
+  }
+
+  traits_.display = DisplayClassFor(tigetnum("colors"), getenv("NO_COLOR") != nullptr);
+  if (traits_.display != DisplayClass::kMonochrome && has_colors()) {
+    start_color();
+    traits_.pairs = COLOR_PAIRS;
+  }
+  if (getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);
+  SetModes();
+  def_prog_mode();
+  if (traits_.xterm) Write(kMetaSendsEscOn);
+  // ncurses writes cursor movements one by one until the first endwin; after it, each update
+  // goes out in one write.
+  endwin();
+  refresh();
+  ArmRestore();
+  return true;
+}
+
+void TerminalScreen::SetModes() {
+  raw();  // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as keys
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  // On xterm meta mode would make Alt send eight-bit bytes; there Alt sends Esc instead.
+  if (!traits_.xterm) meta(stdscr, TRUE);
+  idlok(stdscr, TRUE);
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+}
+
+void TerminalScreen::ArmRestore() {
+  termios running{};
+  if (tcgetattr(tty_fd_, &running) != 0) running = user_modes_;
+  SetTerminalRestore(tty_fd_, RestoreBytes(LINES, traits_.xterm), user_modes_, running);
+}
+
+void TerminalScreen::Stop() {
+  while (!teardown_.empty()) {
+    std::function<void()> step = std::move(teardown_.back());
+    teardown_.pop_back();
+    step();
+  }
+}
+
+void TerminalScreen::Leave() {
+  if (!in_screen_) return;
+  ClearTerminalRestore();
+  curs_set(1);
+  endwin();
+  if (traits_.xterm) Write(kMetaSendsEscOff);
+  tcsetattr(tty_fd_, TCSADRAIN, &user_modes_);
+  in_screen_ = false;
+}
+
+void TerminalScreen::Enter() {
+  if (in_screen_ || curses_ == nullptr) return;
+  reset_prog_mode();
+  SetModes();
+  if (traits_.xterm) Write(kMetaSendsEscOn);
+  FollowSize();
+  clearok(curscr, TRUE);
+  in_screen_ = true;
+  ArmRestore();
+}
+
+bool TerminalScreen::ReadSize(int* rows, int* cols) const {
+  winsize size{};
+  if (tty_fd_ < 0 || ioctl(tty_fd_, TIOCGWINSZ, &size) != 0) return false;
+  if (size.ws_row == 0 || size.ws_col == 0) return false;
+  *rows = size.ws_row;
+  *cols = size.ws_col;
+  return true;
+}
+
+bool TerminalScreen::FollowSize() {
+  int rows, cols;
+  if (curses_ == nullptr || !ReadSize(&rows, &cols) || (rows == LINES && cols == COLS)) {
+    return false;
+  }
+  resize_term(rows, cols);
+  clearok(curscr, TRUE);
+  if (in_screen_) ArmRestore();
+  return true;
+}
+
+void TerminalScreen::Write(std::string_view bytes) const {
+  while (!bytes.empty() && tty_fd_ >= 0) {
+    ssize_t n = write(tty_fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}

@@ -1,0 +1,64 @@
+// The terminal as ncurses drives it: /dev/tty, the curses screen and its modes, the colour
+// set-up, the bytes that hand the terminal back from a signal handler, and leaving and
+// entering full-screen mode.
+#pragma once
+
+#include <termios.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/terminal_colours.h"
+
+struct TerminalTraits {
+  bool utf8 = false;
+  bool xterm = false;  // TERM starts with "xterm": meta sends Esc is switched on for the run
+  DisplayClass display = DisplayClass::kMonochrome;
+  int pairs = 0;       // colour pairs the terminal offers
+};
+
+class TerminalScreen {
+ public:
+  TerminalScreen() = default;
+  ~TerminalScreen() { Stop(); }
+  TerminalScreen(const TerminalScreen&) = delete;
+  TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+  /// Takes the terminal; false with *error set (and everything undone) when it cannot.
+  bool Start(std::string* error);
+  /// Hands the terminal back for good; again is harmless.
+  void Stop();
+
+  /// Leaves full-screen mode: the terminal's normal state, cursor shown, the user's modes.
+  void Leave();
+  /// Enters full-screen mode again with every mode set anew; the next update repaints all.
+  void Enter();
+  bool in_screen() const { return in_screen_; }
+
+  /// The terminal's size now (from the tty); false when it cannot be read.
+  bool ReadSize(int* rows, int* cols) const;
+  /// Makes curses take the terminal's size when it changed; true when it did.
+  bool FollowSize();
+
+  /// Writes bytes straight to the terminal.
+  void Write(std::string_view bytes) const;
+
+  int tty_fd() const { return tty_fd_; }
+  const TerminalTraits& traits() const { return traits_; }
+
+ private:
+  bool Open(std::string* error);
+  bool StartCurses(std::string* error);
+  void SetModes();
+  void ArmRestore();
+  void OnTeardown(std::function<void()> step) { teardown_.push_back(std::move(step)); }
+
+  int tty_fd_ = -1;
+  void* curses_ = nullptr;  // the SCREEN
+  bool in_screen_ = false;
+  TerminalTraits traits_;
+  termios user_modes_{};
+  std::vector<std::function<void()>> teardown_;  // undone last first
+};
