@@ -18,7 +18,9 @@ constexpr int kQuietMs = 20;  // an update is over when the terminal has been qu
 
 bool StartPaint(PtyTerminal& term, int rows, benchmark::State& state) {
   std::string error;
-  if (!term.Start({TestProgramPath("screen_paint")}, PtyOptions{.rows = rows}, &error)) {
+  PtyOptions options;
+  options.rows = rows;
+  if (!term.Start({TestProgramPath("screen_paint")}, options, &error)) {
     state.SkipWithError(error.c_str());
     return false;
   }
