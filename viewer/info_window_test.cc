@@ -75,7 +75,8 @@ TEST(InfoWindow, LinesCentredInsideTheFrame) {
   EXPECT_EQ(shot.At(72, 20), (Cell{' ', 0x1F}));
   EXPECT_EQ(shot.Text(10, 7, 61), std::string(61, ' '));
   EXPECT_EQ(shot.Text(10, 19, 61), std::string(61, ' '));
-  EXPECT_EQ(shot.At(7, 10).ch, 'L') << "the page beside the window stays";
+  EXPECT_EQ(shot.At(1, 10), (Cell{'L', f.v.screen.roles.NormalAttr})) << "the page beside stays";
+  EXPECT_EQ(shot.At(7, 10).attr, f.v.screen.roles.NormalAttr);
 }
 
 TEST(InfoWindow, ColoursFollowTheDisplay) {

@@ -40,7 +40,7 @@ TEST(Panning, TheLineMovesByEightColumns) {
   ViewerFixture f(SpecWithLines({"0123456789abcdefghij"}));
   f.Start();
   PanRight(f.v);
-  EXPECT_EQ(f.Row(2).substr(0, 12), "89abcdefghij");
+  EXPECT_EQ(f.Row(2).substr(1, 11), "9abcdefghij");  // column 1 marks the hidden start
   PanLeft(f.v);
   EXPECT_EQ(f.Row(2).substr(0, 4), "0123");
 }

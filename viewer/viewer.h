@@ -49,6 +49,38 @@ struct OutputState {
   char ContinueAnswer = 'Y';
 };
 
+struct Viewer;
+
+/// The three entry points through which running a program reaches the swapper; filled once
+/// by the program entry.
+struct SwapHooks {
+  uint16_t (*RunSwapped)(Viewer& v, const std::string& path, const std::string& command_line) =
+      nullptr;
+  bool (*PrepareSwap)(Viewer& v, const std::string& swap_file_name) = nullptr;
+  void (*ReleaseSwap)(Viewer& v) = nullptr;
+};
+
+/// The program menu's launch options and the outcome of the last run.
+struct LaunchState {
+  bool NoPause = false;
+  bool NoSwap = false;
+  uint16_t RunResult = 0;
+  std::string SwapBaseName = "btswap1.$$$";  // the seventh character is the swap number
+  std::string SwapFilePath;
+};
+
+/// The swapper: where the viewer's state is kept while a child runs.
+struct SwapState {
+  bool UseExpandedMemory = true;
+  int32_t image_size = 0;
+  bool in_expanded_memory = false;
+  bool in_swap_file = false;
+  uint16_t ems_handle = 0;
+  uint16_t page_frame_segment = 0;
+  int swap_file_handle = -1;
+  std::string swap_file_name;
+};
+
 struct Viewer {
   Platform* platform = nullptr;
   Screen screen;
@@ -63,6 +95,9 @@ struct Viewer {
   MenuState menu;
   HelpState help;
   OutputState output;
+  LaunchState launch;
+  SwapState swap;
+  SwapHooks swap_hooks;
   std::vector<std::string> args;  // the command line after the program name
   int exit_code = -1;             // 0 or more: the program ends with it
   std::string exit_message;       // printed after the screen is handed back

@@ -50,7 +50,9 @@ Look CgaLook(uint8_t a, bool blink) {
               .blink = Blinks(a, blink)};
 }
 
-Look MonochromeLook(uint8_t a, bool blink) {
+// A monochrome adapter has no blink switch: bit 7 always blinks.
+Look MonochromeLook(uint8_t a, bool /*blink*/) {
+  const bool blink = true;
   int fg = a & 15;
   int bg = Background(a, blink);
   if (fg == bg) return Look{.blank = true};
@@ -64,7 +66,7 @@ struct DisplayCase {
   const char* name;
   const char* term;
   std::vector<std::string> env;
-  bool blink;  // glyph_grid --blink keeps attribute bit 7 as blinking
+  bool blink;  // glyph_grid --blink: attribute bit 7 blinks, else a bright background
   Look (*look)(uint8_t attr, bool blink);
 };
 
@@ -74,7 +76,6 @@ const DisplayCase kDisplays[] = {
     {"cga", "xterm", {}, false, CgaLook},
     {"cga blinking", "xterm", {}, true, CgaLook},
     {"monochrome", "xterm-256color", {"NO_COLOR=1"}, false, MonochromeLook},
-    {"monochrome blinking", "xterm-256color", {"NO_COLOR=1"}, true, MonochromeLook},
     {"monochrome empty NO_COLOR", "xterm", {"NO_COLOR="}, false, MonochromeLook},
 };
 

@@ -5,7 +5,9 @@
 //   attribute a    at row 2 + a / 16, column 20 + a % 16, as the letter 'W';
 //   the marker     "glyph grid ready" at row 20, column 2, attribute 07h.
 // Blinking is switched off first (attribute bit 7 is a bright background) unless the one
-// argument is --blink. The cursor is hidden, so that a restored terminal shows it again.
+// argument is --blink: through the video BIOS on a VGA, the mode control register on a CGA; a
+// monochrome adapter always blinks. The cursor is hidden, so that a restored terminal shows it
+// again.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -21,6 +23,9 @@ constexpr int kGlyphLeft = 2;       // 1-based column of byte 0
 constexpr int kAttributeLeft = 20;  // 1-based column of attribute 0
 constexpr int kMarkerRow = 20;
 constexpr std::string_view kMarker = "glyph grid ready";
+constexpr uint16_t kCgaModePort = 0x3D8;
+constexpr uint8_t kCgaTextBlink = 0x29;   // 80 x 25 text, video on, bit 7 blinks
+constexpr uint8_t kCgaTextBright = 0x09;  // the same with bright backgrounds
 
 void Put(Platform& platform, int row, int col, uint8_t ch, uint8_t attr) {
   platform.VideoMemory()[(row - 1) * kScreenColumns + (col - 1)] = Cell{ch, attr};
@@ -38,6 +43,7 @@ int main(int argc, char** argv) {
   bool keep_blink = argc > 1 && std::strcmp(argv[1], "--blink") == 0;
   VideoRegs blink{.ax = 0x1003, .bx = static_cast<uint16_t>(keep_blink ? 1 : 0)};
   platform->VideoBios(blink);
+  platform->WritePort(kCgaModePort, keep_blink ? kCgaTextBlink : kCgaTextBright);
   VideoRegs hide_cursor{.ax = 0x0100, .cx = 0x2000};
   platform->VideoBios(hide_cursor);
 

@@ -1,0 +1,433 @@
+#include "viewer/section_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/pc_keys.h"
+#include "screen/display_setup.h"
+#include "tests/fixtures/viewer_fixture.h"
+#include "viewer/sections.h"
+
+namespace {
+
+const std::string kHint =
+    " Select with arrow keys, Enter to accept, <C>ancel, Escape or \"Q\" to quit ";
+
+// "Title 01", "Title 02", ...: eight characters each.
+std::string NumberedTitle(int k) {
+  char title[16];
+  std::snprintf(title, sizeof title, "Title %02d", k);
+  return title;
+}
+
+// Section k starts on line 10 k.
+ImageSpec MenuSpec(int titles, int lines = 400) {
+  ImageSpec spec = SpecWithLines(NumberedLines(lines));
+  for (int k = 1; k <= titles; ++k)
+    spec.sections.push_back({NumberedTitle(k), static_cast<uint16_t>(10 * k)});
+  return spec;
+}
+
+// The start-up steps the menu relies on (display set-up, padded titles), without start-up
+// opening the menu itself.
+void Prepare(ViewerFixture& f) {
+  SetUpDisplay(f.v.screen);
+  f.v.screen.display.SavedTextAttr = f.v.screen.display.CurrentAttr;
+  f.v.TitleWidth = PadSectionTitles(f.v.header());
+}
+
+// Runs the menu over the given keys, ending with "c" (cancel).
+void RunWithKeys(ViewerFixture& f, std::string_view keys = "") {
+  f.platform->Press(keys);
+  f.platform->Press("c");
+  RunSectionMenu(f.v);
+}
+
+std::string TextAt(ViewerFixture& f, int col, int row, int length) {
+  return f.Row(row).substr(col - 1, length);
+}
+
+TEST(SectionMenu, ItemPlaces) {
+  struct Place {
+    int k, col, row;
+  };
+  struct Case {
+    int titles;
+    std::vector<Place> places;
+  };
+  // Titles of 8 characters: columns at 37; 17 and 57; 13, 37 and 61.
+  const Case cases[] = {
+      {6, {{1, 37, 11}, {6, 37, 16}}},
+      {7, {{1, 37, 12}, {7, 37, 18}}},
+      {8, {{1, 37, 11}, {8, 37, 18}}},
+      {16, {{1, 37, 8}, {16, 37, 23}}},
+      {22, {{1, 17, 10}, {11, 17, 20}, {12, 57, 10}, {22, 57, 20}}},
+      {31, {{1, 17, 8}, {16, 17, 23}, {17, 57, 8}, {31, 57, 22}}},
+      {34, {{1, 13, 9}, {12, 13, 20}, {13, 37, 9}, {23, 37, 19}, {24, 61, 9}, {34, 61, 19}}},
+  };
+  for (const Case& c : cases) {
+    ViewerFixture f(MenuSpec(c.titles));
+    Prepare(f);
+    RunWithKeys(f);
+    for (const Place& p : c.places) {
+      EXPECT_EQ(TextAt(f, p.col, p.row, 8), NumberedTitle(p.k))
+          << c.titles << " titles, item " << p.k << "\n"
+          << f.platform->ScreenDump();
+    }
+    // Nothing on the row above the first item, inside the frame.
+    EXPECT_EQ(TextAt(f, 2, c.places[0].row - 1, 78), std::string(78, ' ')) << c.titles;
+  }
+}
+
+TEST(SectionMenu, CursorKeysMoveTheHighlight) {
+  struct Case {
+    int titles, from;
+    uint8_t key;
+    int to;
+  };
+  const Case cases[] = {
+      {6, 1, keys::kUp, 6},
+      {6, 6, keys::kDown, 1},
+      {6, 3, keys::kDown, 4},
+      {6, 5, keys::kHome, 1},
+      {6, 2, keys::kEnd, 6},
+      {6, 3, keys::kLeft, 3},
+      {6, 3, keys::kRight, 3},
+      {6, 3, keys::kF5, 3},
+      {6, 3, keys::kAltF1, 2},  // upper-cased to Up
+      {34, 1, keys::kUp, 34},
+      {34, 34, keys::kDown, 1},
+      // Two columns of 11 and 10.
+      {21, 11, keys::kLeft, 21},
+      {21, 11, keys::kRight, 21},
+      {21, 5, keys::kRight, 16},
+      {21, 16, keys::kLeft, 5},
+      {21, 21, keys::kRight, 10},
+      // Three columns of 12, 11 and 11 (the last item of column 2 is 23).
+      {34, 12, keys::kRight, 24},
+      {34, 1, keys::kRight, 13},
+      {34, 13, keys::kRight, 24},
+      {34, 23, keys::kRight, 34},
+      {34, 24, keys::kRight, 1},
+      {34, 1, keys::kLeft, 24},
+      {34, 12, keys::kLeft, 34},
+      {34, 13, keys::kLeft, 1},
+      {34, 24, keys::kLeft, 13},
+  };
+  for (const Case& c : cases) {
+    ViewerFixture f(MenuSpec(c.titles));
+    Prepare(f);
+    f.v.menu.MenuItem = static_cast<uint8_t>(c.from);
+    f.platform->PressExtended(c.key);
+    RunWithKeys(f);
+    EXPECT_EQ(f.v.menu.MenuItem, c.to) << c.titles << " titles, key " << int(c.key) << " on "
+                                       << c.from;
+    EXPECT_EQ(f.v.input.PromptExitKey, 27);
+  }
+}
+
+TEST(SectionMenu, OrdinaryKeysOtherThanTheEndingOnesAreIgnored) {
+  ViewerFixture f(MenuSpec(6));
+  Prepare(f);
+  f.v.menu.MenuItem = 2;
+  RunWithKeys(f, "x+ \t");
+  EXPECT_EQ(f.v.menu.MenuItem, 2);
+  EXPECT_FALSE(f.v.ending());
+}
+
+TEST(SectionMenu, ColoursByStyleAndDisplay) {
+  struct Case {
+    DisplayClass display;
+    uint8_t style;
+    uint8_t menu_attr, select_attr;
+  };
+  const Case cases[] = {
+      {DisplayClass::kVgaColour, 7, 0x02, 0x20},   // green on black, black on green
+      {DisplayClass::kVgaColour, 15, 0x2F, 0x02},  // white on green, green on black
+      {DisplayClass::kVgaColour, 20, 0x9F, 0xF0},  // a last digit of 0 counts as 10
+      {DisplayClass::kVgaColour, 1, 0x4E, 0x1A},   // the document's own pair
+      {DisplayClass::kVgaColour, 60, 0x4E, 0x1A},  // above 50: style 1
+      {DisplayClass::kMonochrome, 7, 0x0F, 0x70},
+      {DisplayClass::kMonochrome, 15, 0x0F, 0x70},
+  };
+  for (const Case& c : cases) {
+    ImageSpec spec = MenuSpec(6);
+    spec.MenuStyle = c.style;
+    spec.DocMenuAttr = 0x4E;
+    spec.DocMenuBarAttr = 0x1A;
+    ViewerFixture f(spec, {.display = c.display});
+    Prepare(f);
+    f.v.menu.MenuItem = 2;
+    f.platform->Press("c");
+    ShowSectionMenu(f.v);
+    // The page is back; open the menu's screen again without redrawing the page after it.
+    RunWithKeys(f);
+    const std::string label = "style " + std::to_string(c.style);
+    EXPECT_EQ(f.platform->At(40, 3).attr, c.menu_attr) << label;  // the blank screen
+    EXPECT_EQ(f.platform->At(1, 1).attr, c.menu_attr) << label;   // the frame
+    EXPECT_EQ(f.platform->At(37, 11).attr, c.menu_attr) << label;  // item 1
+    EXPECT_EQ(f.platform->At(37, 12).attr, c.select_attr) << label;  // item 2, highlighted
+    EXPECT_EQ(f.platform->At(44, 12).attr, c.select_attr) << label;
+    EXPECT_EQ(f.platform->At(45, 12).attr, c.menu_attr) << label;
+    EXPECT_EQ(f.v.screen.display.CurrentAttr, c.menu_attr) << label;
+  }
+}
+
+TEST(SectionMenu, HighlightFollowsTheKeys) {
+  ViewerFixture f(MenuSpec(6));
+  Prepare(f);
+  f.platform->PressExtended(keys::kDown);
+  RunWithKeys(f);
+  EXPECT_EQ(f.platform->At(37, 11).attr, 0x1F);  // item 1 back in the menu colour
+  EXPECT_EQ(f.platform->At(37, 12).attr, 0x70);
+}
+
+TEST(SectionMenu, HeadingBoxFlanksByStyleBand) {
+  const std::string kGradientLeft = std::string(11, '\xB0') + std::string(5, '\xB1') +
+                                    std::string(3, '\xB2') + std::string(1, '\xDB');
+  const std::string kGradientRight = std::string(1, '\xDB') + std::string(3, '\xB2') +
+                                     std::string(5, '\xB1') + std::string(10, '\xB0');
+  struct Case {
+    DisplayClass display;
+    uint8_t style;
+    std::string left, right;
+    uint8_t style_after;
+  };
+  const Case cases[] = {
+      {DisplayClass::kVgaColour, 5, kGradientLeft, kGradientRight, 5},
+      {DisplayClass::kVgaColour, 10, kGradientLeft, kGradientRight, 10},
+      {DisplayClass::kVgaColour, 15, std::string(20, '\xB0'), std::string(19, '\xB0'), 15},
+      {DisplayClass::kVgaColour, 25, std::string(20, '\xB1'), std::string(19, '\xB1'), 25},
+      {DisplayClass::kVgaColour, 35, std::string(20, '\xB2'), std::string(19, '\xB2'), 35},
+      {DisplayClass::kVgaColour, 45, std::string(20, '\xDB'), std::string(19, '\xDB'), 45},
+      {DisplayClass::kVgaColour, 60, kGradientLeft, kGradientRight, 1},
+      // Without colour the style is not reset: its band still shades the box.
+      {DisplayClass::kMonochrome, 60, std::string(20, '\xDB'), std::string(19, '\xDB'), 60},
+  };
+  for (const Case& c : cases) {
+    ImageSpec spec = MenuSpec(6);
+    spec.MenuStyle = c.style;
+    spec.Headings = {"Alpha"};
+    ViewerFixture f(spec, {.display = c.display});
+    Prepare(f);
+    f.platform->Press("c");
+    ShowSectionMenu(f.v);
+    RunWithKeys(f);
+    const std::string label = "style " + std::to_string(c.style);
+    EXPECT_EQ(f.Row(1), c.left + std::string(41, '\xDF') + c.right) << label;
+    EXPECT_EQ(f.Row(3), c.left + std::string(41, '\xDC') + c.right) << label;
+    EXPECT_EQ(f.v.header().MenuStyle, c.style_after) << label;
+  }
+}
+
+TEST(SectionMenu, HeadingBoxRows) {
+  const std::string kTop = std::string(20, '\xDB') + std::string(41, '\xDF') +
+                           std::string(19, '\xDB');
+  const std::string kBottom = std::string(20, '\xDB') + std::string(41, '\xDC') +
+                              std::string(19, '\xDB');
+  const std::vector<std::string> headings = {"Alpha", "Bravo", "Charlie"};
+  for (int count = 0; count <= 3; ++count) {
+    ImageSpec spec = MenuSpec(2);
+    spec.MenuStyle = 47;  // solid flanks, green on black
+    spec.Headings.assign(headings.begin(), headings.begin() + count);
+    ViewerFixture f(spec);
+    Prepare(f);
+    RunWithKeys(f);
+    const std::string label = std::to_string(count) + " headings";
+    if (count == 0) {
+      EXPECT_EQ(f.Row(1), "\xDA" + std::string(78, '\xC4') + "\xBF") << label;
+      EXPECT_EQ(f.Row(2).front(), '\xB3') << label;
+      continue;
+    }
+    EXPECT_EQ(f.Row(1), kTop) << label;
+    for (int i = 1; i <= count; ++i) {
+      const std::string& heading = headings[i - 1];
+      const int col = 1 + (80 - static_cast<int>(heading.size())) / 2;
+      EXPECT_EQ(TextAt(f, 1, i + 1, 20), std::string(20, '\xDB')) << label;
+      EXPECT_EQ(TextAt(f, col, i + 1, static_cast<int>(heading.size())), heading) << label;
+      EXPECT_EQ(f.platform->At(col, i + 1).attr, 0x0E) << label;  // yellow on the menu's black
+      EXPECT_EQ(f.platform->At(21, i + 1).attr, 0x02) << label;
+      EXPECT_EQ(TextAt(f, 62, i + 1, 19), std::string(19, '\xDB')) << label;
+    }
+    EXPECT_EQ(f.Row(count + 2), kBottom) << label;
+    EXPECT_EQ(f.Row(count + 3).front(), '\xB3') << label;  // the frame's side below the box
+  }
+}
+
+TEST(SectionMenu, HintOverTheFrameBottom) {
+  ViewerFixture f(MenuSpec(6));
+  Prepare(f);
+  RunWithKeys(f);
+  EXPECT_EQ(f.Row(25), "\xC0\xC4\xC4" + kHint + "\xC4\xC4\xD9");
+  EXPECT_EQ(f.platform->At(4, 25).attr, 0x1F);
+}
+
+TEST(SectionMenu, BackdropLinesLimitedToTheScreen) {
+  ImageSpec spec = MenuSpec(2, 30);
+  spec.BackdropOn = 1;
+  spec.Headings = {"Alpha"};
+  for (int j = 1; j <= 30; ++j) spec.backdrop.push_back("Back " + std::to_string(j));
+  ViewerFixture f(spec);
+  Prepare(f);
+  f.v.view.ColOffset = 3;
+  f.v.view.FirstLine = 20;
+  f.platform->Press("c");
+  ShowSectionMenu(f.v);
+  EXPECT_EQ(f.v.view.ColOffset, 3);
+  EXPECT_FALSE(f.v.ShowBeyondEnd);
+  EXPECT_EQ(f.Row(13), std::string(80, ' '));  // the page after line 30: blank again
+
+  RunWithKeys(f);
+  for (int j = 1; j <= 25; ++j)
+    EXPECT_EQ(TextAt(f, 1, j, 8), ("Back " + std::to_string(j)).append(3, ' ').substr(0, 8))
+        << "row " << j << "\n"
+        << f.platform->ScreenDump();
+  EXPECT_EQ(TextAt(f, 37, 13, 8), NumberedTitle(2));  // the items over the backdrop
+  EXPECT_EQ(f.Row(25).find("Select"), std::string::npos);  // no hint, no heading box
+}
+
+TEST(SectionMenu, ThreeColumnsCutLongTitles) {
+  ImageSpec spec = SpecWithLines(NumberedLines(400));
+  for (int k = 1; k <= 34; ++k)
+    spec.sections.push_back({NumberedTitle(k) + std::string(22, '-'), uint16_t(10 * k)});
+  ViewerFixture f(spec);
+  Prepare(f);
+  ASSERT_EQ(f.v.TitleWidth, 30);
+  f.platform->PressExtended(keys::kRight);  // item 13
+  f.platform->Press("\r");
+  ShowSectionMenu(f.v);
+  const std::string cut = NumberedTitle(13) + std::string(14, '-');
+  EXPECT_EQ(f.v.TitleWidth, 22);
+  EXPECT_EQ(f.v.header().SectionTitle(1).view(), NumberedTitle(1) + std::string(14, '-'));
+  EXPECT_NE(f.Row(1).find("\x15-" + cut), std::string::npos) << f.Row(1);
+  EXPECT_EQ(f.Row(1).find("\x15-" + cut + "-"), std::string::npos) << f.Row(1);
+
+  RunWithKeys(f);  // the next opening keeps the cut
+  EXPECT_EQ(TextAt(f, 6, 9, 23), NumberedTitle(1) + std::string(14, '-') + " ");
+  EXPECT_EQ(TextAt(f, 30, 9, 22), cut);
+  EXPECT_EQ(TextAt(f, 54, 9, 22), NumberedTitle(24) + std::string(14, '-'));
+}
+
+TEST(SectionMenu, EnterJumpsToTheSectionStart) {
+  struct Case {
+    uint16_t start;  // of section 3
+    int first_line;
+  };
+  const Case cases[] = {
+      {30, 30},
+      {0, 1},      // a start of 0 still leaves a real line
+      {900, 400},  // a start beyond the end: the last line
+  };
+  for (const Case& c : cases) {
+    ImageSpec spec = MenuSpec(6);
+    spec.sections[2].start = c.start;
+    ViewerFixture f(spec);
+    Prepare(f);
+    f.v.view.FirstLine = 100;
+    f.platform->PressExtended(keys::kDown);
+    f.platform->PressExtended(keys::kDown);
+    f.platform->Press("\r");
+    ShowSectionMenu(f.v);
+    EXPECT_EQ(f.v.input.PromptExitKey, 0);
+    EXPECT_EQ(f.v.menu.MenuItem, 3);
+    EXPECT_EQ(f.v.view.FirstLine, c.first_line) << "start " << c.start;
+    EXPECT_EQ(f.Row(2).substr(0, 9), ("Line " + std::to_string(c.first_line)).append(4, ' ').substr(0, 9));
+    EXPECT_NE(f.Row(25).find("<Q>uit"), std::string::npos);  // the bars are back
+  }
+}
+
+TEST(SectionMenu, CancelKeepsTheViewAndTheItem) {
+  ViewerFixture f(MenuSpec(6));
+  Prepare(f);
+  f.v.view.FirstLine = 40;
+  f.platform->PressExtended(keys::kDown);
+  f.platform->Press("c");
+  ShowSectionMenu(f.v);
+  EXPECT_EQ(f.v.input.PromptExitKey, 27);
+  EXPECT_EQ(f.v.view.FirstLine, 40);
+  EXPECT_EQ(f.Row(2).substr(0, 8), "Line 40 ");
+  EXPECT_NE(f.Row(1).find("\x15-Title 03"), std::string::npos) << f.Row(1);
+
+  RunWithKeys(f);  // the next opening highlights item 2 again
+  EXPECT_EQ(f.platform->At(37, 11).attr, 0x1F);
+  EXPECT_EQ(f.platform->At(37, 12).attr, 0x70);
+}
+
+// Keeps a copy of the screen at every key read, to see what a dialogue showed while waiting.
+class RecordingPlatform : public MemoryPlatform {
+ public:
+  using MemoryPlatform::MemoryPlatform;
+  BiosKey ReadKey(bool wake_on_resize) override {
+    screens.push_back(ScreenDump());
+    return MemoryPlatform::ReadKey(wake_on_resize);
+  }
+  std::vector<std::string> screens;
+};
+
+std::string DumpRow(const std::string& dump, int row) { return dump.substr((row - 1) * 81, 80); }
+
+TEST(SectionMenu, QuitBoxThenNoBringsTheMenuBack) {
+  struct Case {
+    int headings;
+    int question_row;
+  };
+  const Case cases[] = {{0, 13}, {3, 14}};
+  for (const Case& c : cases) {
+    ImageSpec spec = MenuSpec(6);
+    for (int i = 0; i < c.headings; ++i) spec.Headings.push_back("Heading");
+    std::vector<uint8_t> image = MakeImage(spec);
+    RecordingPlatform platform;
+    Viewer v = MakeViewer(&platform, image, {});
+    InitModules(v);
+    SetUpDisplay(v.screen);
+    v.TitleWidth = PadSectionTitles(v.header());
+    platform.Press("\x1b");
+    platform.PressExtended(keys::kPgDn);  // not the "Q" that its code reads as
+    platform.Press("xnc");
+    RunSectionMenu(v);
+    ASSERT_EQ(platform.screens.size(), 5u);
+    const std::string& menu = platform.screens[0];
+    const std::string& box = platform.screens[1];
+    const int r = c.question_row - 2;
+    EXPECT_EQ(DumpRow(box, c.question_row).substr(34, 12), "Quit ? (Y/N)") << box;
+    EXPECT_EQ(DumpRow(box, r - 1).substr(20, 41), "\xC9" + std::string(39, '\xCD') + "\xBB");
+    EXPECT_EQ(DumpRow(box, r + 5).substr(20, 41), "\xC8" + std::string(39, '\xCD') + "\xBC");
+    EXPECT_EQ(platform.screens[4], menu);  // after N, the whole menu as it first was
+    EXPECT_FALSE(v.ending());
+    EXPECT_EQ(platform.leave_count(), 0);
+  }
+}
+
+TEST(SectionMenu, QuitEndsTheProgram) {
+  const char* const cases[] = {"q", "Q", "\x1bq", "\x1by", "\x1bxY"};
+  for (const char* keys : cases) {
+    ViewerFixture f(MenuSpec(6));
+    Prepare(f);
+    f.v.view.FirstLine = 40;
+    f.platform->Press(keys);
+    ShowSectionMenu(f.v);
+    EXPECT_TRUE(f.v.ending()) << keys;
+    EXPECT_EQ(f.v.exit_code, 0) << keys;
+    EXPECT_EQ(f.platform->leave_count(), 1) << keys;
+    EXPECT_EQ(f.v.view.FirstLine, 40) << keys;
+    EXPECT_EQ(f.Row(2), std::string(80, ' ')) << keys;  // no page drawn after the hand-back
+  }
+}
+
+TEST(SectionMenu, ResizeDrawsTheMenuAgainAtTheNewSize) {
+  ViewerFixture f(MenuSpec(6));
+  Prepare(f);
+  f.v.menu.MenuItem = 3;
+  f.platform->Resize(30);
+  RunWithKeys(f);
+  EXPECT_EQ(f.v.rows(), 30);
+  EXPECT_EQ(f.Row(30), "\xC0\xC4\xC4" + kHint + "\xC4\xC4\xD9");
+  EXPECT_EQ(f.Row(25).front(), '\xB3');
+  EXPECT_EQ(f.platform->At(80, 27).attr, 0x1F);
+  EXPECT_EQ(f.v.menu.MenuItem, 3);
+  EXPECT_EQ(f.platform->At(37, 13).attr, 0x70);
+}
+
+}  // namespace
