@@ -30,24 +30,60 @@ ImageSpec MenuSpec(int titles, int lines = 400) {
   return spec;
 }
 
-// The start-up steps the menu relies on (display set-up, padded titles), without start-up
-// opening the menu itself.
-void Prepare(ViewerFixture& f) {
-  SetUpDisplay(f.v.screen);
-  f.v.screen.display.SavedTextAttr = f.v.screen.display.CurrentAttr;
-  f.v.TitleWidth = PadSectionTitles(f.v.header());
-}
+// What the screen showed at one key read.
+struct Screenshot {
+  std::vector<Cell> cells;
 
-// Runs the menu over the given keys, ending with "c" (cancel).
-void RunWithKeys(ViewerFixture& f, std::string_view keys = "") {
-  f.platform->Press(keys);
-  f.platform->Press("c");
-  RunSectionMenu(f.v);
-}
+  Cell At(int col, int row) const { return cells[(row - 1) * kScreenColumns + col - 1]; }
+  std::string Text(int col, int row, int length) const {
+    std::string text;
+    for (int c = col; c < col + length; ++c) text.push_back(static_cast<char>(At(c, row).ch));
+    return text;
+  }
+  std::string Row(int row) const { return Text(1, row, kScreenColumns); }
+  std::string Dump() const {
+    std::string dump;
+    for (size_t row = 1; row <= cells.size() / kScreenColumns; ++row) dump += Row(row) + "\n";
+    return dump;
+  }
+};
 
-std::string TextAt(ViewerFixture& f, int col, int row, int length) {
-  return f.Row(row).substr(col - 1, length);
-}
+// Keeps the screen at every key read, to see what the menu showed while it waited.
+class RecordingPlatform : public MemoryPlatform {
+ public:
+  using MemoryPlatform::MemoryPlatform;
+  BiosKey ReadKey(bool wake_on_resize) override {
+    const Cell* memory = VideoMemory();
+    screens.push_back({{memory, memory + kScreenColumns * TextRows()}});
+    return MemoryPlatform::ReadKey(wake_on_resize);
+  }
+  std::vector<Screenshot> screens;
+};
+
+// A viewer after the start-up steps the menu relies on (display set-up, padded titles),
+// without start-up opening the menu itself.
+struct MenuFixture {
+  explicit MenuFixture(const ImageSpec& spec, MemoryPlatformOptions options = {})
+      : platform(options), image(MakeImage(spec)), v(MakeViewer(&platform, image, {})) {
+    InitModules(v);
+    SetUpDisplay(v.screen);
+    v.screen.display.SavedTextAttr = v.screen.display.CurrentAttr;
+    v.TitleWidth = PadSectionTitles(v.header());
+  }
+
+  /// The menu over the given keys, then "c" (cancel); returns the menu as it was at the "c".
+  const Screenshot& Open(std::string_view keys = "") {
+    platform.Press(keys);
+    platform.Press("c");
+    ShowSectionMenu(v);
+    return platform.screens.back();
+  }
+  std::string Row(int row) { return platform.RowText(row); }
+
+  RecordingPlatform platform;
+  std::vector<uint8_t> image;
+  Viewer v;
+};
 
 TEST(SectionMenu, ItemPlaces) {
   struct Place {

@@ -1,0 +1,147 @@
+// docview in a real pseudo-terminal: the first screen, navigation, quitting and a broken image.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/fixture_image.h"
+#include "tests/harness/pty_terminal.h"
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+std::string WriteImage(const std::string& name, const std::vector<uint8_t>& bytes) {
+  const std::string path = (std::filesystem::temp_directory_path() / name).string();
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+std::string HundredLineImage() {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 100; ++i) lines.push_back("Line " + std::to_string(i) + " of the fixture");
+  ImageSpec spec = SpecWithLines(lines);
+  spec.Title = "E2E Fixture";
+  return WriteImage("viewer_e2e_100.img", MakeImage(spec));
+}
+
+struct Session {
+  PtyTerminal term;
+  void Start(const std::vector<std::string>& args, PtyOptions options = {}) {
+    std::string error;
+    ASSERT_TRUE(term.Start(args, options, &error)) << error;
+  }
+  std::string Row(int r) { return term.screen().RowText(r); }
+  void Key(const std::string& name) {
+    ASSERT_TRUE(term.SendKey(name)) << name;
+    ASSERT_TRUE(term.WaitQuiet(60, kTimeoutMs));
+  }
+  void Type(const std::string& bytes) {
+    ASSERT_TRUE(term.Send(bytes));
+    ASSERT_TRUE(term.WaitQuiet(60, kTimeoutMs));
+  }
+};
+
+TEST(ViewerE2E, FirstScreenInColour) {
+  Session v;
+  v.Start({DOCVIEW_PATH, HundredLineImage()});
+  ASSERT_TRUE(v.term.WaitForText("Line 23 of the fixture", kTimeoutMs));
+  ASSERT_TRUE(v.term.WaitQuiet(60, kTimeoutMs));
+  EXPECT_EQ(v.Row(1).substr(0, 11), "E2E Fixture");
+  EXPECT_NE(v.Row(1).find("<H>elp, <I>nfo"), std::string::npos);
+  EXPECT_EQ(v.Row(2), "Line 1 of the fixture");
+  EXPECT_EQ(v.Row(24), "Line 23 of the fixture");
+  EXPECT_NE(v.Row(25).find("L:   23  23%"), std::string::npos);
+  // Scheme 0: bars black on light grey, text light grey on black.
+  const ScreenCell bar = v.term.screen().CellAt(1, 1);
+  EXPECT_EQ(bar.fg, 0);
+  EXPECT_EQ(bar.bg, 7);
+  const ScreenCell text = v.term.screen().CellAt(2, 1);
+  EXPECT_EQ(text.fg, 7);
+  EXPECT_EQ(text.bg, 0);
+  EXPECT_TRUE(v.term.screen().alt_screen());
+  EXPECT_FALSE(v.term.screen().cursor_visible());
+}
+
+TEST(ViewerE2E, NavigationChangesTheScreen) {
+  Session v;
+  v.Start({DOCVIEW_PATH, HundredLineImage()});
+  ASSERT_TRUE(v.term.WaitForText("Line 23 of the fixture", kTimeoutMs));
+  ASSERT_TRUE(v.term.WaitQuiet(60, kTimeoutMs));
+  struct Step {
+    const char* key;
+    const char* row2;
+    const char* row24;
+  };
+  const Step steps[] = {
+      {"PgDn", "Line 23 of the fixture", "Line 45 of the fixture"},
+      {"End", "Line 78 of the fixture", "Line 100 of the fixture"},
+      {"Up", "Line 77 of the fixture", "Line 99 of the fixture"},
+      {"Down", "Line 78 of the fixture", "Line 100 of the fixture"},
+      {"Right", "\u00abne 78 of the fixture", "\u00abne 100 of the fixture"},
+      {"Home", "\u00abne 1 of the fixture", "\u00abne 23 of the fixture"},
+  };
+  for (const Step& s : steps) {
+    v.Key(s.key);
+    EXPECT_EQ(v.Row(2), s.row2) << s.key;
+    EXPECT_EQ(v.Row(24), s.row24) << s.key;
+  }
+}
+
+TEST(ViewerE2E, QuittingRestoresTheTerminal) {
+  struct Case {
+    const char* what;
+    const char* keys;
+  };
+  for (const Case& c : {Case{"q", "q"}, Case{"Esc then y", "\x1b"}}) {
+    SCOPED_TRACE(c.what);
+    Session v;
+    v.Start({DOCVIEW_PATH, HundredLineImage()});
+    ASSERT_TRUE(v.term.WaitForText("Line 23 of the fixture", kTimeoutMs));
+    ASSERT_TRUE(v.term.WaitQuiet(60, kTimeoutMs));
+    v.Type(c.keys);
+    if (std::string(c.keys) == "\x1b") {
+      ASSERT_TRUE(v.term.WaitForText("Quit? (Y/N) Y", kTimeoutMs));
+      EXPECT_EQ(v.Row(25).substr(0, 17), "  Quit? (Y/N) Y  ");
+      EXPECT_TRUE(v.term.screen().cursor_visible());
+      ASSERT_TRUE(v.term.Send("y"));
+    }
+    ASSERT_TRUE(v.term.WaitForExit(kTimeoutMs));
+    EXPECT_EQ(v.term.exit_status().code, 0);
+    EXPECT_FALSE(v.term.screen().alt_screen());
+    EXPECT_TRUE(v.term.screen().cursor_visible());
+    TermModes now;
+    ASSERT_TRUE(v.term.ModesNow(&now));
+    EXPECT_EQ(now, v.term.modes_at_start());
+  }
+}
+
+TEST(ViewerE2E, BrokenImageExitsWithItsFault) {
+  std::vector<uint8_t> bytes = MakeImage(SpecWithLines({"a"}));
+  HeaderOf(bytes).LineCount.set(0);
+  const std::string broken = WriteImage("viewer_e2e_broken.img", bytes);
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {broken, broken + ": LineCount is 0"},
+      {WriteImage("viewer_e2e_short.img", std::vector<uint8_t>(100, 0)),
+       "bytes, not 101472"},
+      {"/nonexistent/image.img", "/nonexistent/image.img: cannot be read"},
+  };
+  for (const Case& c : cases) {
+    Session v;
+    v.Start({DOCVIEW_PATH, c.path});
+    ASSERT_TRUE(v.term.WaitForExit(kTimeoutMs));
+    EXPECT_EQ(v.term.exit_status().code, 2) << c.path;
+    EXPECT_TRUE(v.term.screen().Contains(c.message)) << v.term.screen().Text();
+    EXPECT_EQ(v.term.output().find("\x1b[?1049h"), std::string::npos) << "terminal untouched";
+  }
+}
+
+}  // namespace
