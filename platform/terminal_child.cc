@@ -103,7 +103,8 @@ void WaitForChild(pid_t pid) {
 }
 
 int RunChildProgram(const std::string& path, const std::vector<std::string>& args) {
-  struct sigaction ignore {}, old_int{}, old_quit{};
+  struct sigaction ignore {
+  }, old_int{}, old_quit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &old_int);

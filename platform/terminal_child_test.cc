@@ -72,7 +72,8 @@ TEST_F(TerminalChildTest, ArgumentsFollowThePathWithoutAShell) {
 }
 
 TEST_F(TerminalChildTest, TheChildStartsWithDefaultSignalsAndAnEmptyMask) {
-  struct sigaction ignore {}, old_usr1{};
+  struct sigaction ignore {
+  }, old_usr1{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGUSR1, &ignore, &old_usr1);
   sigset_t usr2, old_mask;
@@ -97,7 +98,8 @@ int g_interrupts = 0;
 void CountInterrupt(int) { ++g_interrupts; }
 
 TEST_F(TerminalChildTest, TheViewerIgnoresInterruptsWhileItWaitsAndTakesItsHandlerBack) {
-  struct sigaction counting {}, old{};
+  struct sigaction counting {
+  }, old{};
   counting.sa_handler = CountInterrupt;
   sigemptyset(&counting.sa_mask);
   sigaction(SIGINT, &counting, &old);

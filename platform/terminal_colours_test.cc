@@ -120,7 +120,8 @@ TEST(TerminalColoursTest, EveryColourCombinationHasAPairOfItsOwnWithinThePlan) {
     int pairs;
     int last_pair;
   };
-  for (Plan plan : {Plan{kVga, kManyPairs, 256}, Plan{kVga, 256, 256}, Plan{kCga, kBasePairs, 64}}) {
+  for (Plan plan :
+       {Plan{kVga, kManyPairs, 256}, Plan{kVga, 256, 256}, Plan{kCga, kBasePairs, 64}}) {
     SCOPED_TRACE(plan.pairs);
     EXPECT_EQ(LastPairOf(PairPlanFor(plan.display, plan.pairs)), plan.last_pair);
     std::vector<int> owner(plan.last_pair + 1, -1);

@@ -29,8 +29,8 @@ class InputSource {
 };
 
 struct InputOptions {
-  bool utf8 = true;        // characters are code points; else bytes with the meta bit
-  int sequence_ms = 50;    // the longest gap inside one control sequence
+  bool utf8 = true;      // characters are code points; else bytes with the meta bit
+  int sequence_ms = 50;  // the longest gap inside one control sequence
 };
 
 /// The key that `first` (with what follows it) stands for, or nothing when it is no key.

@@ -181,9 +181,13 @@ std::optional<BiosKey> AltKeyFor(int ch) {
   }
   if (ch >= '1' && ch <= '9') return Extended(static_cast<uint8_t>(kAltDigit1 + ch - '1'));
   switch (ch) {
-    case '0': return Extended(static_cast<uint8_t>(kAltDigit1 + 9));
-    case '-': return Extended(kAltMinus);
-    case '=': return Extended(kAltEquals);
-    default: return std::nullopt;
+    case '0':
+      return Extended(static_cast<uint8_t>(kAltDigit1 + 9));
+    case '-':
+      return Extended(kAltMinus);
+    case '=':
+      return Extended(kAltEquals);
+    default:
+      return std::nullopt;
   }
 }

@@ -93,9 +93,9 @@ TEST(TerminalKeysTest, BytesArePlainKeysWithDelAsBackspace) {
     const char* key;
   };
   const ByteCase cases[] = {
-      {13, "13/28"},  {9, "9/15"},   {8, "8/14"},    {127, "8/14"}, {27, "27/1"},
-      {3, "3/46"},    {19, "19/31"}, {17, "17/16"},  {'a', "97/30"}, {'Z', "90/44"},
-      {'7', "55/8"},  {0, "none"},   {0x80, "none"},
+      {13, "13/28"}, {9, "9/15"},   {8, "8/14"},    {127, "8/14"},  {27, "27/1"},
+      {3, "3/46"},   {19, "19/31"}, {17, "17/16"},  {'a', "97/30"}, {'Z', "90/44"},
+      {'7', "55/8"}, {0, "none"},   {0x80, "none"},
   };
   for (const ByteCase& c : cases) EXPECT_EQ(Show(KeyForByte(c.byte)), c.key) << c.byte;
 }

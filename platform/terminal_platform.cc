@@ -195,9 +195,7 @@ class TerminalPlatform : public Platform {
   int FileWrite(int handle, const void* buffer, int count) override {
     return files_.FileWrite(handle, buffer, count);
   }
-  bool FileSeek(int handle, int64_t position) override {
-    return files_.FileSeek(handle, position);
-  }
+  bool FileSeek(int handle, int64_t position) override { return files_.FileSeek(handle, position); }
   int64_t FileLength(int handle) override { return files_.FileLength(handle); }
   bool FileTruncate(int handle, int64_t length) override {
     return files_.FileTruncate(handle, length);
@@ -211,9 +209,7 @@ class TerminalPlatform : public Platform {
   }
   std::string CurrentDirectory() override { return files_.CurrentDirectory(); }
   int64_t FreeSpace(const std::string& dir) override { return files_.FreeSpace(dir); }
-  bool DirectoryWritable(const std::string& dir) override {
-    return files_.DirectoryWritable(dir);
-  }
+  bool DirectoryWritable(const std::string& dir) override { return files_.DirectoryWritable(dir); }
 
   // ---- Environment and child programs ----
   std::string GetEnv(const std::string& name, bool* found) override {

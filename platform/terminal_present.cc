@@ -35,6 +35,8 @@ Presenter::Presenter(const TerminalTraits& traits) : traits_(traits) {
 
 void Presenter::Invalidate() {
   werase(stdscr);
+  notice_shown_ = false;
+  cursor_ = -1;
   for (Shown& s : shown_) s.valid = false;
 }
 
@@ -44,11 +46,7 @@ void Presenter::Present(VideoBios& bios) {
     ShowNotice();
     return;
   }
-  if (notice_shown_) {
-    notice_shown_ = false;
-    cursor_ = -1;
-    Invalidate();
-  }
+  if (notice_shown_) Invalidate();
   if (shown_.size() != static_cast<size_t>(kScreenColumns) * LINES) {
     shown_.assign(static_cast<size_t>(kScreenColumns) * LINES, Shown{});
     werase(stdscr);
@@ -167,8 +165,7 @@ void Presenter::DrawChanges(const VideoBios& bios, int rows, int cols) {
 }
 
 void Presenter::PlaceCursor(const VideoBios& bios, int rows, int cols) {
-  bool visible =
-      bios.cursor_visible() && bios.cursor_row() < rows && bios.cursor_col() < cols;
+  bool visible = bios.cursor_visible() && bios.cursor_row() < rows && bios.cursor_col() < cols;
   int want = visible ? 1 : 0;
   if (want != cursor_) {
     curs_set(want);

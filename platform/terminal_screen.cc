@@ -51,6 +51,15 @@ std::string RestoreBytes(int rows, bool xterm) {
   return bytes;
 }
 
+// A stream opened on fd, or fd alone when the stream could not be opened.
+void CloseStream(FILE* stream, int fd) {
+  if (stream != nullptr) {
+    fclose(stream);
+  } else if (fd >= 0) {
+    close(fd);
+  }
+}
+
 bool Fail(std::string* error, std::string message) {
   if (error != nullptr) *error = std::move(message);
   return false;
@@ -97,8 +106,8 @@ bool TerminalScreen::StartCurses(std::string* error) {
   FILE* out = out_fd >= 0 ? fdopen(out_fd, "w") : nullptr;
   FILE* in = in_fd >= 0 ? fdopen(in_fd, "r") : nullptr;
   OnTeardown([out, in, out_fd, in_fd] {
-    if (out != nullptr) fclose(out); else if (out_fd >= 0) close(out_fd);
-    if (in != nullptr) fclose(in); else if (in_fd >= 0) close(in_fd);
+    CloseStream(out, out_fd);
+    CloseStream(in, in_fd);
   });
   if (out == nullptr || in == nullptr) return Fail(error, "cannot open the terminal's streams");
 

@@ -16,7 +16,7 @@ struct TerminalTraits {
   bool utf8 = false;
   bool xterm = false;  // TERM starts with "xterm": meta sends Esc is switched on for the run
   DisplayClass display = DisplayClass::kMonochrome;
-  int pairs = 0;       // colour pairs the terminal offers
+  int pairs = 0;  // colour pairs the terminal offers
 };
 
 class TerminalScreen {

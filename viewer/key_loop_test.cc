@@ -201,7 +201,7 @@ TEST(RunViewer, EndsWithQAndHandsTheScreenBack) {
 
 TEST(RunViewer, BadColourArgumentEndsWithTheMessage) {
   for (const char* arg : {"19", "256", "-1", "5x"}) {
-    ViewerFixture f(SpecWithLines(NumberedLines(10)), {}, {arg});
+    ViewerFixture f(SpecWithLines(NumberedLines(10)), MemoryPlatformOptions{}, {arg});
     EXPECT_EQ(RunViewer(f.v), 0) << arg;
     ASSERT_EQ(f.platform->outside_lines().size(), 2u) << arg;
     EXPECT_EQ(f.platform->outside_lines()[1], "Valid colours 0..18");

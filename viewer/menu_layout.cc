@@ -16,9 +16,7 @@ int Last(const MenuLayout&, int n, int) { return n; }
 int Stay(const MenuLayout&, int, int k) { return k; }
 
 // Two columns: Left and Right both go over to the other column.
-int Across(const MenuLayout& l, int n, int k) {
-  return k <= l.a ? std::min(k + l.a, n) : k - l.a;
-}
+int Across(const MenuLayout& l, int n, int k) { return k <= l.a ? std::min(k + l.a, n) : k - l.a; }
 
 int ThreeLeft(const MenuLayout& l, int n, int k) {
   switch (ColumnOf(l, k)) {
@@ -48,12 +46,9 @@ struct KeyMoves {
 };
 
 constexpr KeyMoves kKeyMoves[] = {
-    {keys::kUp, Previous, Previous, Previous},
-    {keys::kDown, Next, Next, Next},
-    {keys::kHome, First, First, First},
-    {keys::kEnd, Last, Last, Last},
-    {keys::kLeft, Stay, Across, ThreeLeft},
-    {keys::kRight, Stay, Across, ThreeRight},
+    {keys::kUp, Previous, Previous, Previous}, {keys::kDown, Next, Next, Next},
+    {keys::kHome, First, First, First},        {keys::kEnd, Last, Last, Last},
+    {keys::kLeft, Stay, Across, ThreeLeft},    {keys::kRight, Stay, Across, ThreeRight},
 };
 
 }  // namespace

@@ -28,15 +28,8 @@ struct StyleColours {
 
 // Style 1 takes the document's own DocMenuAttr and DocMenuBarAttr.
 constexpr StyleColours kStyleColours[] = {
-    {2, 0x07, 0x30},
-    {3, 0x07, 0x40},
-    {4, 0x4F, 0x30},
-    {5, 0x2F, 0x02},
-    {6, 0x02, 0x70},
-    {7, 0x02, 0x20},
-    {8, 0x6F, 0xE0},
-    {9, 0x9F, 0x0F},
-    {10, 0x9F, 0xF0},
+    {2, 0x07, 0x30}, {3, 0x07, 0x40}, {4, 0x4F, 0x30}, {5, 0x2F, 0x02},  {6, 0x02, 0x70},
+    {7, 0x02, 0x20}, {8, 0x6F, 0xE0}, {9, 0x9F, 0x0F}, {10, 0x9F, 0xF0},
 };
 
 constexpr MenuColours kMonochromeColours{0x0F, 0x70};
@@ -53,7 +46,8 @@ struct ShadeBand {
 };
 
 constexpr ShadeBand kShadeBands[] = {
-    {10, {{11, '\xB0'}, {5, '\xB1'}, {3, '\xB2'}, {1, '\xDB'}},
+    {10,
+     {{11, '\xB0'}, {5, '\xB1'}, {3, '\xB2'}, {1, '\xDB'}},
      {{1, '\xDB'}, {3, '\xB2'}, {5, '\xB1'}, {10, '\xB0'}}},
     {20, {{20, '\xB0'}}, {{19, '\xB0'}}},
     {30, {{20, '\xB1'}}, {{19, '\xB1'}}},
@@ -152,8 +146,7 @@ uint8_t ReadMenuKeys(Viewer& v, const MenuColours& c, int n, MenuLayout& l) {
     const bool extended = v.input.ExtendedKey;
     const uint8_t key = static_cast<uint8_t>(UpperCasedChar(static_cast<char>(raw)));
     DrawItem(v, l, v.menu.MenuItem, c.MenuAttr);
-    if (extended)
-      v.menu.MenuItem = static_cast<uint8_t>(MoveHighlight(l, n, key, v.menu.MenuItem));
+    if (extended) v.menu.MenuItem = static_cast<uint8_t>(MoveHighlight(l, n, key, v.menu.MenuItem));
     DrawItem(v, l, v.menu.MenuItem, c.SelectAttr);
     if (!extended && (key == 13 || key == 27 || key == 'C' || key == 'Q')) return key;
   }

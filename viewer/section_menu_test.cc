@@ -104,16 +104,15 @@ TEST(SectionMenu, ItemPlaces) {
       {34, {{1, 13, 9}, {12, 13, 20}, {13, 37, 9}, {23, 37, 19}, {24, 61, 9}, {34, 61, 19}}},
   };
   for (const Case& c : cases) {
-    ViewerFixture f(MenuSpec(c.titles));
-    Prepare(f);
-    RunWithKeys(f);
+    MenuFixture f(MenuSpec(c.titles));
+    const Screenshot& menu = f.Open();
     for (const Place& p : c.places) {
-      EXPECT_EQ(TextAt(f, p.col, p.row, 8), NumberedTitle(p.k))
+      EXPECT_EQ(menu.Text(p.col, p.row, 8), NumberedTitle(p.k))
           << c.titles << " titles, item " << p.k << "\n"
-          << f.platform->ScreenDump();
+          << menu.Dump();
     }
     // Nothing on the row above the first item, inside the frame.
-    EXPECT_EQ(TextAt(f, 2, c.places[0].row - 1, 78), std::string(78, ' ')) << c.titles;
+    EXPECT_EQ(menu.Text(2, c.places[0].row - 1, 78), std::string(78, ' ')) << c.titles;
   }
 }
 
@@ -153,24 +152,23 @@ TEST(SectionMenu, CursorKeysMoveTheHighlight) {
       {34, 24, keys::kLeft, 13},
   };
   for (const Case& c : cases) {
-    ViewerFixture f(MenuSpec(c.titles));
-    Prepare(f);
+    MenuFixture f(MenuSpec(c.titles));
     f.v.menu.MenuItem = static_cast<uint8_t>(c.from);
-    f.platform->PressExtended(c.key);
-    RunWithKeys(f);
-    EXPECT_EQ(f.v.menu.MenuItem, c.to) << c.titles << " titles, key " << int(c.key) << " on "
-                                       << c.from;
+    f.platform.PressExtended(c.key);
+    f.Open();
+    EXPECT_EQ(f.v.menu.MenuItem, c.to)
+        << c.titles << " titles, key " << int(c.key) << " on " << c.from;
     EXPECT_EQ(f.v.input.PromptExitKey, 27);
   }
 }
 
-TEST(SectionMenu, OrdinaryKeysOtherThanTheEndingOnesAreIgnored) {
-  ViewerFixture f(MenuSpec(6));
-  Prepare(f);
-  f.v.menu.MenuItem = 2;
-  RunWithKeys(f, "x+ \t");
+TEST(SectionMenu, HighlightFollowsTheKeys) {
+  MenuFixture f(MenuSpec(6));
+  f.platform.PressExtended(keys::kDown);
+  const Screenshot& menu = f.Open("x+ \t");  // ordinary keys that end nothing
   EXPECT_EQ(f.v.menu.MenuItem, 2);
-  EXPECT_FALSE(f.v.ending());
+  EXPECT_EQ(menu.At(37, 11).attr, 0x1F);  // item 1 back in the menu colour
+  EXPECT_EQ(menu.At(37, 12).attr, 0x70);
 }
 
 TEST(SectionMenu, ColoursByStyleAndDisplay) {
@@ -185,39 +183,25 @@ TEST(SectionMenu, ColoursByStyleAndDisplay) {
       {DisplayClass::kVgaColour, 20, 0x9F, 0xF0},  // a last digit of 0 counts as 10
       {DisplayClass::kVgaColour, 1, 0x4E, 0x1A},   // the document's own pair
       {DisplayClass::kVgaColour, 60, 0x4E, 0x1A},  // above 50: style 1
-      {DisplayClass::kMonochrome, 7, 0x0F, 0x70},
-      {DisplayClass::kMonochrome, 15, 0x0F, 0x70},
+      {DisplayClass::kMonochrome, 7, 0x0F, 0x70}, {DisplayClass::kMonochrome, 15, 0x0F, 0x70},
   };
   for (const Case& c : cases) {
     ImageSpec spec = MenuSpec(6);
     spec.MenuStyle = c.style;
     spec.DocMenuAttr = 0x4E;
     spec.DocMenuBarAttr = 0x1A;
-    ViewerFixture f(spec, {.display = c.display});
-    Prepare(f);
+    MenuFixture f(spec, {.display = c.display});
     f.v.menu.MenuItem = 2;
-    f.platform->Press("c");
-    ShowSectionMenu(f.v);
-    // The page is back; open the menu's screen again without redrawing the page after it.
-    RunWithKeys(f);
+    const Screenshot& menu = f.Open();
     const std::string label = "style " + std::to_string(c.style);
-    EXPECT_EQ(f.platform->At(40, 3).attr, c.menu_attr) << label;  // the blank screen
-    EXPECT_EQ(f.platform->At(1, 1).attr, c.menu_attr) << label;   // the frame
-    EXPECT_EQ(f.platform->At(37, 11).attr, c.menu_attr) << label;  // item 1
-    EXPECT_EQ(f.platform->At(37, 12).attr, c.select_attr) << label;  // item 2, highlighted
-    EXPECT_EQ(f.platform->At(44, 12).attr, c.select_attr) << label;
-    EXPECT_EQ(f.platform->At(45, 12).attr, c.menu_attr) << label;
-    EXPECT_EQ(f.v.screen.display.CurrentAttr, c.menu_attr) << label;
+    EXPECT_EQ(menu.At(40, 3).attr, c.menu_attr) << label;     // the blank screen
+    EXPECT_EQ(menu.At(1, 1).attr, c.menu_attr) << label;      // the frame
+    EXPECT_EQ(menu.At(37, 11).attr, c.menu_attr) << label;    // item 1
+    EXPECT_EQ(menu.At(37, 12).attr, c.select_attr) << label;  // item 2, highlighted
+    EXPECT_EQ(menu.At(44, 12).attr, c.select_attr) << label;
+    EXPECT_EQ(menu.At(45, 12).attr, c.menu_attr) << label;
+    EXPECT_EQ(menu.At(4, 25).attr, c.menu_attr) << label;  // the hint
   }
-}
-
-TEST(SectionMenu, HighlightFollowsTheKeys) {
-  ViewerFixture f(MenuSpec(6));
-  Prepare(f);
-  f.platform->PressExtended(keys::kDown);
-  RunWithKeys(f);
-  EXPECT_EQ(f.platform->At(37, 11).attr, 0x1F);  // item 1 back in the menu colour
-  EXPECT_EQ(f.platform->At(37, 12).attr, 0x70);
 }
 
 TEST(SectionMenu, HeadingBoxFlanksByStyleBand) {
@@ -233,6 +217,7 @@ TEST(SectionMenu, HeadingBoxFlanksByStyleBand) {
   };
   const Case cases[] = {
       {DisplayClass::kVgaColour, 5, kGradientLeft, kGradientRight, 5},
+      {DisplayClass::kVgaColour, 7, kGradientLeft, kGradientRight, 7},
       {DisplayClass::kVgaColour, 10, kGradientLeft, kGradientRight, 10},
       {DisplayClass::kVgaColour, 15, std::string(20, '\xB0'), std::string(19, '\xB0'), 15},
       {DisplayClass::kVgaColour, 25, std::string(20, '\xB1'), std::string(19, '\xB1'), 25},
@@ -246,58 +231,54 @@ TEST(SectionMenu, HeadingBoxFlanksByStyleBand) {
     ImageSpec spec = MenuSpec(6);
     spec.MenuStyle = c.style;
     spec.Headings = {"Alpha"};
-    ViewerFixture f(spec, {.display = c.display});
-    Prepare(f);
-    f.platform->Press("c");
-    ShowSectionMenu(f.v);
-    RunWithKeys(f);
+    MenuFixture f(spec, {.display = c.display});
+    const Screenshot& menu = f.Open();
     const std::string label = "style " + std::to_string(c.style);
-    EXPECT_EQ(f.Row(1), c.left + std::string(41, '\xDF') + c.right) << label;
-    EXPECT_EQ(f.Row(3), c.left + std::string(41, '\xDC') + c.right) << label;
+    EXPECT_EQ(menu.Row(1), c.left + std::string(41, '\xDF') + c.right) << label;
+    EXPECT_EQ(menu.Row(3), c.left + std::string(41, '\xDC') + c.right) << label;
     EXPECT_EQ(f.v.header().MenuStyle, c.style_after) << label;
   }
 }
 
 TEST(SectionMenu, HeadingBoxRows) {
-  const std::string kTop = std::string(20, '\xDB') + std::string(41, '\xDF') +
-                           std::string(19, '\xDB');
-  const std::string kBottom = std::string(20, '\xDB') + std::string(41, '\xDC') +
-                              std::string(19, '\xDB');
+  const std::string kTop =
+      std::string(20, '\xDB') + std::string(41, '\xDF') + std::string(19, '\xDB');
+  const std::string kBottom =
+      std::string(20, '\xDB') + std::string(41, '\xDC') + std::string(19, '\xDB');
   const std::vector<std::string> headings = {"Alpha", "Bravo", "Charlie"};
   for (int count = 0; count <= 3; ++count) {
     ImageSpec spec = MenuSpec(2);
     spec.MenuStyle = 47;  // solid flanks, green on black
     spec.Headings.assign(headings.begin(), headings.begin() + count);
-    ViewerFixture f(spec);
-    Prepare(f);
-    RunWithKeys(f);
+    MenuFixture f(spec);
+    const Screenshot& menu = f.Open();
     const std::string label = std::to_string(count) + " headings";
     if (count == 0) {
-      EXPECT_EQ(f.Row(1), "\xDA" + std::string(78, '\xC4') + "\xBF") << label;
-      EXPECT_EQ(f.Row(2).front(), '\xB3') << label;
+      EXPECT_EQ(menu.Row(1), "\xDA" + std::string(78, '\xC4') + "\xBF") << label;
+      EXPECT_EQ(menu.Row(2).front(), '\xB3') << label;
       continue;
     }
-    EXPECT_EQ(f.Row(1), kTop) << label;
+    EXPECT_EQ(menu.Row(1), kTop) << label;
     for (int i = 1; i <= count; ++i) {
       const std::string& heading = headings[i - 1];
-      const int col = 1 + (80 - static_cast<int>(heading.size())) / 2;
-      EXPECT_EQ(TextAt(f, 1, i + 1, 20), std::string(20, '\xDB')) << label;
-      EXPECT_EQ(TextAt(f, col, i + 1, static_cast<int>(heading.size())), heading) << label;
-      EXPECT_EQ(f.platform->At(col, i + 1).attr, 0x0E) << label;  // yellow on the menu's black
-      EXPECT_EQ(f.platform->At(21, i + 1).attr, 0x02) << label;
-      EXPECT_EQ(TextAt(f, 62, i + 1, 19), std::string(19, '\xDB')) << label;
+      const int length = static_cast<int>(heading.size());
+      const int col = 1 + (80 - length) / 2;
+      EXPECT_EQ(menu.Text(1, i + 1, 20), std::string(20, '\xDB')) << label;
+      EXPECT_EQ(menu.Text(21, i + 1, col - 21), std::string(col - 21, ' ')) << label;
+      EXPECT_EQ(menu.Text(col, i + 1, length), heading) << label;
+      EXPECT_EQ(menu.At(col, i + 1).attr, 0x0E) << label;  // yellow on the menu's black
+      EXPECT_EQ(menu.At(21, i + 1).attr, 0x02) << label;
+      EXPECT_EQ(menu.Text(62, i + 1, 19), std::string(19, '\xDB')) << label;
     }
-    EXPECT_EQ(f.Row(count + 2), kBottom) << label;
-    EXPECT_EQ(f.Row(count + 3).front(), '\xB3') << label;  // the frame's side below the box
+    EXPECT_EQ(menu.Row(count + 2), kBottom) << label;
+    EXPECT_EQ(menu.Row(count + 3).front(), '\xB3') << label;  // the frame's side below the box
   }
 }
 
 TEST(SectionMenu, HintOverTheFrameBottom) {
-  ViewerFixture f(MenuSpec(6));
-  Prepare(f);
-  RunWithKeys(f);
-  EXPECT_EQ(f.Row(25), "\xC0\xC4\xC4" + kHint + "\xC4\xC4\xD9");
-  EXPECT_EQ(f.platform->At(4, 25).attr, 0x1F);
+  MenuFixture f(MenuSpec(6));
+  const Screenshot& menu = f.Open();
+  EXPECT_EQ(menu.Row(25), "\xC0\xC4\xC4" + kHint + "\xC4\xC4\xD9");
 }
 
 TEST(SectionMenu, BackdropLinesLimitedToTheScreen) {
@@ -305,45 +286,43 @@ TEST(SectionMenu, BackdropLinesLimitedToTheScreen) {
   spec.BackdropOn = 1;
   spec.Headings = {"Alpha"};
   for (int j = 1; j <= 30; ++j) spec.backdrop.push_back("Back " + std::to_string(j));
-  ViewerFixture f(spec);
-  Prepare(f);
+  MenuFixture f(spec);
   f.v.view.ColOffset = 3;
   f.v.view.FirstLine = 20;
-  f.platform->Press("c");
-  ShowSectionMenu(f.v);
+  const Screenshot& menu = f.Open();
+  for (int j = 1; j <= 25; ++j) {
+    const std::string line = "Back " + std::to_string(j);
+    EXPECT_EQ(menu.Text(1, j, 8), line + std::string(8 - line.size(), ' ')) << "row " << j << "\n"
+                                                                            << menu.Dump();
+  }
+  EXPECT_EQ(menu.Text(37, 13, 8), NumberedTitle(1));  // the items over the backdrop
+  EXPECT_EQ(menu.Text(37, 14, 8), NumberedTitle(2));
+  // Afterwards: the offset is back and the page shows nothing beyond the manuscript.
   EXPECT_EQ(f.v.view.ColOffset, 3);
   EXPECT_FALSE(f.v.ShowBeyondEnd);
-  EXPECT_EQ(f.Row(13), std::string(80, ' '));  // the page after line 30: blank again
-
-  RunWithKeys(f);
-  for (int j = 1; j <= 25; ++j)
-    EXPECT_EQ(TextAt(f, 1, j, 8), ("Back " + std::to_string(j)).append(3, ' ').substr(0, 8))
-        << "row " << j << "\n"
-        << f.platform->ScreenDump();
-  EXPECT_EQ(TextAt(f, 37, 13, 8), NumberedTitle(2));  // the items over the backdrop
-  EXPECT_EQ(f.Row(25).find("Select"), std::string::npos);  // no hint, no heading box
+  EXPECT_EQ(f.Row(13), std::string(80, ' '));
 }
 
 TEST(SectionMenu, ThreeColumnsCutLongTitles) {
   ImageSpec spec = SpecWithLines(NumberedLines(400));
   for (int k = 1; k <= 34; ++k)
     spec.sections.push_back({NumberedTitle(k) + std::string(22, '-'), uint16_t(10 * k)});
-  ViewerFixture f(spec);
-  Prepare(f);
+  MenuFixture f(spec);
   ASSERT_EQ(f.v.TitleWidth, 30);
-  f.platform->PressExtended(keys::kRight);  // item 13
-  f.platform->Press("\r");
+  const auto cut = [](int k) { return NumberedTitle(k) + std::string(14, '-'); };
+  f.platform.PressExtended(keys::kRight);  // item 13
+  f.platform.Press("\r");
   ShowSectionMenu(f.v);
-  const std::string cut = NumberedTitle(13) + std::string(14, '-');
+  const Screenshot& menu = f.platform.screens.back();
+  EXPECT_EQ(menu.Text(6, 9, 23), cut(1) + " ");
+  EXPECT_EQ(menu.Text(30, 9, 23), cut(13) + " ");
+  EXPECT_EQ(menu.Text(54, 9, 22), cut(24));
   EXPECT_EQ(f.v.TitleWidth, 22);
-  EXPECT_EQ(f.v.header().SectionTitle(1).view(), NumberedTitle(1) + std::string(14, '-'));
-  EXPECT_NE(f.Row(1).find("\x15-" + cut), std::string::npos) << f.Row(1);
-  EXPECT_EQ(f.Row(1).find("\x15-" + cut + "-"), std::string::npos) << f.Row(1);
-
-  RunWithKeys(f);  // the next opening keeps the cut
-  EXPECT_EQ(TextAt(f, 6, 9, 23), NumberedTitle(1) + std::string(14, '-') + " ");
-  EXPECT_EQ(TextAt(f, 30, 9, 22), cut);
-  EXPECT_EQ(TextAt(f, 54, 9, 22), NumberedTitle(24) + std::string(14, '-'));
+  EXPECT_EQ(f.v.header().SectionTitle(34).view(), cut(34));
+  // The top bar names the section by its cut title.
+  EXPECT_EQ(f.v.view.FirstLine, 130);
+  EXPECT_NE(f.Row(1).find("\x15-" + cut(13)), std::string::npos) << f.Row(1);
+  EXPECT_EQ(f.Row(1).find("\x15-" + cut(13) + "-"), std::string::npos) << f.Row(1);
 }
 
 TEST(SectionMenu, EnterJumpsToTheSectionStart) {
@@ -359,50 +338,35 @@ TEST(SectionMenu, EnterJumpsToTheSectionStart) {
   for (const Case& c : cases) {
     ImageSpec spec = MenuSpec(6);
     spec.sections[2].start = c.start;
-    ViewerFixture f(spec);
-    Prepare(f);
+    MenuFixture f(spec);
     f.v.view.FirstLine = 100;
-    f.platform->PressExtended(keys::kDown);
-    f.platform->PressExtended(keys::kDown);
-    f.platform->Press("\r");
+    f.platform.PressExtended(keys::kDown);
+    f.platform.PressExtended(keys::kDown);
+    f.platform.Press("\r");
     ShowSectionMenu(f.v);
+    const std::string line = "Line " + std::to_string(c.first_line);
     EXPECT_EQ(f.v.input.PromptExitKey, 0);
     EXPECT_EQ(f.v.menu.MenuItem, 3);
     EXPECT_EQ(f.v.view.FirstLine, c.first_line) << "start " << c.start;
-    EXPECT_EQ(f.Row(2).substr(0, 9), ("Line " + std::to_string(c.first_line)).append(4, ' ').substr(0, 9));
+    EXPECT_EQ(f.Row(2).substr(0, line.size() + 1), line + " ") << "start " << c.start;
     EXPECT_NE(f.Row(25).find("<Q>uit"), std::string::npos);  // the bars are back
   }
 }
 
 TEST(SectionMenu, CancelKeepsTheViewAndTheItem) {
-  ViewerFixture f(MenuSpec(6));
-  Prepare(f);
-  f.v.view.FirstLine = 40;
-  f.platform->PressExtended(keys::kDown);
-  f.platform->Press("c");
-  ShowSectionMenu(f.v);
+  MenuFixture f(MenuSpec(6));
+  f.v.view.FirstLine = 35;
+  f.platform.PressExtended(keys::kDown);
+  f.Open();
   EXPECT_EQ(f.v.input.PromptExitKey, 27);
-  EXPECT_EQ(f.v.view.FirstLine, 40);
-  EXPECT_EQ(f.Row(2).substr(0, 8), "Line 40 ");
+  EXPECT_EQ(f.v.view.FirstLine, 35);
+  EXPECT_EQ(f.Row(2).substr(0, 8), "Line 35 ");
   EXPECT_NE(f.Row(1).find("\x15-Title 03"), std::string::npos) << f.Row(1);
 
-  RunWithKeys(f);  // the next opening highlights item 2 again
-  EXPECT_EQ(f.platform->At(37, 11).attr, 0x1F);
-  EXPECT_EQ(f.platform->At(37, 12).attr, 0x70);
+  const Screenshot& again = f.Open();  // the next opening highlights item 2 again
+  EXPECT_EQ(again.At(37, 11).attr, 0x1F);
+  EXPECT_EQ(again.At(37, 12).attr, 0x70);
 }
-
-// Keeps a copy of the screen at every key read, to see what a dialogue showed while waiting.
-class RecordingPlatform : public MemoryPlatform {
- public:
-  using MemoryPlatform::MemoryPlatform;
-  BiosKey ReadKey(bool wake_on_resize) override {
-    screens.push_back(ScreenDump());
-    return MemoryPlatform::ReadKey(wake_on_resize);
-  }
-  std::vector<std::string> screens;
-};
-
-std::string DumpRow(const std::string& dump, int row) { return dump.substr((row - 1) * 81, 80); }
 
 TEST(SectionMenu, QuitBoxThenNoBringsTheMenuBack) {
   struct Case {
@@ -412,58 +376,55 @@ TEST(SectionMenu, QuitBoxThenNoBringsTheMenuBack) {
   const Case cases[] = {{0, 13}, {3, 14}};
   for (const Case& c : cases) {
     ImageSpec spec = MenuSpec(6);
-    for (int i = 0; i < c.headings; ++i) spec.Headings.push_back("Heading");
-    std::vector<uint8_t> image = MakeImage(spec);
-    RecordingPlatform platform;
-    Viewer v = MakeViewer(&platform, image, {});
-    InitModules(v);
-    SetUpDisplay(v.screen);
-    v.TitleWidth = PadSectionTitles(v.header());
-    platform.Press("\x1b");
-    platform.PressExtended(keys::kPgDn);  // not the "Q" that its code reads as
-    platform.Press("xnc");
-    RunSectionMenu(v);
-    ASSERT_EQ(platform.screens.size(), 5u);
-    const std::string& menu = platform.screens[0];
-    const std::string& box = platform.screens[1];
+    spec.Headings.assign(c.headings, "Heading");
+    MenuFixture f(spec);
+    f.platform.Press("\x1b");
+    f.platform.PressExtended(keys::kPgDn);  // not the "Q" its code reads as
+    f.Open("xn");
+    const std::vector<Screenshot>& screens = f.platform.screens;
+    ASSERT_EQ(screens.size(), 5u);
+    const Screenshot& box = screens[1];
     const int r = c.question_row - 2;
-    EXPECT_EQ(DumpRow(box, c.question_row).substr(34, 12), "Quit ? (Y/N)") << box;
-    EXPECT_EQ(DumpRow(box, r - 1).substr(20, 41), "\xC9" + std::string(39, '\xCD') + "\xBB");
-    EXPECT_EQ(DumpRow(box, r + 5).substr(20, 41), "\xC8" + std::string(39, '\xCD') + "\xBC");
-    EXPECT_EQ(platform.screens[4], menu);  // after N, the whole menu as it first was
-    EXPECT_FALSE(v.ending());
-    EXPECT_EQ(platform.leave_count(), 0);
+    const std::string label = std::to_string(c.headings) + " headings";
+    EXPECT_EQ(box.Text(35, c.question_row, 12), "Quit ? (Y/N)") << label << "\n" << box.Dump();
+    EXPECT_EQ(box.At(35, c.question_row).attr, 0x1F) << label;
+    EXPECT_EQ(box.Text(21, r - 1, 41), "\xC9" + std::string(39, '\xCD') + "\xBB") << label;
+    EXPECT_EQ(box.Text(21, r + 5, 41), "\xC8" + std::string(39, '\xCD') + "\xBC") << label;
+    EXPECT_EQ(box.Text(22, r + 1, 39), std::string(39, ' ')) << label;
+    EXPECT_EQ(screens[4].cells, screens[0].cells) << label;  // the whole menu as it first was
+    EXPECT_FALSE(f.v.ending());
+    EXPECT_EQ(f.platform.leave_count(), 0);
   }
 }
 
 TEST(SectionMenu, QuitEndsTheProgram) {
   const char* const cases[] = {"q", "Q", "\x1bq", "\x1by", "\x1bxY"};
   for (const char* keys : cases) {
-    ViewerFixture f(MenuSpec(6));
-    Prepare(f);
+    MenuFixture f(MenuSpec(6));
     f.v.view.FirstLine = 40;
-    f.platform->Press(keys);
+    f.platform.Press(keys);
     ShowSectionMenu(f.v);
     EXPECT_TRUE(f.v.ending()) << keys;
     EXPECT_EQ(f.v.exit_code, 0) << keys;
-    EXPECT_EQ(f.platform->leave_count(), 1) << keys;
+    EXPECT_EQ(f.platform.leave_count(), 1) << keys;
+    EXPECT_EQ(f.platform.keys_queued(), 0u) << keys;
     EXPECT_EQ(f.v.view.FirstLine, 40) << keys;
     EXPECT_EQ(f.Row(2), std::string(80, ' ')) << keys;  // no page drawn after the hand-back
   }
 }
 
 TEST(SectionMenu, ResizeDrawsTheMenuAgainAtTheNewSize) {
-  ViewerFixture f(MenuSpec(6));
-  Prepare(f);
+  MenuFixture f(MenuSpec(6));
   f.v.menu.MenuItem = 3;
-  f.platform->Resize(30);
-  RunWithKeys(f);
+  f.platform.Resize(30);
+  const Screenshot& menu = f.Open();
   EXPECT_EQ(f.v.rows(), 30);
-  EXPECT_EQ(f.Row(30), "\xC0\xC4\xC4" + kHint + "\xC4\xC4\xD9");
-  EXPECT_EQ(f.Row(25).front(), '\xB3');
-  EXPECT_EQ(f.platform->At(80, 27).attr, 0x1F);
+  EXPECT_EQ(menu.Row(30), "\xC0\xC4\xC4" + kHint + "\xC4\xC4\xD9");
+  EXPECT_EQ(menu.Row(25).front(), '\xB3');
+  EXPECT_EQ(menu.At(80, 27).attr, 0x1F);
+  EXPECT_EQ(menu.At(40, 27).attr, 0x1F);  // the new rows coloured too
+  EXPECT_EQ(menu.At(37, 13).attr, 0x70);  // item 3 still highlighted
   EXPECT_EQ(f.v.menu.MenuItem, 3);
-  EXPECT_EQ(f.platform->At(37, 13).attr, 0x70);
 }
 
 }  // namespace

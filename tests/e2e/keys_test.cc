@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kTimeoutMs = 10000;
 constexpr int kKeyTimeoutMs = 2000;  // short: a key that never arrives costs this much
-constexpr int kAnyScan = -1;  // plain keys: only the character is checked
+constexpr int kAnyScan = -1;         // plain keys: only the character is checked
 
 struct KeyCase {
   const char* key;  // a name of the xterm key table

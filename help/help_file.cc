@@ -1,0 +1,139 @@
+#include "help/help_file.h"
+
+#include <string>
+
+#include "input/keyboard.h"
+#include "input/prompts.h"
+#include "launch/path_search.h"
+#include "screen/areas.h"
+#include "screen/colour_schemes.h"
+#include "screen/direct_write.h"
+#include "viewer/page.h"
+
+namespace {
+
+constexpr size_t kMaxPathLength = 80;
+constexpr size_t kMaxHelpLine = 255;
+constexpr int kFirstTextColumn = 2;
+constexpr int kLastTextColumn = kScreenColumns - 1;  // column 80 is the frame
+constexpr uint8_t kYellow = 14;
+constexpr std::string_view kMissingMessage = "Cannot find HELP.DOC";
+
+// The lines of an open file, read through the platform a buffer at a time.
+class LineReader {
+ public:
+  LineReader(Platform& platform, int handle) : platform_(platform), handle_(handle) {}
+
+  /// No byte left, or a read has failed.
+  bool AtEnd() {
+    if (pos_ < len_) return false;
+    if (!end_ && !failed_) Fill();
+    return pos_ >= len_;
+  }
+  bool failed() const { return failed_; }
+
+  /// The next line without its LF or CR LF, cut to 255 bytes (the rest is skipped). False
+  /// when a read fails on the way.
+  bool Next(std::string* line) {
+    line->clear();
+    bool pending_cr = false;
+    for (;;) {
+      if (pos_ >= len_) {
+        if (end_) return true;  // the last line has no line end
+        Fill();
+        if (failed_) return false;
+        continue;
+      }
+      const char c = buffer_[pos_++];
+      if (c == '\n') return true;
+      if (pending_cr) Keep('\r', line);  // a CR inside a line is just a character
+      pending_cr = c == '\r';
+      if (!pending_cr) Keep(c, line);
+    }
+  }
+
+ private:
+  static void Keep(char c, std::string* line) {
+    if (line->size() < kMaxHelpLine) line->push_back(c);
+  }
+
+  void Fill() {
+    pos_ = 0;
+    len_ = platform_.FileRead(handle_, buffer_, sizeof buffer_);
+    if (len_ < 0) failed_ = true;
+    if (len_ <= 0) {
+      len_ = 0;
+      end_ = true;
+    }
+  }
+
+  Platform& platform_;
+  int handle_;
+  char buffer_[512];
+  int pos_ = 0, len_ = 0;
+  bool end_ = false, failed_ = false;
+};
+
+// One help line on its row: the head up to the first ":" in yellow, the rest in the window
+// colours, both clipped at the frame.
+void DrawHelpLine(Screen& screen, int row, std::string_view line, ColourPair colours) {
+  int col = kFirstTextColumn;
+  const size_t colon = line.find(':');
+  if (colon != std::string_view::npos) {
+    const std::string_view head = line.substr(0, colon + 1);
+    PokeText(screen, col, row, MakeAttr(kYellow, colours.bg),
+             head.substr(0, kLastTextColumn - col + 1));
+    line.remove_prefix(head.size());
+    col += static_cast<int>(head.size());
+  }
+  if (col > kLastTextColumn) return;
+  PokeText(screen, col, row, MakeAttr(colours.fg, colours.bg),
+           line.substr(0, kLastTextColumn - col + 1));
+}
+
+}  // namespace
+
+void FindHelpFile(Viewer& v) {
+  Platform& platform = *v.platform;
+  const std::string dirs = ".:" + platform.GetEnv("PATH");
+  std::string path = SearchPath(platform, kHelpFileName, dirs).substr(0, kMaxPathLength);
+  v.help.HelpFound = !path.empty();
+  if (v.help.HelpFound && path.front() != '/') {
+    std::string cwd = platform.CurrentDirectory();
+    if (cwd.empty() || cwd.back() != '/') cwd += '/';
+    path = (cwd + path).substr(0, kMaxPathLength);
+  }
+  v.help.HelpFilePath = path;
+}
+
+void ShowHelp(Viewer& v) {
+  if (!v.help.HelpFound) {
+    WaitMessage(v, kMissingMessage);
+    return;
+  }
+  Screen& screen = v.screen;
+  const ColourPair colours = InfoColours(screen);
+  const int handle = v.platform->FileOpen(v.help.HelpFilePath, FileMode::kRead);
+  if (handle < 0) {
+    WaitMessage(v, kMissingMessage);
+    return;
+  }
+  const int rows = v.rows();
+  const uint8_t yellow = MakeAttr(kYellow, colours.bg);
+  FillArea(screen, 1, 1, kScreenColumns, rows, colours.fg, colours.bg, ' ');
+  FrameArea(screen, 1, 1, kScreenColumns, rows, colours.fg, colours.bg, 1);
+  CentreText(screen, 1, kScreenColumns, 1, yellow, " Help ");
+
+  LineReader reader(*v.platform, handle);
+  std::string line;
+  for (int n = 1; n <= rows - 4 && !reader.AtEnd(); ++n) {
+    if (!reader.Next(&line)) break;
+    DrawHelpLine(screen, n + 2, line, colours);
+  }
+  v.platform->FileClose(handle);
+
+  CentreText(screen, 1, kScreenColumns, rows, yellow, " Press any key ");
+  GetKey(v);
+  DrawBars(v);
+  DrawPage(v);
+}
