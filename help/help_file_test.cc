@@ -17,7 +17,8 @@ namespace {
 
 constexpr uint8_t kWindow = 0x1F;  // white on blue
 constexpr uint8_t kHead = 0x1E;    // yellow on blue
-const std::string kTop = "\xDA" + std::string(36, '\xC4') + " Help " + std::string(36, '\xC4') + "\xBF";
+const std::string kTop =
+    "\xDA" + std::string(36, '\xC4') + " Help " + std::string(36, '\xC4') + "\xBF";
 const std::string kBottom =
     "\xC0" + std::string(31, '\xC4') + " Press any key " + std::string(32, '\xC4') + "\xD9";
 
@@ -25,7 +26,8 @@ const std::string kBottom =
 struct HelpFixture {
   explicit HelpFixture(int rows = 25, DisplayClass display = DisplayClass::kVgaColour)
       : f(SpecWithLines(NumberedLines(60)),
-          std::make_unique<RecordingPlatform>(MemoryPlatformOptions{.display = display, .rows = rows})),
+          std::make_unique<RecordingPlatform>(
+              MemoryPlatformOptions{.display = display, .rows = rows})),
         recorder(static_cast<RecordingPlatform&>(*f.platform)) {
     f.Start();
   }
@@ -60,6 +62,7 @@ TEST(ShowHelp, HeadsUpToTheFirstColon) {
     std::string text;
     int head;  // columns from 2 in yellow
   };
+  // clang-format off
   const Line lines[] = {
       {"Keys: what they do", 5},
       {"a:b:c", 2},
@@ -68,6 +71,7 @@ TEST(ShowHelp, HeadsUpToTheFirstColon) {
       {"", 0},
       {std::string(90, 'h') + ": beyond the frame", 78},
   };
+  // clang-format on
   std::string file;
   for (const Line& l : lines) file += l.text + "\r\n";
   HelpFixture h;
@@ -137,6 +141,7 @@ TEST(ShowHelp, LineEndsAndAnyByte) {
     std::string file;
     std::vector<std::string> rows;  // rows 3, 4, ...
   };
+  // clang-format off
   const Case cases[] = {
       {"CR LF", "one\r\ntwo\r\n", {"one", "two", ""}},
       {"LF", "one\ntwo\n", {"one", "two", ""}},
@@ -150,6 +155,7 @@ TEST(ShowHelp, LineEndsAndAnyByte) {
       {"the rest past 255 is skipped", std::string(300, 'B') + "\r\nafter\r\n",
        {std::string(78, 'B'), "after", ""}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     HelpFixture h;
     const KeyReadShot& shot = h.Show(c.file);
@@ -231,6 +237,7 @@ TEST(FindHelpFile, CurrentDirectoryThenPath) {
     std::string path;  // "{root}" is the current directory
     std::string found;
   };
+  // clang-format off
   const Case cases[] = {
       {"current directory beats PATH", {"HELP.DOC", "bin/HELP.DOC"}, true, "{root}/bin",
        "{root}/HELP.DOC"},
@@ -243,6 +250,7 @@ TEST(FindHelpFile, CurrentDirectoryThenPath) {
       {"PATH not set", {"HELP.DOC"}, false, "", "{root}/HELP.DOC"},
       {"nowhere", {"bin/other"}, true, "{root}/bin", ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     HelpFixture h;
     const auto with_root = [&h](std::string s) {

@@ -36,6 +36,7 @@ TEST(SearchPath, FindsTheFile) {
     std::vector<std::string> tree;
     std::string name, dirs, found;
   };
+  // clang-format off
   const Case cases[] = {
       {"current directory", {"HELP.DOC", "bin/HELP.DOC"}, "HELP.DOC", "bin", "HELP.DOC"},
       {"current directory before the list", {"HELP.DOC", "bin/HELP.DOC"}, "HELP.DOC",
@@ -56,6 +57,7 @@ TEST(SearchPath, FindsTheFile) {
       {"no name", {"a/x"}, "", "a", ""},
       {"a name ending in a slash", {"a/x"}, "a/", "", ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     MemoryPlatform platform;
     const std::string& root = platform.root();

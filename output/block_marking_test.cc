@@ -29,6 +29,7 @@ TEST(BlockMarking, FollowsThePage) {
     bool marking;
     int block_first, block_last;
   };
+  // clang-format off
   const Case cases[] = {
       {"B marks the last line on the page", 25, 100, 1, {kB}, true, 23, 23},
       {"PgDn stretches it down", 25, 100, 1, {kB, kPgDn}, true, 23, 45},
@@ -48,6 +49,7 @@ TEST(BlockMarking, FollowsThePage) {
       {"and later keys update again", 25, 100, 1, {kSetMark, kPgDn, kB, kToMark, kDown}, true,
        24, 45},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ViewerFixture f(SpecWithLines(NumberedLines(c.lines)), {.rows = c.rows});
     f.Start();

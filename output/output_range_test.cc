@@ -44,6 +44,7 @@ TEST(ChooseOutputRange, RangeForEachAnswer) {
     int out_first, out_last;
     bool marked;
   };
+  // clang-format off
   const Case cases[] = {
       {"W", true, 45, false, "W", 1, 100, false},
       {"lower-case w", true, 45, false, "w", 1, 100, false},
@@ -60,6 +61,7 @@ TEST(ChooseOutputRange, RangeForEachAnswer) {
       {"W with a block", true, 30, true, "W", 1, 100, false},
       {"other keys are ignored", true, 5, false, "xQ1C", 5, 27, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ViewerFixture f(Manuscript(c.sectioned));
     f.Start();

@@ -14,7 +14,8 @@ namespace {
 
 // A started viewer whose platform keeps the screen as it was at each key read.
 struct InfoFixture {
-  explicit InfoFixture(std::vector<std::string> info, DisplayClass display = DisplayClass::kVgaColour)
+  explicit InfoFixture(std::vector<std::string> info,
+                       DisplayClass display = DisplayClass::kVgaColour)
       : platform(MemoryPlatformOptions{.display = display}) {
     ImageSpec spec = SpecWithLines(NumberedLines(60));
     spec.InfoLines = std::move(info);
@@ -38,12 +39,20 @@ TEST(InfoWindow, LinesCentredInsideTheFrame) {
     std::string text;
     int column;  // where its first character stands
   };
+  // clang-format off
   const Row rows[] = {
-      {std::string(58, 'L'), 11}, {std::string(24, 'M'), 28}, {"x", 40},
-      {"ab", 39},                 {"", 0},                    {"six", 39},
-      {"seven", 38},              {"eight", 38},              {"nine", 38},
+      {std::string(58, 'L'), 11},
+      {std::string(24, 'M'), 28},
+      {"x", 40},
+      {"ab", 39},
+      {"", 0},
+      {"six", 39},
+      {"seven", 38},
+      {"eight", 38},
+      {"nine", 38},
       {"The last of ten", 33},
   };
+  // clang-format on
   std::vector<std::string> info;
   for (const Row& r : rows) info.push_back(r.text);
   InfoFixture f(info);
@@ -84,11 +93,13 @@ TEST(InfoWindow, ColoursFollowTheDisplay) {
     DisplayClass display;
     uint8_t attr;
   };
+  // clang-format off
   const Case cases[] = {
       {DisplayClass::kVgaColour, 0x1F},
       {DisplayClass::kCga, 0x1F},
       {DisplayClass::kMonochrome, 0x07},
   };
+  // clang-format on
   for (const Case& c : cases) {
     InfoFixture f({"Published here"}, c.display);
     f.platform.Press("x");

@@ -45,11 +45,17 @@ struct KeyMoves {
   Move one, two, three;  // by the number of columns
 };
 
+// clang-format off
 constexpr KeyMoves kKeyMoves[] = {
-    {keys::kUp, Previous, Previous, Previous}, {keys::kDown, Next, Next, Next},
-    {keys::kHome, First, First, First},        {keys::kEnd, Last, Last, Last},
-    {keys::kLeft, Stay, Across, ThreeLeft},    {keys::kRight, Stay, Across, ThreeRight},
+    // key          one column  two columns  three columns
+    {keys::kUp,     Previous,   Previous,    Previous},
+    {keys::kDown,   Next,       Next,        Next},
+    {keys::kHome,   First,      First,       First},
+    {keys::kEnd,    Last,       Last,        Last},
+    {keys::kLeft,   Stay,       Across,      ThreeLeft},
+    {keys::kRight,  Stay,       Across,      ThreeRight},
 };
+// clang-format on
 
 }  // namespace
 

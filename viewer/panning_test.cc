@@ -15,6 +15,7 @@ TEST(Panning, RedrawsOnlyWhenItTakesEffect) {
     int offset;
     bool redrawn;
   };
+  // clang-format off
   const Case cases[] = {
       {PanLeft, 0, 0, true},  // already at the left edge, still redrawn
       {PanLeft, 7, 0, true},
@@ -25,6 +26,7 @@ TEST(Panning, RedrawsOnlyWhenItTakesEffect) {
       {PanRight, 186, 186, false},
       {PanRight, 193, 193, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ViewerFixture f(SpecWithLines({std::string(240, 'a') + "END"}));
     f.Start();

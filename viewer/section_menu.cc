@@ -27,10 +27,20 @@ struct StyleColours {
 };
 
 // Style 1 takes the document's own DocMenuAttr and DocMenuBarAttr.
+// clang-format off
 constexpr StyleColours kStyleColours[] = {
-    {2, 0x07, 0x30}, {3, 0x07, 0x40}, {4, 0x4F, 0x30}, {5, 0x2F, 0x02},  {6, 0x02, 0x70},
-    {7, 0x02, 0x20}, {8, 0x6F, 0xE0}, {9, 0x9F, 0x0F}, {10, 0x9F, 0xF0},
+    // s  MenuAttr  SelectAttr
+    {2,   0x07,     0x30},
+    {3,   0x07,     0x40},
+    {4,   0x4F,     0x30},
+    {5,   0x2F,     0x02},
+    {6,   0x02,     0x70},
+    {7,   0x02,     0x20},
+    {8,   0x6F,     0xE0},
+    {9,   0x9F,     0x0F},
+    {10,  0x9F,     0xF0},
 };
+// clang-format on
 
 constexpr MenuColours kMonochromeColours{0x0F, 0x70};
 
@@ -45,15 +55,17 @@ struct ShadeBand {
   Run right[4];   // 19 characters
 };
 
+// clang-format off
 constexpr ShadeBand kShadeBands[] = {
-    {10,
-     {{11, '\xB0'}, {5, '\xB1'}, {3, '\xB2'}, {1, '\xDB'}},
-     {{1, '\xDB'}, {3, '\xB2'}, {5, '\xB1'}, {10, '\xB0'}}},
-    {20, {{20, '\xB0'}}, {{19, '\xB0'}}},
-    {30, {{20, '\xB1'}}, {{19, '\xB1'}}},
-    {40, {{20, '\xB2'}}, {{19, '\xB2'}}},
+    // MenuStyle up to, left flank (light to dark), right flank (dark to light)
+    {10,  {{11, '\xB0'}, {5, '\xB1'}, {3, '\xB2'}, {1, '\xDB'}},
+          {{1, '\xDB'}, {3, '\xB2'}, {5, '\xB1'}, {10, '\xB0'}}},
+    {20,  {{20, '\xB0'}}, {{19, '\xB0'}}},
+    {30,  {{20, '\xB1'}}, {{19, '\xB1'}}},
+    {40,  {{20, '\xB2'}}, {{19, '\xB2'}}},
     {255, {{20, '\xDB'}}, {{19, '\xDB'}}},
 };
+// clang-format on
 
 uint8_t Fg(uint8_t attr) { return attr & 0x0F; }
 uint8_t Bg(uint8_t attr) { return attr >> 4; }
