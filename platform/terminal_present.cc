@@ -34,7 +34,7 @@ Presenter::Presenter(const TerminalTraits& traits) : traits_(traits) {
 }
 
 void Presenter::Invalidate() {
-  werase(stdscr);
+  erase_ = true;  // at the next Present: stdscr changes there only, or getch would show it
   notice_shown_ = false;
   cursor_ = -1;
   for (Shown& s : shown_) s.valid = false;
@@ -49,7 +49,11 @@ void Presenter::Present(VideoBios& bios) {
   if (notice_shown_) Invalidate();
   if (shown_.size() != static_cast<size_t>(kScreenColumns) * LINES) {
     shown_.assign(static_cast<size_t>(kScreenColumns) * LINES, Shown{});
+    erase_ = true;
+  }
+  if (erase_) {
     werase(stdscr);
+    erase_ = false;
   }
   if (bios.blink() != blink_) {
     blink_ = bios.blink();
@@ -69,6 +73,7 @@ void Presenter::Present(VideoBios& bios) {
 void Presenter::ShowNotice() {
   if (!notice_shown_) {
     werase(stdscr);
+    erase_ = false;
     DrawNotice(COLS);
     curs_set(0);
     leaveok(stdscr, TRUE);

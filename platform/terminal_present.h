@@ -39,6 +39,7 @@ class Presenter {
   TerminalTraits traits_;
   std::vector<Shown> shown_;  // 80 per row, for the rows of the terminal
   bool notice_shown_ = false;
+  bool erase_ = false;  // stdscr is to be cleared before the next drawing
   bool blink_ = true;
   int cursor_ = -1;  // the visibility last set: 0 hidden, 1 shown, -1 not set yet
   std::array<CursesStyle, 256> styles_{};

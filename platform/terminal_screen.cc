@@ -127,6 +127,7 @@ bool TerminalScreen::StartCurses(std::string* error) {
   traits_.display = DisplayClassFor(tigetnum("colors"), getenv("NO_COLOR") != nullptr);
   if (traits_.display != DisplayClass::kMonochrome && has_colors()) {
     start_color();
+    use_default_colors();  // pair 0, the blank around the screen, keeps the user's colours
     traits_.pairs = COLOR_PAIRS;
   }
   if (getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);

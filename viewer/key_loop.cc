@@ -13,6 +13,7 @@
 #include "search/find_text.h"
 #include "viewer/page.h"
 #include "viewer/panning.h"
+#include "viewer/section_menu.h"
 #include "viewer/sections.h"
 
 namespace {
@@ -117,9 +118,15 @@ void GoToBookmark(Viewer& v) {
   DrawPage(v);
 }
 
+void Menu(Viewer& v) {
+  if (v.header().SectionCount > 1) ShowSectionMenu(v);
+}
+
 void Escape(Viewer& v) {
-  if (v.header().SectionCount > 1) return;  // the section menu opens here once it exists
-  QuitPrompt(v);
+  if (v.header().SectionCount > 1)
+    ShowSectionMenu(v);
+  else
+    QuitPrompt(v);
 }
 
 void Find(Viewer& v) { FindText(v, false); }
@@ -161,7 +168,7 @@ constexpr KeyAction kPlainKeys[] = {
     {12, RepeatFind},        // Ctrl-L
     {'I', Nothing},          // info window
     {'H', Nothing},          // help
-    {'M', Nothing},          // section menu
+    {'M', Menu},             // also F10
     {'X', Nothing},          // program menu
     {'P', Nothing},          // print
     {'T', Nothing},          // send to file

@@ -7,6 +7,7 @@
 #include "screen/display_setup.h"
 #include "viewer/key_loop.h"
 #include "viewer/page.h"
+#include "viewer/section_menu.h"
 #include "viewer/sections.h"
 
 bool StartViewer(Viewer& v) {
@@ -33,9 +34,13 @@ bool StartViewer(Viewer& v) {
                                                              : kScreenColumns,
                       ' ');
   v.TitleWidth = PadSectionTitles(v.header());
-  DrawBars(v);
-  DrawPage(v);
-  return true;
+  if (v.header().SectionCount > 1) {
+    ShowSectionMenu(v);  // it draws the first page itself, or ends the program
+  } else {
+    DrawBars(v);
+    DrawPage(v);
+  }
+  return !v.ending();
 }
 
 Viewer MakeViewer(Platform* platform, std::span<const uint8_t> image,
@@ -62,8 +67,8 @@ int RunViewer(Viewer& v) {
       ShutdownScreen(v);
       v.exit_code = 0;
     }
-  } else {
-    v.platform->LeaveScreen();
+  } else if (!v.exit_message.empty()) {
+    v.platform->LeaveScreen();  // the colour argument: the screen was never drawn
   }
   if (!v.exit_message.empty()) {
     v.platform->WriteOutsideScreen("");

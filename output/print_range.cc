@@ -1,0 +1,222 @@
+#include "output/print_range.h"
+
+#include <string>
+
+#include "document/line_decoder.h"
+#include "input/choice_prompt.h"
+#include "input/keyboard.h"
+#include "input/prompts.h"
+#include "output/output_range.h"
+#include "output/printer_codes.h"
+#include "platform/pc_keys.h"
+#include "screen/console.h"
+#include "screen/direct_write.h"
+#include "viewer/page.h"
+
+namespace {
+
+constexpr std::string_view kNotReady = "Printer not ready";
+constexpr std::string_view kKindQuestion =
+    " <H>ewlett Packard laser compatible or <E>pson dot matrix compatible ? E ";
+constexpr std::string_view kPageLengthPrompt = "Printing page length: ";
+constexpr std::string_view kPrintingLine = "  PRINTING (press Esc to cancel)  ";
+constexpr uint8_t kPrintingAttr = MakeAttr(14, 1);
+constexpr size_t kPageLengthChars = 8;
+constexpr int16_t kDefaultPageLength = 66;
+constexpr int kMinPageLength = 13, kMaxPageLength = 199;
+constexpr int kHeaderLines = 6;    // page number line and 5 empty lines
+constexpr int kBottomMargin = 6;   // lines left free below the text of a page
+constexpr int kPageNumberWidth = 73;
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kFormFeed = "\x0c";
+
+// One print run: the settings chosen for it and where it stands.
+struct PrintRun {
+  Viewer& v;
+  PrinterCodes codes;
+  int16_t PageLength = kDefaultPageLength;
+  char PauseAfterPage = 'N';
+  uint16_t PageNumber = 1;
+  uint16_t LinesOnPage = 0;
+};
+
+// A failed write is dropped: the port reports it and the print goes on regardless.
+void Send(PrintRun& run, std::string_view bytes) {
+  if (!bytes.empty()) run.v.platform->PrinterWrite(bytes);
+}
+
+void ShowPrintingLine(Viewer& v) { PokeText(v.screen, 1, v.rows(), kPrintingAttr, kPrintingLine); }
+
+void PrintPageHeader(PrintRun& run) {
+  const bool marked = run.v.output.MarkedOutput;
+  if (marked) {
+    Send(run, kLineEnd);
+  } else {
+    std::string number = std::to_string(run.PageNumber);
+    Send(run, std::string(kPageNumberWidth - number.size(), ' ') + number + "." +
+                  std::string(kLineEnd));
+  }
+  const int empty_lines = marked ? 1 : kHeaderLines - 1;
+  for (int i = 0; i < empty_lines; ++i) Send(run, kLineEnd);
+}
+
+// False when the user chose not to go on at the pause.
+bool NewPrintedPage(PrintRun& run) {
+  Viewer& v = run.v;
+  Send(run, kFormFeed);
+  ++run.PageNumber;
+  if (run.PauseAfterPage == 'Y') {
+    YesNo(v, " Continue with next page ", &v.output.ContinueAnswer);
+    v.screen.display.CurrentAttr = v.screen.roles.NormalAttr;
+    if (v.output.ContinueAnswer == 'N') return false;
+    ShowPrintingLine(v);
+  }
+  PrintPageHeader(run);
+  run.LinesOnPage = 0;
+  return true;
+}
+
+// Sends character c of line `line`; false when a page break in it stopped the print.
+bool PrintChar(PrintRun& run, uint8_t c, uint16_t line) {
+  const PrintCharRule rule = PrintCharRuleFor(c);
+  switch (rule.kind) {
+    case PrintCharKind::kSlot:
+      Send(run, run.codes.Slot(rule.value));
+      return true;
+    case PrintCharKind::kLineEnd:
+      Send(run, kLineEnd);
+      return true;
+    case PrintCharKind::kTabSpaces:
+      Send(run, "        ");
+      return true;
+    case PrintCharKind::kLineDrawing: {
+      const char sent = run.v.output.AltLineDraw ? static_cast<char>(rule.value) : c;
+      Send(run, std::string_view(&sent, 1));
+      return true;
+    }
+    case PrintCharKind::kNewPage:
+      return NewPrintedPage(run);
+    case PrintCharKind::kItself:
+      break;
+  }
+  DocHeader& h = run.v.header();
+  if (c == h.PageBreakChar) {
+    const bool before_first_section = line == static_cast<int>(h.SectionStartOf(1)) - 1;
+    if (before_first_section || run.LinesOnPage == 0) return true;
+    return NewPrintedPage(run);
+  }
+  const char sent = static_cast<char>(c);
+  Send(run, std::string_view(&sent, 1));
+  return true;
+}
+
+// The printed lines of the range, page by page; returns when done or stopped.
+void PrintLines(PrintRun& run) {
+  Viewer& v = run.v;
+  const int lines_per_page = run.PageLength - 2 * kBottomMargin;
+  for (int n = v.output.OutFirst; n <= v.output.OutLast; ++n) {
+    const uint16_t line = static_cast<uint16_t>(n);
+    if (v.platform->KeyWaiting() && GetKey(v) == keys::kEsc) return;
+    if (run.LinesOnPage == lines_per_page && !NewPrintedPage(run)) return;
+    const LineText text = GetLineText(v.doc, line, /*keepCodes=*/true);
+    if (!v.doc.decode.LineKind.RunLine && text.starts_with("-C-")) continue;
+    for (char c : v.MarginText) {
+      if (!PrintChar(run, static_cast<uint8_t>(c), line)) return;
+    }
+    for (int i = 0; i < text.length; ++i) {
+      if (!PrintChar(run, text.at(i), line)) return;
+    }
+    PrintChar(run, '\r', line);
+    ++run.LinesOnPage;
+  }
+  if (!v.output.MarkedOutput) {
+    for (int count = run.LinesOnPage + 1; count <= run.PageLength - kBottomMargin; ++count) {
+      Send(run, kLineEnd);
+    }
+  }
+  v.output.MarkedOutput = false;
+}
+
+void ReportNotReady(Viewer& v) {
+  ConsoleWrite(v.screen, "\a");
+  WaitMessage(v, kNotReady);
+  DrawBars(v);
+  v.output.MarkedOutput = false;
+}
+
+// The range and the page length, asked again until the page length is accepted; false when
+// the user cancelled.
+bool AskRangeAndPageLength(Viewer& v, int16_t* page_length) {
+  while (true) {
+    ChooseOutputRange(v);
+    if (v.input.PromptExitKey == keys::kEsc) return false;
+    const std::string answer = AskLine(v, kPageLengthPrompt, std::to_string(*page_length));
+    if (v.input.PromptExitKey == keys::kEsc) return false;
+    const std::optional<int16_t> number = ReadPageLength(answer);
+    *page_length = number.value_or(kDefaultPageLength);
+    if (number && *number >= kMinPageLength && *number <= kMaxPageLength) return true;
+  }
+}
+
+void RunPrint(Viewer& v) {
+  Platform& platform = *v.platform;
+  if (!platform.PrinterReady()) {
+    ReportNotReady(v);
+    return;
+  }
+  const char kind = ChoicePrompt(v, kKindQuestion, "HE", 'E', /*escape_allowed=*/true);
+  if (kind == keys::kEsc) return;
+  const bool laser = kind == 'H';
+  PrintRun run{.v = v, .codes = PrinterCodesFor(laser)};
+  if (!AskRangeAndPageLength(v, &run.PageLength)) return;
+
+  DrawBars(v);
+  YesNo(v, " Pause after each page ", &run.PauseAfterPage);
+  v.screen.display.CurrentAttr = v.screen.roles.NormalAttr;
+  char alt_line_draw = v.output.AltLineDraw ? 'Y' : 'N';
+  YesNo(v, " Use alternative line drawing characters ", &alt_line_draw);
+  v.screen.display.CurrentAttr = v.screen.roles.NormalAttr;
+  v.output.AltLineDraw = alt_line_draw == 'Y';
+
+  // The port is opened only now, so that a spooler gets no job for a print given up at a
+  // question; it is closed whichever way the print ends.
+  if (!platform.PrinterOpen()) {
+    ReportNotReady(v);
+    return;
+  }
+  ShowPrintingLine(v);
+  Send(run, run.codes.Slot(kPageLengthSlot));
+  if (!laser) {
+    const char length = static_cast<char>(run.PageLength);
+    Send(run, std::string_view(&length, 1));
+  }
+  PrintPageHeader(run);
+  PrintLines(run);
+  platform.PrinterClose();
+}
+
+}  // namespace
+
+std::optional<int16_t> ReadPageLength(std::string_view answer) {
+  answer = answer.substr(0, kPageLengthChars);
+  bool negative = false;
+  if (!answer.empty() && (answer[0] == '+' || answer[0] == '-')) {
+    negative = answer[0] == '-';
+    answer.remove_prefix(1);
+  }
+  if (answer.empty()) return std::nullopt;
+  int value = 0;
+  for (char c : answer) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > 32768) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > 32767) return std::nullopt;
+  return static_cast<int16_t>(value);
+}
+
+void PrintRange(Viewer& v) {
+  RunPrint(v);
+  DrawBars(v);
+}
