@@ -15,7 +15,7 @@ std::string Join(std::string_view dir, std::string_view name) {
 }
 
 bool IsRegularFile(Platform& platform, const std::string& path) {
-  return platform.FileStat(path).regular;
+  return platform.FileStatTarget(path).regular;
 }
 
 // The regular file called base in dir, spelled exactly or else in any case; "" when none.

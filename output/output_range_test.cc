@@ -19,16 +19,17 @@ const std::string kQuestion =
 
 // 100 lines; sections from lines 10, 30 and 60 unless `sectioned` is false.
 ImageSpec Manuscript(bool sectioned = true) {
-  ImageSpec spec = SpecWithLines(NumberedLines(100));
-  if (sectioned) spec.sections = {{"One", 10}, {"Two", 30}, {"Three", 60}};
-  return spec;
+  ImageSpec doc = SpecWithLines(NumberedLines(100));
+  if (sectioned) doc.sections = {{"One", 10}, {"Two", 30}, {"Three", 60}};
+  return doc;
 }
 
 struct RecordedFixture {
-  explicit RecordedFixture(const ImageSpec& spec)
-      : f(spec, std::make_unique<RecordingPlatform>()),
+  explicit RecordedFixture(const ImageSpec& doc)
+      : f(doc, std::make_unique<RecordingPlatform>()),
         recorder(static_cast<RecordingPlatform&>(*f.platform)) {
     f.Start();
+    recorder.shots.clear();  // the start-up menu's key
   }
   ViewerFixture f;
   RecordingPlatform& recorder;

@@ -24,8 +24,8 @@ constexpr uint8_t kPrintingAttr = MakeAttr(14, 1);
 constexpr size_t kPageLengthChars = 8;
 constexpr int16_t kDefaultPageLength = 66;
 constexpr int kMinPageLength = 13, kMaxPageLength = 199;
-constexpr int kHeaderLines = 6;    // page number line and 5 empty lines
-constexpr int kBottomMargin = 6;   // lines left free below the text of a page
+constexpr int kHeaderLines = 6;   // page number line and 5 empty lines
+constexpr int kBottomMargin = 6;  // lines left free below the text of a page
 constexpr int kPageNumberWidth = 73;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kFormFeed = "\x0c";
@@ -52,9 +52,9 @@ void PrintPageHeader(PrintRun& run) {
   if (marked) {
     Send(run, kLineEnd);
   } else {
-    std::string number = std::to_string(run.PageNumber);
-    Send(run, std::string(kPageNumberWidth - number.size(), ' ') + number + "." +
-                  std::string(kLineEnd));
+    const std::string number = std::to_string(run.PageNumber);
+    Send(run,
+         std::string(kPageNumberWidth - number.size(), ' ') + number + "." + std::string(kLineEnd));
   }
   const int empty_lines = marked ? 1 : kHeaderLines - 1;
   for (int i = 0; i < empty_lines; ++i) Send(run, kLineEnd);
@@ -113,7 +113,7 @@ bool PrintChar(PrintRun& run, uint8_t c, uint16_t line) {
 // The printed lines of the range, page by page; returns when done or stopped.
 void PrintLines(PrintRun& run) {
   Viewer& v = run.v;
-  const int lines_per_page = run.PageLength - 2 * kBottomMargin;
+  const int lines_per_page = run.PageLength - kHeaderLines - kBottomMargin;
   for (int n = v.output.OutFirst; n <= v.output.OutLast; ++n) {
     const uint16_t line = static_cast<uint16_t>(n);
     if (v.platform->KeyWaiting() && GetKey(v) == keys::kEsc) return;

@@ -15,13 +15,42 @@ struct PrinterCodeRow {
 
 // ESC is 1Bh; slot 7 of the dot-matrix printer is followed by a byte holding the page length.
 constexpr PrinterCodeRow kPrinterCodeTable[kPrinterCodeSlots] = {
-    {kBoldOnSlot, "bold on", "\x1b" "(s5B", "\x1b" "E"},
-    {kBoldOffSlot, "bold off", "\x1b" "(s0B", "\x1b" "F"},
-    {kItalicOnSlot, "italic on", "\x1b" "(s1S", "\x1b" "4"},
-    {kItalicOffSlot, "italic off", "\x1b" "(s0S", "\x1b" "5"},
-    {kUnderlineOnSlot, "underline on", "\x1b" "&dD", "\x1b" "-" "\x01"sv},
-    {kUnderlineOffSlot, "underline off", "\x1b" "&d" "\x40", "\x1b" "-" "\x00"sv},
-    {kPageLengthSlot, "page length", "", "\x1b" "C"},
+    {kBoldOnSlot, "bold on",
+     "\x1b"
+     "(s5B",
+     "\x1b"
+     "E"},
+    {kBoldOffSlot, "bold off",
+     "\x1b"
+     "(s0B",
+     "\x1b"
+     "F"},
+    {kItalicOnSlot, "italic on",
+     "\x1b"
+     "(s1S",
+     "\x1b"
+     "4"},
+    {kItalicOffSlot, "italic off",
+     "\x1b"
+     "(s0S",
+     "\x1b"
+     "5"},
+    {kUnderlineOnSlot, "underline on",
+     "\x1b"
+     "&dD",
+     "\x1b"
+     "-"
+     "\x01"sv},
+    {kUnderlineOffSlot, "underline off",
+     "\x1b"
+     "&d"
+     "\x40",
+     "\x1b"
+     "-"
+     "\x00"sv},
+    {kPageLengthSlot, "page length", "",
+     "\x1b"
+     "C"},
 };
 
 constexpr int kMaxCodesInRow = 14;
@@ -45,7 +74,8 @@ constexpr PrintCharRow kPrintCharTable[] = {
     {{9}, {K::kTabSpaces}},
     {{196, 205}, {K::kLineDrawing, '-'}},
     {{179, 186}, {K::kLineDrawing, '|'}},
-    {{180, 185, 187, 188, 191, 192, 195, 197, 200, 201, 204, 206, 217, 218}, {K::kLineDrawing, '+'}},
+    {{180, 185, 187, 188, 191, 192, 195, 197, 200, 201, 204, 206, 217, 218},
+     {K::kLineDrawing, '+'}},
     {{12}, {K::kNewPage}},
 };
 

@@ -46,7 +46,7 @@ constexpr FileCharRow kFileCharTable[] = {
 struct OutFile {
   Platform& platform;
   int handle = -1;
-  std::vector<char> buffer;
+  std::vector<char> buffer{};
   bool failed = false;
 
   void Flush() {

@@ -75,6 +75,7 @@ class MemoryPlatform : public Platform {
   bool FileClose(int handle) override;
   bool FileDelete(const std::string& name) override;
   FileInfo FileStat(const std::string& name) override;
+  FileInfo FileStatTarget(const std::string& name) override { return files_.FileStatTarget(name); }
   std::vector<std::string> ListDirectory(const std::string& dir) override;
   std::string CurrentDirectory() override;
   int64_t FreeSpace(const std::string& dir) override;

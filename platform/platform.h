@@ -143,6 +143,8 @@ class Platform {
   virtual bool FileClose(int handle) = 0;
   virtual bool FileDelete(const std::string& name) = 0;
   virtual FileInfo FileStat(const std::string& name) = 0;  // never follows a final link
+  /// What the name leads to, links followed (for finding programs and help files).
+  virtual FileInfo FileStatTarget(const std::string& name) = 0;
   virtual std::vector<std::string> ListDirectory(const std::string& dir) = 0;
   virtual std::string CurrentDirectory() = 0;
   /// Free bytes on the file system that holds dir, or -1.

@@ -134,11 +134,12 @@ bool PosixFiles::FileClose(int handle) {
 
 bool PosixFiles::FileDelete(const std::string& name) { return unlink(Resolve(name).c_str()) == 0; }
 
-FileInfo PosixFiles::FileStat(const std::string& name) {
+namespace {
+
+FileInfo Stat(const std::string& path, bool follow_links) {
   FileInfo info;
-  const std::string path = Resolve(name);
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return info;
+  if ((follow_links ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) != 0) return info;
   info.exists = true;
   info.regular = S_ISREG(st.st_mode);
   info.directory = S_ISDIR(st.st_mode);
@@ -152,6 +153,12 @@ FileInfo PosixFiles::FileStat(const std::string& name) {
   }
   return info;
 }
+
+}  // namespace
+
+FileInfo PosixFiles::FileStat(const std::string& name) { return Stat(Resolve(name), false); }
+
+FileInfo PosixFiles::FileStatTarget(const std::string& name) { return Stat(Resolve(name), true); }
 
 std::vector<std::string> PosixFiles::ListDirectory(const std::string& dir) {
   std::vector<std::string> names;

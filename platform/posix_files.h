@@ -28,6 +28,7 @@ class PosixFiles {
   bool FileClose(int handle);
   bool FileDelete(const std::string& name);
   FileInfo FileStat(const std::string& name);
+  FileInfo FileStatTarget(const std::string& name);
   std::vector<std::string> ListDirectory(const std::string& dir);
   std::string CurrentDirectory();
   int64_t FreeSpace(const std::string& dir);

@@ -118,12 +118,7 @@ class TerminalPlatform : public Platform {
   // ---- Full-screen mode ----
   void LeaveScreen() override { screen_.Leave(); }
 
-  void EnterScreen() override {
-    screen_.Enter();
-    FollowTerminalSize();
-    presenter_->Invalidate();
-    Present();
-  }
+  void EnterScreen() override { Reenter(); }
 
   void WriteOutsideScreen(std::string_view line) override {
     std::string text(line);
@@ -204,6 +199,9 @@ class TerminalPlatform : public Platform {
   bool FileClose(int handle) override { return files_.FileClose(handle); }
   bool FileDelete(const std::string& name) override { return files_.FileDelete(name); }
   FileInfo FileStat(const std::string& name) override { return files_.FileStat(name); }
+  FileInfo FileStatTarget(const std::string& name) override {
+    return files_.FileStatTarget(name);
+  }
   std::vector<std::string> ListDirectory(const std::string& dir) override {
     return files_.ListDirectory(dir);
   }
@@ -280,6 +278,7 @@ class TerminalPlatform : public Platform {
     Reenter();
   }
 
+  // Full-screen mode again, with the size the terminal has now, redrawn from video memory.
   void Reenter() {
     screen_.Enter();
     FollowTerminalSize();

@@ -127,8 +127,12 @@ bool TerminalScreen::StartCurses(std::string* error) {
   traits_.display = DisplayClassFor(tigetnum("colors"), getenv("NO_COLOR") != nullptr);
   if (traits_.display != DisplayClass::kMonochrome && has_colors()) {
     start_color();
-    use_default_colors();  // pair 0, the blank around the screen, keeps the user's colours
     traits_.pairs = COLOR_PAIRS;
+    // ncurses indexes its pairs by pointers into a table it reallocates as it grows: setting
+    // the highest pair first sizes the table once, before the index holds anything.
+    int last_pair = LastPairOf(PairPlanFor(traits_.display, traits_.pairs));
+    if (last_pair > 0) init_pair(static_cast<short>(last_pair), COLOR_WHITE, COLOR_BLACK);
+    use_default_colors();  // pair 0, the blank around the screen, keeps the user's colours
   }
   if (getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);
   SetModes();

@@ -17,9 +17,9 @@ struct InfoFixture {
   explicit InfoFixture(std::vector<std::string> info,
                        DisplayClass display = DisplayClass::kVgaColour)
       : platform(MemoryPlatformOptions{.display = display}) {
-    ImageSpec spec = SpecWithLines(NumberedLines(60));
-    spec.InfoLines = std::move(info);
-    image = MakeImage(spec);
+    ImageSpec doc = SpecWithLines(NumberedLines(60));
+    doc.InfoLines = std::move(info);
+    image = MakeImage(doc);
     v = MakeViewer(&platform, image, {});
     InitModules(v);
     StartViewer(v);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "help/help_file.h"
 #include "input/keyboard.h"
 #include "input/upper_cased.h"
 #include "output/block_marking.h"
@@ -11,6 +12,7 @@
 #include "screen/direct_write.h"
 #include "screen/display_setup.h"
 #include "search/find_text.h"
+#include "viewer/info_window.h"
 #include "viewer/page.h"
 #include "viewer/panning.h"
 #include "viewer/section_menu.h"
@@ -158,7 +160,7 @@ constexpr KeyAction kExtendedKeys[] = {
     {0x4F, Bottom},        // End; Alt-F8
     {0x56, Bottom},        // Ctrl-PgDn; Shift-F3
     {0x2E, NextScheme},    // Alt-C
-    {0x3B, Nothing},       // F1: help
+    {0x3B, ShowHelp},      // F1
 };
 
 // Plain keys, after upper-casing.
@@ -166,8 +168,8 @@ constexpr KeyAction kPlainKeys[] = {
     {'F', Find},
     {'R', RepeatFind},       // also Enter
     {12, RepeatFind},        // Ctrl-L
-    {'I', Nothing},          // info window
-    {'H', Nothing},          // help
+    {'I', ShowInfoWindow},
+    {'H', ShowHelp},
     {'M', Menu},             // also F10
     {'X', Nothing},          // program menu
     {'P', Nothing},          // print

@@ -1,5 +1,6 @@
 #include "viewer/viewer.h"
 
+#include "help/help_file.h"
 #include "input/keyboard.h"
 #include "screen/areas.h"
 #include "screen/colour_schemes.h"
@@ -26,6 +27,7 @@ bool StartViewer(Viewer& v) {
   v.view.ColOffset = 0;
   v.screen.display.CurrentAttr = v.screen.roles.NormalAttr;
   SetFixedRoles(v.screen, v.header());
+  FindHelpFile(v);
   FillArea(v.screen, 1, 1, kScreenColumns, v.rows(), 7, 0, ' ');
   HideTextCursor(v.screen);
   v.view.FirstLine = 1;

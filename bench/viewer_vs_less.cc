@@ -1,0 +1,536 @@
+// The viewer and less side by side on the same text, in pseudo-terminals of 80 x 25 and
+// 80 x 50: start-up, paging, line scrolling, End, Home, a search that hits near the end, a
+// search that misses, and peak resident memory. Every scenario is repeated; the table gives
+// medians and the viewer/less ratio, and goes to bench/RESULTS.md with the machine it ran on.
+//
+//   viewer_vs_less [--reps N] [--out FILE] [--catalogue IMAGE]
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/viewer_vs_less_text.h"
+#include "document/cp437.h"
+#include "document/line_decoder.h"
+#include "tests/harness/pty_terminal.h"
+
+namespace {
+
+using Clock = PtyTerminal::Clock;
+namespace fs = std::filesystem;
+
+// An update is over once the terminal has been quiet this long. Times are taken to the last
+// byte of the update, so this window is not part of any figure.
+constexpr int kQuietMs = 15;
+constexpr int kWaitMs = 10000;          // bound on every single wait
+constexpr int kFailureGoneMs = 5000;    // the viewer shows a search failure for 1.5 s
+constexpr int kPageDowns = 50;
+constexpr int kDowns = 200;
+constexpr const char* kLessPath = "/usr/bin/less";
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double Mean(const std::vector<double>& v) {
+  if (v.empty()) return -1;
+  double sum = 0;
+  for (double x : v) sum += x;
+  return sum / static_cast<double>(v.size());
+}
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "viewer_vs_less: %s\n", message.c_str());
+  std::exit(1);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  if (!out) Fail("cannot write " + path);
+}
+
+// Runs a program to its end with its output on ours; its exit status.
+int Run(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A first line of output of a command, for the machine description.
+std::string FirstLineOf(const std::string& command) {
+  std::string line;
+  if (std::FILE* p = popen(command.c_str(), "r")) {
+    char buffer[512];
+    if (std::fgets(buffer, sizeof buffer, p)) line = buffer;
+    pclose(p);
+  }
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  return line;
+}
+
+// ---- The documents ----
+
+struct Doc {
+  std::string label;
+  std::string image;                // for the viewer
+  std::string text;                 // the same lines as a UTF-8 file, for less
+  std::vector<std::string> lines;   // decoded, code page 437
+  std::string first_probe;          // text on the first screen only
+  std::string last_probe;           // text on the last screen only
+  std::string hit_word, miss_word;
+};
+
+// A line both programs show exactly as stored: printable ASCII, no tab, not a screen-only or
+// program line.
+bool PlainLine(const std::string& s) {
+  if (s.size() < 6 || s.starts_with("-C-") || s.starts_with("[X")) return false;
+  for (unsigned char c : s)
+    if (c < 32 || c > 126) return false;
+  return s.find_first_not_of(' ') != std::string::npos;
+}
+
+std::string Trimmed(const std::string& s) {
+  const size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+  return b == std::string::npos ? "" : s.substr(b, std::min<size_t>(e - b + 1, 60));
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// The first line at or after `from` that holds text (1-based), or 0.
+int FindLine(const std::vector<std::string>& lines, const std::string& text, bool fold,
+             int from = 1) {
+  const std::string t = fold ? Lower(text) : text;
+  for (int n = from; n <= static_cast<int>(lines.size()); ++n)
+    if ((fold ? Lower(lines[n - 1]) : lines[n - 1]).find(t) != std::string::npos) return n;
+  return 0;
+}
+
+// Probes for the first and last screen and, where not given, a hit word near the end: a
+// lower-case word of a plain line in the last tenth that neither program finds earlier
+// (the viewer ignores case, less does not).
+void ChooseProbes(Doc& d) {
+  const int n = static_cast<int>(d.lines.size());
+  const int screen = 20;  // fewer than the body rows of the smaller terminal
+  for (int i = 1; i <= std::min(n, screen) && d.first_probe.empty(); ++i) {
+    const std::string t = Trimmed(d.lines[i - 1]);
+    if (PlainLine(d.lines[i - 1]) && FindLine(d.lines, t, false, screen + 1) == 0)
+      d.first_probe = t;
+  }
+  for (int i = n; i > std::max(0, n - screen) && d.last_probe.empty(); --i) {
+    const std::string t = Trimmed(d.lines[i - 1]);
+    if (PlainLine(d.lines[i - 1]) && FindLine(d.lines, t, false) > n - screen) d.last_probe = t;
+  }
+  for (int i = n - n / 10; i <= n && d.hit_word.empty(); ++i) {
+    const std::string& s = d.lines[i - 1];
+    if (!PlainLine(s) || s.size() > 78) continue;
+    std::istringstream words(s);
+    std::string w;
+    while (words >> w && d.hit_word.empty()) {
+      if (w.size() < 6 || !std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        continue;
+      if (FindLine(d.lines, w, true) == i && FindLine(d.lines, w, false) == i) d.hit_word = w;
+    }
+  }
+  if (d.first_probe.empty() || d.last_probe.empty() || d.hit_word.empty())
+    Fail(d.label + ": no lines of its own to recognise its first and last screens by");
+  if (FindLine(d.lines, d.miss_word, true) != 0) Fail(d.label + ": holds " + d.miss_word);
+}
+
+// Every line of an image as the viewer decodes it (attribute codes left out).
+std::vector<std::string> DecodedLines(const std::string& image_path) {
+  const std::string bytes = ReadFile(image_path);
+  Document doc;
+  if (!BindDocument(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                    &doc))
+    Fail(image_path + ": not a document image");
+  std::vector<std::string> lines;
+  for (int n = 1; n <= doc.header().LineCount.get(); ++n)
+    lines.emplace_back(GetLineText(doc, static_cast<uint16_t>(n), false).view());
+  return lines;
+}
+
+// The lines as UTF-8 for less: code page 437 glyphs, a tab kept as a tab.
+std::string Utf8Text(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) {
+    for (unsigned char c : line) {
+      if (c == '\t')
+        out += '\t';
+      else
+        AppendUtf8(Cp437ToUnicode(c), &out);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+Doc GeneratedDoc(const std::string& dir) {
+  const GeneratedText g = MakeGeneratedText();
+  Doc d;
+  d.label = "generated prose, 16,800 lines";
+  const std::string source = dir + "/generated_source.txt";
+  d.image = dir + "/generated.img";
+  d.text = dir + "/generated.txt";
+  WriteFile(source, g.source);
+  if (Run({DOCBUILD_PATH, source, "-o", d.image}) != 0) Fail("docbuild failed on " + source);
+  // The viewer must decode exactly the lines that less is given.
+  d.lines = DecodedLines(d.image);
+  if (d.lines != g.lines) Fail("the built image does not decode to the generated lines");
+  std::string text;
+  for (const std::string& line : g.lines) text += line + "\n";
+  WriteFile(d.text, text);
+  d.hit_word = g.hit_word;
+  d.miss_word = g.miss_word;
+  ChooseProbes(d);
+  return d;
+}
+
+Doc CatalogueDoc(const std::string& image, const std::string& dir) {
+  Doc d;
+  d.label = "catalogue image";
+  d.image = image;
+  d.text = dir + "/catalogue.txt";
+  d.lines = DecodedLines(image);
+  WriteFile(d.text, Utf8Text(d.lines));
+  d.miss_word = "quixotic";
+  ChooseProbes(d);
+  d.label += ", " + std::to_string(d.lines.size()) + " lines";
+  return d;
+}
+
+// ---- One program in a pseudo-terminal ----
+
+enum class Kind { kViewer, kLess };
+
+struct Samples {
+  std::vector<double> ms;
+  std::vector<double> bytes;
+};
+
+// Results of one document at one terminal size, by scenario and program.
+using Results = std::map<std::string, std::map<Kind, Samples>>;
+
+const std::vector<std::string> kScenarios = {
+    "start to first screen", "PgDn", "Down", "End", "Home", "search, hit near the end",
+    "search, miss", "peak resident memory (MB)"};
+
+class Session {
+ public:
+  Session(Kind kind, const Doc& doc, int rows, const std::string& home)
+      : kind_(kind), doc_(doc), rows_(rows), home_(home) {}
+
+  void Run(Results& results) {
+    results_ = &results;
+    Begin();
+    for (int i = 0; i < kPageDowns; ++i) KeyUpdate("PgDn", "PgDn");
+    for (int i = 0; i < kDowns; ++i) KeyUpdate("Down", "Down");
+    Navigate("End", "End", doc_.last_probe);
+    Navigate("Home", "Home", doc_.first_probe);
+    SearchHit();
+    Navigate("", "Home", doc_.first_probe);  // both scan the whole text for the miss
+    SearchMiss();
+    Record("peak resident memory (MB)", PeakResidentKb() / 1024.0, 0);
+    if (!term_.Send("q") || !term_.WaitForExit(kWaitMs)) Fail(Name() + " did not quit");
+  }
+
+ private:
+  std::string Name() const { return kind_ == Kind::kViewer ? "the viewer" : "less"; }
+
+  void Record(const std::string& scenario, double ms, uint64_t bytes) {
+    Samples& s = (*results_)[scenario][kind_];
+    s.ms.push_back(ms);
+    s.bytes.push_back(static_cast<double>(bytes));
+  }
+
+  void Begin() {
+    PtyOptions options;
+    options.rows = rows_;
+    options.cols = 80;
+    options.term = "xterm-256color";
+    std::vector<std::string> argv;
+    if (kind_ == Kind::kViewer) {
+      argv = {DOCVIEW_PATH, doc_.image};
+    } else {
+      argv = {kLessPath, "-S", doc_.text};
+      // No preprocessor, key files, options or history from the caller's set-up.
+      options.env = {"LESS",      "LESSOPEN",      "LESSCLOSE",      "LESSKEY",
+                     "LESSKEYIN", "LESSKEY_SYSTEM", "LESSKEYIN_SYSTEM", "LESSCHARSET",
+                     "LESSCHARDEF", "LESSSECURE",  "LESSEDIT",       "LESSHISTFILE=-",
+                     "HOME=" + home_};
+    }
+    std::string error;
+    const Clock::time_point start = Clock::now();
+    if (!term_.Start(argv, options, &error)) Fail(error);
+    // The viewer opens a document with sections on its section menu: that is its first
+    // screen, and Enter on the first section then shows line 1.
+    const char* menu = "Enter to accept";
+    auto shown = [&] {
+      return term_.screen().Contains(doc_.first_probe) || term_.screen().Contains(menu);
+    };
+    if (!term_.WaitUntil(shown, kWaitMs) || !term_.WaitQuiet(kQuietMs, kWaitMs))
+      Fail(Name() + " did not show its first screen:\n" + term_.screen().Text());
+    Record("start to first screen", Ms(term_.last_output_time() - start), term_.bytes_received());
+    if (kind_ == Kind::kViewer && term_.screen().Contains(menu)) Type("\r", doc_.first_probe);
+  }
+
+  // One key and the update it causes; a key that changes nothing is not a sample.
+  void KeyUpdate(const std::string& scenario, const std::string& key) {
+    const uint64_t before = term_.bytes_received();
+    const Clock::time_point sent = Clock::now();
+    if (!term_.SendKey(key) || !term_.WaitQuiet(kQuietMs, kWaitMs))
+      Fail(Name() + " stopped answering " + key);
+    const uint64_t bytes = term_.bytes_received() - before;
+    if (bytes > 0)
+      Record(scenario, Ms(term_.last_output_time() - sent), bytes);
+    else
+      std::fprintf(stderr, "viewer_vs_less: %s wrote nothing for a %s key (left out)\n",
+                   Name().c_str(), key.c_str());
+  }
+
+  // A key whose update ends with the probe on the screen; untimed when scenario is empty.
+  void Navigate(const std::string& scenario, const std::string& key, const std::string& probe) {
+    const uint64_t before = term_.bytes_received();
+    const Clock::time_point sent = Clock::now();
+    if (!term_.SendKey(key) || !term_.WaitForText(probe, kWaitMs) ||
+        !term_.WaitQuiet(kQuietMs, kWaitMs))
+      Fail(Name() + " did not answer " + key + ":\n" + term_.screen().Text());
+    if (!scenario.empty())
+      Record(scenario, Ms(term_.last_output_time() - sent), term_.bytes_received() - before);
+  }
+
+  void Type(const std::string& bytes, const std::string& expect) {
+    if (!term_.Send(bytes) || (!expect.empty() && !term_.WaitForText(expect, kWaitMs)) ||
+        !term_.WaitQuiet(kQuietMs, kWaitMs))
+      Fail(Name() + " did not take \"" + bytes + "\":\n" + term_.screen().Text());
+  }
+
+  // Everything up to the key that starts the scan: the viewer's F, text, Enter and the scope
+  // question; less's / and text.
+  void AskSearch(const std::string& word) {
+    if (kind_ == Kind::kViewer) {
+      Type("F", "Text to find:");
+      Type(word, word);
+      Type("\r", "lobal or");
+    } else {
+      Type("/", "");
+      Type(word, "/" + word);
+    }
+  }
+
+  bool BottomRowHas(const std::string& text) const {
+    return term_.screen().RowText(rows_).find(text) != std::string::npos;
+  }
+
+  void SearchHit() {
+    const std::string& word = doc_.hit_word;
+    AskSearch(word);
+    const uint64_t before = term_.bytes_received();
+    const Clock::time_point sent = Clock::now();
+    // The viewer puts the hit line on row 12; less puts it at the top (or lower near the end).
+    auto found = [&] {
+      if (kind_ == Kind::kViewer)
+        return term_.screen().RowText(12).find(word) != std::string::npos &&
+               !BottomRowHas(" Searching (");
+      for (int r = 1; r < rows_; ++r)
+        if (term_.screen().RowText(r).find(word) != std::string::npos) return true;
+      return false;
+    };
+    if (!term_.Send("\r") || !term_.WaitUntil(found, kWaitMs) ||
+        !term_.WaitQuiet(kQuietMs, kWaitMs))
+      Fail(Name() + " did not find " + word + ":\n" + term_.screen().Text());
+    Record("search, hit near the end", Ms(term_.last_output_time() - sent),
+           term_.bytes_received() - before);
+  }
+
+  // Timed to the output that shows the failure (the scan itself), not the time it is shown.
+  void SearchMiss() {
+    AskSearch(doc_.miss_word);
+    const uint64_t before = term_.bytes_received();
+    const Clock::time_point sent = Clock::now();
+    const std::string message =
+        kind_ == Kind::kViewer ? "search unsuccessful" : "Pattern not found";
+    auto failed = [&] { return BottomRowHas(message) && !BottomRowHas(" Searching ("); };
+    if (!term_.Send("\r") || !term_.WaitUntil(failed, kWaitMs))
+      Fail(Name() + " did not report a miss:\n" + term_.screen().Text());
+    Record("search, miss", Ms(term_.last_output_time() - sent), term_.bytes_received() - before);
+    if (kind_ == Kind::kViewer) {
+      if (!term_.WaitUntil([&] { return !BottomRowHas(message); }, kFailureGoneMs))
+        Fail("the viewer kept its failure message");
+    } else {
+      term_.WaitQuiet(kQuietMs, kWaitMs);
+    }
+    term_.WaitQuiet(kQuietMs, kWaitMs);
+  }
+
+  double PeakResidentKb() const {
+    std::ifstream status("/proc/" + std::to_string(term_.pid()) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.starts_with("VmHWM:")) return std::atof(line.c_str() + 6);
+    return -1;
+  }
+
+  Kind kind_;
+  const Doc& doc_;
+  int rows_;
+  std::string home_;
+  PtyTerminal term_;
+  Results* results_ = nullptr;
+};
+
+// ---- The report ----
+
+std::string Format(double v, const char* fmt = "%.2f") {
+  if (v < 0) return "-";
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, fmt, v);
+  return buffer;
+}
+
+std::string Table(const Results& r) {
+  std::string out =
+      "| scenario | viewer (ms) | less (ms) | viewer/less | viewer bytes/key | less bytes/key |\n"
+      "|---|---:|---:|---:|---:|---:|\n";
+  for (const std::string& scenario : kScenarios) {
+    auto it = r.find(scenario);
+    if (it == r.end()) continue;
+    auto get = [&](Kind k) {
+      auto s = it->second.find(k);
+      return s == it->second.end() ? Samples{} : s->second;
+    };
+    const Samples v = get(Kind::kViewer), l = get(Kind::kLess);
+    const double vm = Median(v.ms), lm = Median(l.ms);
+    const bool memory = scenario.starts_with("peak");
+    std::string name = scenario;
+    if (scenario == "PgDn") name += " (x" + std::to_string(kPageDowns) + ", per key)";
+    if (scenario == "Down") name += " (x" + std::to_string(kDowns) + ", per key)";
+    out += "| " + name + " | " + Format(vm) + (memory ? " MB" : "") + " | " + Format(lm) +
+           (memory ? " MB" : "") + " | " + Format(vm > 0 && lm > 0 ? vm / lm : -1) + " | " +
+           (memory ? "-" : Format(Mean(v.bytes), "%.0f")) + " | " +
+           (memory ? "-" : Format(Mean(l.bytes), "%.0f")) + " |\n";
+  }
+  return out;
+}
+
+std::string Machine() {
+  std::string out;
+  out += "- uname -a: `" + FirstLineOf("uname -a") + "`\n";
+  out += "- nproc: " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + "\n";
+  std::string cpu;
+  std::ifstream info("/proc/cpuinfo");
+  std::string line;
+  while (cpu.empty() && std::getline(info, line))
+    if (line.starts_with("model name")) cpu = line.substr(line.find(':') + 2);
+  out += "- CPU: " + (cpu.empty() ? std::string("unknown") : cpu) + "\n";
+  out += "- less: " + FirstLineOf(std::string(kLessPath) + " --version") + "\n";
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int reps = 5;
+  std::string out_path = RESULTS_PATH;
+  std::string catalogue = CATALOGUE_IMAGE;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--reps" && i + 1 < argc) {
+      reps = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--out" && i + 1 < argc) {
+      out_path = argv[++i];
+    } else if (a == "--catalogue" && i + 1 < argc) {
+      catalogue = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: viewer_vs_less [--reps N] [--out FILE] [--catalogue IMAGE]\n");
+      return 2;
+    }
+  }
+  if (access(kLessPath, X_OK) != 0) Fail(std::string(kLessPath) + " is not there");
+
+  char dir_template[] = "/tmp/viewer_vs_less.XXXXXX";
+  if (mkdtemp(dir_template) == nullptr) Fail("cannot make a temporary directory");
+  const std::string dir = dir_template;
+
+  std::vector<Doc> docs;
+  docs.push_back(GeneratedDoc(dir));
+  if (fs::exists(catalogue)) docs.push_back(CatalogueDoc(catalogue, dir));
+  else std::fprintf(stderr, "viewer_vs_less: no %s; the catalogue is left out\n", catalogue.c_str());
+
+  std::string report;
+  for (const Doc& doc : docs) {
+    for (int rows : {25, 50}) {
+      Results results;
+      for (int rep = 0; rep < reps; ++rep) {
+        // Side by side: the two programs take turns, so that drifts of the machine hit both.
+        for (Kind kind : {Kind::kViewer, Kind::kLess}) Session(kind, doc, rows, dir).Run(results);
+      }
+      const std::string section = "### " + doc.label + ", 80x" + std::to_string(rows) +
+                                  " (hit word \"" + doc.hit_word + "\", miss word \"" +
+                                  doc.miss_word + "\")\n\n" + Table(results) + "\n";
+      std::fputs(section.c_str(), stdout);
+      std::fflush(stdout);
+      report += section;
+    }
+  }
+
+  char date[64];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(date, sizeof date, "%Y-%m-%d %H:%M %Z", std::localtime(&now));
+  std::string md;
+  md += "# The viewer and less, side by side\n\n";
+  md += "Run: `cmake --build build -j && ./build/bench/viewer_vs_less` (writes this file; "
+        "`--reps N` repeats each program N times, 5 by default). `bench/run_comparison.sh` "
+        "does the same and then appends the in-process figures of `viewer_bench`.\n\n";
+  md += "Measured " + std::string(date) + " on:\n\n" + Machine() + "\n";
+  md += "Each program ran " + std::to_string(reps) +
+        " times per document and terminal size (TERM=xterm-256color), the two taking turns. "
+        "Figures are medians in milliseconds, from the key written (or the program started) "
+        "to the last byte of its update; an update counts as over after " +
+        std::to_string(kQuietMs) +
+        " ms without output, and that quiet window is not included. Bytes are the mean "
+        "bytes written per key (for the other rows, per update). A search is timed from "
+        "the Enter that starts it; a miss until the failure message is on the screen (the "
+        "viewer's 1.5 s display of it excluded). Peak resident memory is VmHWM just before "
+        "quitting. less runs as `less -S FILE` with LESS, LESSOPEN and the other LESS* "
+        "variables cleared and no history file; its text file holds the lines the viewer "
+        "decodes from the image.\n\n";
+  md += report;
+  WriteFile(out_path, md);
+  std::printf("written to %s\n", out_path.c_str());
+  fs::remove_all(dir);
+  return 0;
+}

@@ -1,0 +1,51 @@
+#include "launch/swap_names.h"
+
+namespace {
+
+constexpr size_t kNumberAt = 6;  // "btswap1.$$$": the seventh character
+constexpr char kFirstNumber = '1';
+constexpr char kLastNumber = '9';
+
+bool IsUsableDirectory(Platform& platform, const std::string& dir) {
+  return !dir.empty() && platform.DirectoryWritable(dir);
+}
+
+}  // namespace
+
+std::string SwapDirectory(Platform& platform) {
+  const std::string runtime = platform.GetEnv("XDG_RUNTIME_DIR");
+  if (IsUsableDirectory(platform, runtime)) return runtime;
+  const std::string tmp = platform.GetEnv("TMPDIR");
+  if (!tmp.empty()) return tmp;
+  return "/tmp";
+}
+
+bool IsStaleSwapFile(Date modified, Date today) {
+  return modified.day < today.day - 1 || modified.month < today.month - 1;
+}
+
+std::string SwapPath(const std::string& dir, const std::string& base_name) {
+  if (!dir.empty() && dir.back() == '/') return dir + base_name;
+  return dir + "/" + base_name;
+}
+
+bool ChooseSwapName(Platform& platform, const std::string& dir, std::string& base_name) {
+  if (base_name.size() <= kNumberAt) return false;
+  char number = base_name[kNumberAt];
+  if (number < kFirstNumber || number > kLastNumber) number = kFirstNumber;
+  const Date today = platform.Today();
+  for (; number <= kLastNumber; ++number) {
+    base_name[kNumberAt] = number;
+    const std::string path = SwapPath(dir, base_name);
+    const FileInfo info = platform.FileStat(path);
+    if (!info.exists) return true;
+    // Safety: only a regular file of our own is deleted; a link, a directory or another
+    // user's file counts as in use.
+    if (IsStaleSwapFile(info.modified, today) && info.regular && info.owned_by_user &&
+        platform.FileDelete(path)) {
+      return true;
+    }
+  }
+  base_name[kNumberAt] = kLastNumber;
+  return false;
+}

@@ -1,0 +1,151 @@
+#include "launch/swapper.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "launch/run_program.h"
+#include "launch/swap_image.h"
+
+namespace {
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool PrepareExpandedMemory(Viewer& v, Platform& p) {
+  SwapState& s = v.swap;
+  uint16_t handle = 0;
+  if (!p.EmsAllocate(EmsPagesFor(s.image_size), &handle)) return false;
+  const uint16_t segment = p.EmsPageFrameSegment();
+  if (segment == 0) {
+    // Pages without a page frame are of no use: give them back and try the file.
+    p.EmsFree(handle);
+    return false;
+  }
+  s.in_expanded_memory = true;
+  s.ems_handle = handle;
+  s.page_frame_segment = segment;
+  return true;
+}
+
+bool PrepareSwapFile(Viewer& v, Platform& p) {
+  SwapState& s = v.swap;
+  if (p.FreeSpace(DirectoryOf(s.swap_file_name)) <= s.image_size) return false;
+  // Safety: a new file only (O_EXCL), never through a link, mode 0600.
+  const int handle = p.FileOpen(s.swap_file_name, FileMode::kCreateExclusive);
+  if (handle < 0) return false;
+  s.in_swap_file = true;
+  s.swap_file_handle = handle;
+  return true;
+}
+
+bool WriteToEms(Platform& p, uint16_t handle, const std::vector<uint8_t>& image) {
+  p.EmsSaveMap(handle);
+  bool ok = true;
+  for (size_t at = 0, page = 0; at < image.size() && ok; at += kEmsPageBytes, ++page) {
+    ok = p.EmsMapPage(handle, static_cast<int>(page));
+    if (ok) {
+      const size_t n = std::min<size_t>(kEmsPageBytes, image.size() - at);
+      std::memcpy(p.EmsFrame(), image.data() + at, n);
+    }
+  }
+  p.EmsRestoreMap(handle);
+  return ok;
+}
+
+bool ReadFromEms(Platform& p, uint16_t handle, std::vector<uint8_t>& image) {
+  p.EmsSaveMap(handle);
+  bool ok = true;
+  for (size_t at = 0, page = 0; at < image.size() && ok; at += kEmsPageBytes, ++page) {
+    ok = p.EmsMapPage(handle, static_cast<int>(page));
+    if (ok) {
+      const size_t n = std::min<size_t>(kEmsPageBytes, image.size() - at);
+      std::memcpy(image.data() + at, p.EmsFrame(), n);
+    }
+  }
+  p.EmsRestoreMap(handle);
+  return ok;
+}
+
+bool WriteToFile(Platform& p, int handle, const std::vector<uint8_t>& image) {
+  if (!p.FileSeek(handle, 0)) return false;
+  for (size_t at = 0; at < image.size(); at += kSwapFilePiece) {
+    const int n = static_cast<int>(std::min<size_t>(kSwapFilePiece, image.size() - at));
+    if (p.FileWrite(handle, image.data() + at, n) != n) return false;
+  }
+  return p.FileSync(handle);
+}
+
+bool ReadFromFile(Platform& p, int handle, std::vector<uint8_t>& image) {
+  if (!p.FileSeek(handle, 0)) return false;
+  for (size_t at = 0; at < image.size(); at += kSwapFilePiece) {
+    const int n = static_cast<int>(std::min<size_t>(kSwapFilePiece, image.size() - at));
+    if (p.FileRead(handle, image.data() + at, n) != n) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PrepareSwap(Viewer& v, const std::string& swap_file_name) {
+  SwapState& s = v.swap;
+  if (s.in_expanded_memory || s.in_swap_file) return false;
+  Platform& p = *v.platform;
+  // The name is part of the image, so it is stored before the image is measured.
+  s.swap_file_name = swap_file_name;
+  s.image_size = static_cast<int32_t>(SaveSwapImage(v).size());
+  if (s.image_size <= 0) return false;
+  if (s.UseExpandedMemory && p.EmsPresent() && PrepareExpandedMemory(v, p)) return true;
+  if (swap_file_name.empty()) return false;
+  return PrepareSwapFile(v, p);
+}
+
+uint16_t RunSwapped(Viewer& v, const std::string& path, const std::string& command_line) {
+  Platform& p = *v.platform;
+  const SwapState s = v.swap;
+  if (!s.in_expanded_memory && !s.in_swap_file) return 1;
+  std::vector<uint8_t> image = SaveSwapImage(v);
+  // The room was reserved for the image as measured then; a different one may not fit it.
+  if (image.size() != static_cast<size_t>(s.image_size)) return 1;
+  const bool saved = s.in_expanded_memory ? WriteToEms(p, s.ems_handle, image)
+                                          : WriteToFile(p, s.swap_file_handle, image);
+  if (!saved) return 1;
+
+  const uint16_t result = static_cast<uint16_t>(p.RunChild(path, SplitParameters(command_line)));
+
+  std::fill(image.begin(), image.end(), 0);
+  const bool read = s.in_expanded_memory ? ReadFromEms(p, s.ems_handle, image)
+                                         : ReadFromFile(p, s.swap_file_handle, image);
+  if (!read || !LoadSwapImage(image, v)) {
+    v.exit_code = s.in_expanded_memory ? kExitEmsLost : kExitSwapFileLost;
+  }
+  return result;
+}
+
+void ReleaseSwap(Viewer& v) {
+  SwapState& s = v.swap;
+  Platform& p = *v.platform;
+  if (s.in_expanded_memory) {
+    p.EmsFree(s.ems_handle);
+    s.in_expanded_memory = false;
+  } else if (s.in_swap_file) {
+    p.FileClose(s.swap_file_handle);
+    s.swap_file_handle = -1;
+    // Safety: only the regular file of our own that PrepareSwap created is deleted.
+    const FileInfo info = p.FileStat(s.swap_file_name);
+    if (info.regular && info.owned_by_user) p.FileDelete(s.swap_file_name);
+    s.in_swap_file = false;
+  }
+}
+
+void InstallSwapper(Viewer& v) {
+  v.swap_hooks = SwapHooks{RunSwapped, PrepareSwap, ReleaseSwap};
+  v.swap.UseExpandedMemory = true;
+}
+
+void ReleaseSwapAtExit(Viewer& v) {
+  while (v.swap.in_expanded_memory || v.swap.in_swap_file) ReleaseSwap(v);
+}

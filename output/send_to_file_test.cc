@@ -1,0 +1,294 @@
+#include "output/send_to_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input/test_viewer.h"
+#include "screen/direct_write.h"
+#include "tests/fixtures/viewer_fixture.h"
+
+namespace {
+
+const std::string kQuestion = " File already exists, <A>ppend or <O>verwrite ? (or Esc) ";
+
+std::string Bytes(std::initializer_list<uint8_t> bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// What a send of lines 1..last of NumberedLines writes.
+std::string Sent(int last) {
+  std::string s = "\r\n\r\n";
+  for (int n = 1; n <= last; ++n) s += "Line " + std::to_string(n) + "\r\n";
+  return s;
+}
+
+// A disk that takes `room` more bytes, then refuses the rest of a write.
+class FullDiskPlatform : public RecordingPlatform {
+ public:
+  explicit FullDiskPlatform(int room) : room_(room) {}
+  int FileWrite(int handle, const void* buffer, int count) override {
+    const int taken = std::min(count, room_);
+    room_ -= taken;
+    if (taken == 0) return -1;
+    return MemoryPlatform::FileWrite(handle, buffer, taken);
+  }
+
+ private:
+  int room_;
+};
+
+struct SendFixture {
+  explicit SendFixture(const ImageSpec& spec, std::unique_ptr<RecordingPlatform> own =
+                                                  std::make_unique<RecordingPlatform>())
+      : f(spec, std::move(own)), recorder(static_cast<RecordingPlatform&>(*f.platform)) {
+    f.Start();
+  }
+  // Queues the keys and sends; every key is used and the bars are back afterwards.
+  void Send(const std::string& keys) {
+    f.platform->Press(keys);
+    SendToFile(f.v);
+    EXPECT_EQ(f.platform->keys_queued(), 0u) << "keys left unread";
+    EXPECT_EQ(f.platform->idle_reads(), 0) << "a key was asked for beyond the script";
+    EXPECT_EQ(f.Row(25).substr(0, 3), " L:") << "the bars are redrawn";
+    EXPECT_EQ(f.platform->files().open_count(), 0) << "a file was left open";
+  }
+  std::string Path(const std::string& name) { return f.platform->root() + "/" + name; }
+  std::string Read(const std::string& name) {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  bool Exists(const std::string& name) { return f.platform->FileStat(name).exists; }
+  // The shots taken while the bottom row began with text.
+  std::vector<const KeyReadShot*> ShotsShowing(const std::string& text) {
+    std::vector<const KeyReadShot*> found;
+    for (const KeyReadShot& shot : recorder.shots) {
+      if (shot.Text(1, 25, static_cast<int>(text.size())) == text) found.push_back(&shot);
+    }
+    return found;
+  }
+
+  ViewerFixture f;
+  RecordingPlatform& recorder;
+};
+
+TEST(SendToFile, ThreeLinesGiveFive) {
+  struct Case {
+    uint8_t margin;
+    std::string written;
+  };
+  const Case cases[] = {
+      {0, "\r\n\r\nLine 1\r\nLine 2\r\nLine 3\r\n"},
+      {2, "\r\n\r\n  Line 1\r\n  Line 2\r\n  Line 3\r\n"},
+  };
+  for (const Case& c : cases) {
+    ImageSpec spec = SpecWithLines(NumberedLines(3));
+    spec.LeftMargin = c.margin;
+    SendFixture s(spec);
+    s.Send("Wout.txt\r");
+    EXPECT_EQ(s.Read("out.txt"), c.written) << int(c.margin);
+    EXPECT_EQ(s.f.v.output.OutFileName, "out.txt");
+    EXPECT_TRUE(s.ShotsShowing(kQuestion).empty()) << "a new file is not asked about";
+  }
+}
+
+TEST(SendToFile, LineTranslation) {
+  struct Case {
+    const char* name;
+    std::string stored;
+    std::string written;  // empty: the line is left out
+  };
+  const Case cases[] = {
+      {"bold", "a" + Bytes({6}) + "b" + Bytes({5}) + "c", "a<b>c"},
+      {"italic and underline", Bytes({16}) + "i" + Bytes({17}) + Bytes({3}) + "u" + Bytes({4}),
+       "<i><u>"},
+      {"form feed", "a" + Bytes({12}) + "b", "a b"},
+      {"page-break character", "a~b~", "ab"},
+      {"box drawing", "\xC9\xCD\xBB\xBA\xC4\xB3", "\xC9\xCD\xBB\xBA\xC4\xB3"},
+      {"screen-only line", "-C-only on screen", ""},
+      {"run-length line", Bytes({0, '-', 1, 'C', 1, '-', 1, '*', 3}), "-C-***"},
+  };
+  for (const Case& c : cases) {
+    ImageSpec spec = SpecWithLines({"before", c.stored, "after"});
+    spec.Compressed = 0;  // bytes from 127 up are characters, not dictionary codes
+    SendFixture s(spec);
+    s.Send("Wout.txt\r");
+    const std::string middle = c.written.empty() ? "" : c.written + "\r\n";
+    EXPECT_EQ(s.Read("out.txt"), "\r\n\r\nbefore\r\n" + middle + "after\r\n") << c.name;
+  }
+}
+
+TEST(FileCharFor, PageBreakCharacterTakesTheLastRow) {
+  EXPECT_EQ(FileCharFor(12, 12), ' ') << "a row above the page-break character wins";
+  EXPECT_EQ(FileCharFor('#', '#'), -1);
+  EXPECT_EQ(FileCharFor('~', '#'), '~');
+}
+
+TEST(SendToFile, AppendOverwriteAndTheDefault) {
+  SendFixture s(SpecWithLines(NumberedLines(2)));
+  s.Send("Wout.txt\r");
+  s.Send("W\r\r");  // the name offered again; Enter appends the first time
+  EXPECT_EQ(s.Read("out.txt"), Sent(2) + Sent(2));
+  const auto asked = s.ShotsShowing(kQuestion + "A ");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]->cursor_col, static_cast<int>(kQuestion.size()) + 1);
+
+  s.Send("W\ro");
+  EXPECT_EQ(s.Read("out.txt"), Sent(2));
+  EXPECT_EQ(s.f.v.output.ExistingFileChoice, 'O');
+  s.Send("W\r\r");  // after O, Enter overwrites
+  EXPECT_EQ(s.Read("out.txt"), Sent(2));
+  EXPECT_EQ(s.ShotsShowing(kQuestion + "O ").size(), 1u);
+  s.Send("W\rA");
+  EXPECT_EQ(s.Read("out.txt"), Sent(2) + Sent(2));
+  EXPECT_EQ(s.f.v.output.ExistingFileChoice, 'A');
+}
+
+TEST(SendToFile, CancelTouchesNothing) {
+  for (const char* keys : {"\x1b", "W\x1b", "Wout.txt\r\x1b"}) {
+    SendFixture s(SpecWithLines(NumberedLines(2)));
+    s.Write("out.txt", "old");
+    s.Send(keys);
+    EXPECT_EQ(s.Read("out.txt"), "old") << keys;
+  }
+}
+
+TEST(SendToFile, EndOfFileByteInTheLastBytes) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string kept;
+  };
+  const std::string long_head(200, 'x');
+  const Case cases[] = {
+      {"none", "old\r\n", "old\r\n"},
+      {"at the end", "old\r\n\x1a", "old\r\n"},
+      {"the first of two",
+       "old\x1a"
+       "mid\x1a"
+       "end",
+       "old"},
+      {"in the last 128 bytes",
+       long_head + "\x1a"
+                   "end",
+       long_head},
+      {"earlier than the last 128 bytes", "\x1a" + long_head, "\x1a" + long_head},
+  };
+  for (const Case& c : cases) {
+    SendFixture s(SpecWithLines(NumberedLines(1)));
+    s.Write("out.txt", c.before);
+    s.Send("Wout.txt\rA");
+    EXPECT_EQ(s.Read("out.txt"), c.kept + Sent(1)) << c.name;
+  }
+}
+
+TEST(SendToFile, CannotCreate) {
+  SendFixture s(SpecWithLines(NumberedLines(2)));
+  s.Send("Wno such dir/Out.txt\rx");
+  const std::string message = "  Cannot create no such dir/Out.txt.  Press any key.  ";
+  EXPECT_EQ(s.ShotsShowing(message).size(), 1u);
+}
+
+TEST(SendToFile, ProgressLineInCapitals) {
+  SendFixture s(SpecWithLines(NumberedLines(2)));
+  s.Send("Wsub.txt\rx");  // x is waiting when the first line is written, and is discarded
+  const std::string progress = " . . . sending text to SUB.TXT ";
+  const auto shown = s.ShotsShowing(progress);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]->At(1, 25).attr, s.f.v.screen.roles.MessageAttr);
+  EXPECT_EQ(s.Read("sub.txt"), Sent(2));
+}
+
+// Long lines, so that the write buffer goes to the file several times.
+std::vector<std::string> LongLines() {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 100; ++i) lines.push_back(std::string(60, 'a' + i % 26));
+  return lines;
+}
+
+std::string SentLines(const std::vector<std::string>& lines) {
+  std::string s = "\r\n\r\n";
+  for (const std::string& line : lines) s += line + "\r\n";
+  return s;
+}
+
+TEST(SendToFile, EscWhileWriting) {
+  struct Case {
+    const char* name;
+    std::string existing;  // empty: no file before
+    const char* answer;
+    bool kept;  // the file is still there, holding `existing`
+  };
+  const std::string old = "earlier\r\ncontents" + Bytes({0x1A}) + "tail";
+  const Case cases[] = {
+      {"new file", "", "", false},
+      {"overwritten file", old, "O", false},
+      {"appended file", old, "A", true},
+  };
+  for (const Case& c : cases) {
+    SendFixture s(SpecWithLines(LongLines()));
+    if (!c.existing.empty()) s.Write("out.txt", c.existing);
+    for (int row = 2; row <= 24; ++row) PokeText(s.f.v.screen, 1, row, 0x07, std::string(80, '#'));
+    s.f.platform->Press(std::string("Wout.txt\r") + c.answer);
+    s.f.platform->PressLater(keys::Plain(27), 50);
+    s.Send("");
+    EXPECT_EQ(s.Exists("out.txt"), c.kept) << c.name;
+    if (c.kept) {
+      EXPECT_EQ(s.Read("out.txt"), c.existing) << c.name << ": byte for byte";
+    }
+    EXPECT_EQ(s.f.Row(2).substr(0, 3), "bbb") << c.name << ": the page is redrawn";
+    EXPECT_TRUE(s.ShotsShowing("  File write error").empty()) << c.name;
+  }
+}
+
+TEST(SendToFile, ExtendedKeyWithEscCodeDoesNotCancel) {
+  SendFixture s(SpecWithLines(NumberedLines(3)));
+  s.f.platform->Press("Wout.txt\r");
+  s.f.platform->PressExtended(27);
+  s.Send("");
+  EXPECT_EQ(s.Read("out.txt"), Sent(3));
+}
+
+TEST(SendToFile, WriteError) {
+  struct Case {
+    const char* name;
+    int room;  // bytes the disk takes; -1: the name is /dev/full
+    const char* answer;
+    std::string existing;
+    std::string left;  // what the file holds afterwards
+  };
+  const std::string sent = SentLines(LongLines());
+  const std::string old = "old text\r\n";
+  const Case cases[] = {
+      {"/dev/full, overwrite", -1, "O", "", ""},
+      {"/dev/full, append", -1, "A", "", ""},
+      {"full after 1 byte", 1, "", "", "\r"},
+      {"full in the middle of the range", 2000, "", "", sent.substr(0, 2000)},
+      {"full while appending", 1500, "A", old, old + sent.substr(0, 1500)},
+  };
+  for (const Case& c : cases) {
+    auto platform = c.room < 0 ? std::make_unique<RecordingPlatform>()
+                               : std::make_unique<FullDiskPlatform>(c.room);
+    SendFixture s(SpecWithLines(LongLines()), std::move(platform));
+    const std::string name = c.room < 0 ? "/dev/full" : "out.txt";
+    if (!c.existing.empty()) s.Write(name, c.existing);
+    s.f.platform->Press("W" + name + "\r" + c.answer);
+    s.f.platform->PressLater(keys::Plain('x'), 1000);  // unseen by the polls; ends the message
+    s.Send("");
+    EXPECT_EQ(s.ShotsShowing("  File write error.  Press any key.  ").size(), 1u) << c.name;
+    if (c.room >= 0) {
+      EXPECT_EQ(s.Read(name), c.left) << c.name;
+    }
+  }
+}
+
+}  // namespace
