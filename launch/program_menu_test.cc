@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "launch/swapper.h"
 #include "launch/test_platform.h"
 #include "platform/pc_keys.h"
+#include "screen/direct_write.h"
 #include "tests/fixtures/viewer_fixture.h"
 #include "viewer/page.h"
 

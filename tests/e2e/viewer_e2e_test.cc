@@ -144,4 +144,69 @@ TEST(ViewerE2E, BrokenImageExitsWithItsFault) {
   }
 }
 
+std::string SectionedImage() {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 90; ++i) lines.push_back("Text line " + std::to_string(i));
+  ImageSpec spec = SpecWithLines(lines);
+  spec.Title = "Sections";
+  spec.sections = {{"Alpha", 1}, {"Beta", 31}, {"Gamma", 61}};
+  spec.InfoLines = {"An info line for the test"};
+  return WriteImage("viewer_e2e_sections.img", MakeImage(spec));
+}
+
+TEST(ViewerE2E, SectionMenuInfoAndHelp) {
+  // HELP.DOC is found along PATH.
+  const std::filesystem::path help_dir = std::filesystem::temp_directory_path() / "viewer_e2e_help";
+  std::filesystem::create_directories(help_dir);
+  std::ofstream(help_dir / "HELP.DOC") << "Keys: what they do\r\nMore: help text\r\n";
+  Session v;
+  PtyOptions options;
+  options.env = {"PATH=" + help_dir.string() + ":/usr/bin:/bin"};
+  v.Start({DOCVIEW_PATH, SectionedImage()}, options);
+  ASSERT_TRUE(v.term.WaitForText("Select with arrow keys", kTimeoutMs));
+  ASSERT_TRUE(v.term.WaitQuiet(60, kTimeoutMs));
+  EXPECT_TRUE(v.term.screen().Contains("Gamma"));
+  v.Key("Down");
+  v.Type("\r");  // Beta
+  EXPECT_EQ(v.Row(2), "Text line 31");
+  EXPECT_NE(v.Row(1).find("F1, <M>enu, <I>nfo"), std::string::npos) << "the help file was found";
+  v.Type("i");
+  EXPECT_TRUE(v.term.screen().Contains("An info line for the test"));
+  v.Type("x");
+  EXPECT_FALSE(v.term.screen().Contains("An info line for the test"));
+  EXPECT_EQ(v.Row(2), "Text line 31");
+  v.Key("F1");
+  EXPECT_TRUE(v.term.screen().Contains("Keys: what they do"));
+  EXPECT_TRUE(v.term.screen().Contains("Press any key"));
+  v.Type(" ");
+  EXPECT_EQ(v.Row(2), "Text line 31");
+  v.Type("\x1b");  // the menu again, then Esc for the quit box and Q
+  ASSERT_TRUE(v.term.WaitForText("Select with arrow keys", kTimeoutMs));
+  v.Type("\x1b");
+  ASSERT_TRUE(v.term.WaitForText("Quit ? (Y/N)", kTimeoutMs));
+  ASSERT_TRUE(v.term.Send("q"));
+  ASSERT_TRUE(v.term.WaitForExit(kTimeoutMs));
+  EXPECT_EQ(v.term.exit_status().code, 0);
+  EXPECT_FALSE(v.term.screen().alt_screen());
+}
+
+TEST(ViewerE2E, FindLandsOnTheHitInTheFoundColour) {
+  Session v;
+  v.Start({DOCVIEW_PATH, HundredLineImage()});
+  ASSERT_TRUE(v.term.WaitForText("Line 23 of the fixture", kTimeoutMs));
+  ASSERT_TRUE(v.term.WaitQuiet(60, kTimeoutMs));
+  v.Type("f");
+  ASSERT_TRUE(v.term.WaitForText("Text to find:", kTimeoutMs));
+  v.Type("line 57 \r");
+  ASSERT_TRUE(v.term.WaitForText("<G>lobal or <L>ocal search?", kTimeoutMs));
+  v.Type("\r");
+  EXPECT_EQ(v.Row(12), "Line 57 of the fixture");
+  // "Line 57 " in black on cyan (FoundAttr 30h), the rest of the row as before.
+  const ScreenCell hit = v.term.screen().CellAt(12, 1);
+  EXPECT_EQ(hit.fg, 0);
+  EXPECT_EQ(hit.bg, 6);  // PC cyan is terminal colour 6
+  EXPECT_EQ(v.term.screen().CellAt(12, 8).bg, 6);
+  EXPECT_EQ(v.term.screen().CellAt(12, 9).bg, 0);
+}
+
 }  // namespace
