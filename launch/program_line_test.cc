@@ -21,23 +21,23 @@ TEST(ParseProgramLine, OptionsNameAndParameters) {
       {"[X-p:prog]caption", true, "PROG", "", true, false},
       {"[X-s:prog]", true, "PROG", "", false, true},
       {"[X -Q:prog]", true, "PROG", "", false, false},
-      {"[X -PS:prog]", true, "PROG", "", true, false},    // each option needs its own dash
+      {"[X -PS:prog]", true, "PROG", "", true, false},       // each option needs its own dash
       {"[X -S -Q -P:prog]", true, "PROG", "", false, true},  // a third group is skipped...
-      {"[X junk here:prog]", true, "PROG", ""},           // ...like anything up to the colon
+      {"[X junk here:prog]", true, "PROG", ""},              // ...like anything up to the colon
       {"[X:prog    a b]", true, "PROG", "a b"},
       {"[X:prog   ]", true, "PROG", ""},
-      {"[X:Prog A.Txt]", true, "PROG", "A.Txt"},          // parameters keep their case
-      {"[X: prog x]", true, "", "prog x"},                // a leading space: no name
-      {"[X:]]caption", true, "]", ""},                    // the "]" search starts one further
+      {"[X:Prog A.Txt]", true, "PROG", "A.Txt"},  // parameters keep their case
+      {"[X: prog x]", true, "", "prog x"},        // a leading space: no name
+      {"[X:]]caption", true, "]", ""},            // the "]" search starts one further
       {"[X:a]b]c", true, "A", ""},
       {"[X:dir/tool -v]", true, "DIR/TOOL", "-v"},
-      {"[X:prog", false, "", ""},                         // no "]"
-      {"[X:]", false, "", ""},                            // no command
+      {"[X:prog", false, "", ""},  // no "]"
+      {"[X:]", false, "", ""},     // no command
       {"[X:", false, "", ""},
-      {"[X -P prog]", false, "", ""},                     // no colon
+      {"[X -P prog]", false, "", ""},  // no colon
       {"[X -P", false, "", ""},
       {"[X -", false, "", ""},
-      {"[x:prog]", false, "", ""},                        // the marker is case-sensitive
+      {"[x:prog]", false, "", ""},  // the marker is case-sensitive
       {" [X:prog]", false, "", ""},
       {"", false, "", ""},
   };

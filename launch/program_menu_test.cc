@@ -24,7 +24,7 @@ std::string Trim(std::string s) {
   return s;
 }
 
-// Lines 1..30 numbered, the given program lines put in place; a viewer on the first page.
+// Lines 1..60 numbered, the given program lines put in place; a viewer on the first page.
 struct MenuFixture {
   explicit MenuFixture(std::vector<std::pair<int, std::string>> programs,
                        MemoryPlatformOptions options = {})
@@ -35,7 +35,7 @@ struct MenuFixture {
     p.SetEnv("XDG_RUNTIME_DIR", p.root());
   }
   static std::vector<std::string> Lines(const std::vector<std::pair<int, std::string>>& programs) {
-    std::vector<std::string> lines = NumberedLines(30);
+    std::vector<std::string> lines = NumberedLines(60);
     for (const auto& [n, text] : programs) lines[n - 1] = text;
     return lines;
   }
@@ -92,8 +92,7 @@ TEST(ProgramMenu, TheBarChoosesAmongSeveral) {
       {"down from the lower wraps", {kDown, kDown, keys::Plain('X')}, {"FIRST"}},
       {"up from the upper wraps", {kUp, kEnter}, {"SECOND"}},
       {"right and left", {kRight, kRight, kLeft, keys::Plain('x')}, {"SECOND"}},
-      {"other keys do nothing", {keys::Plain('a'), keys::Extended(keys::kPgDn), kEnter},
-       {"FIRST"}},
+      {"other keys do nothing", {keys::Plain('a'), keys::Extended(keys::kPgDn), kEnter}, {"FIRST"}},
       {"Esc", {kDown, kEsc}, {}},
   };
   for (const Case& c : cases) {
@@ -116,10 +115,9 @@ TEST(ProgramMenu, PromptAndBarColours) {
   };
   for (const Case& c : cases) {
     MenuFixture m({{2, "[X:first]First"}, {5, "[X:second]Second"}}, {.display = c.display});
-    m.RecordScreens();
     m.p.PressExtended(keys::kDown);
     m.p.Press("\x1b");
-    std::vector<std::vector<Cell>> bar_rows;  // rows 3 and 6 at each key read
+    std::vector<std::vector<Cell>> bar_rows;  // rows 25, 3 and 6 at each key read
     m.p.set_key_callback([&] {
       std::vector<Cell> cells;
       for (int row : {25, 3, 6}) {
@@ -140,7 +138,7 @@ TEST(ProgramMenu, PromptAndBarColours) {
       EXPECT_EQ(bar_rows[0][i].attr, first_read[i]) << i;
       EXPECT_EQ(bar_rows[1][i].attr, second_read[i]) << i;
     }
-    EXPECT_EQ(bar_rows[1][3].ch, 'L') << "the characters stay";
+    EXPECT_EQ(bar_rows[0][3].ch, 'F') << "the characters stay";
     EXPECT_EQ(m.p.At(1, 6).attr, normal) << "redrawn without the bar";
     EXPECT_NE(m.f.Row(25), kPrompt);
   }
@@ -184,7 +182,8 @@ TEST(RunProgramLine, FailureScreens) {
   const Case cases[] = {
       {"[X:prog]", 2, {"PROG not found.  Press any key."}},
       {"[X: prog]", 2, {"not found.  Press any key."}},
-      {"[X:prog]", 8,
+      {"[X:prog]",
+       8,
        {"Not enough memory to run program.", "Consider increasing the availability of",
         "either EMS memory or disk space on current drive.", "Press any key."}},
       {"[X:prog]", 5, {"Cannot execute PROG   Press any key."}},
@@ -193,7 +192,6 @@ TEST(RunProgramLine, FailureScreens) {
   for (const Case& c : cases) {
     MenuFixture m({});
     m.p.set_child_result(c.result);
-    m.RecordScreens();
     std::vector<Cell> message_cells;
     m.p.set_key_callback([&] {
       m.screens.push_back(m.p.ScreenDump());
@@ -234,9 +232,8 @@ TEST(RunProgramLine, TheViewerTakesTheTerminalsRowsAgain) {
 
 TEST(RunProgramLine, ALostStateEndsTheProgramWithoutTakingTheScreen) {
   MenuFixture m({{3, "[X:prog]Run"}});
-  m.p.set_child_callback([&](const ChildRun&) {
-    std::filesystem::resize_file(m.p.Path("btswap1.$$$"), 0);
-  });
+  m.p.set_child_callback(
+      [&](const ChildRun&) { std::filesystem::resize_file(m.p.Path("btswap1.$$$"), 0); });
   m.RecordScreens();
   ProgramMenu(m.f.v);
   EXPECT_EQ(m.f.v.exit_code, 254);

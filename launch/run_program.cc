@@ -43,18 +43,18 @@ std::vector<std::string> SplitParameters(std::string_view parameters) {
 void PlainRun(Viewer& v, const std::string& path, const std::string& parameters) {
   // Safety: the program and its parameters go to the platform as an argument list, never
   // through a shell.
-  v.launch.RunResult = static_cast<uint16_t>(v.platform->RunChild(path, SplitParameters(parameters)));
+  v.launch.RunResult =
+      static_cast<uint16_t>(v.platform->RunChild(path, SplitParameters(parameters)));
 }
 
-void RunProgram(Viewer& v, const std::string& name, const std::string& parameters,
-                bool no_swap) {
+void RunProgram(Viewer& v, const std::string& name, const std::string& parameters, bool no_swap) {
   Platform& p = *v.platform;
   if (name.empty()) {
     v.launch.RunResult = kNotFound;
     return;
   }
   std::string path = name;
-  if (!p.FileStat(name).exists) {
+  if (!p.FileStatTarget(name).exists) {
     const std::string found = FindProgram(p, name);
     if (found.empty()) {
       v.launch.RunResult = kNotFound;  // the run attempt below gives its own code

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint32_t kImageMark = 0x49575342;  // "BSWI"
+constexpr uint32_t kImageMark = 0x49575342;           // "BSWI"
 constexpr size_t kFrameBytes = 3 * sizeof(uint32_t);  // mark and size before, checksum after
 
 uint32_t Checksum(std::span<const uint8_t> bytes) {
@@ -24,10 +24,8 @@ class Archive {
   explicit Archive(std::span<const uint8_t> in) : reading_(true), in_(in) {}
 
   template <class T>
-    requires std::integral<T> || std::is_enum_v<T>
-  void operator()(T& value) {
-    Raw(&value, sizeof value);
-  }
+  requires std::integral<T> || std::is_enum_v<T>
+  void operator()(T& value) { Raw(&value, sizeof value); }
   void operator()(std::string& text) {
     uint32_t size = static_cast<uint32_t>(text.size());
     (*this)(size);

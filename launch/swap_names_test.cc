@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,66 +47,53 @@ TEST(SwapDirectory, RuntimeDirectoryThenTmpdirThenTmp) {
   EXPECT_EQ(SwapDirectory(p), "/tmp");
 }
 
-struct Held {
-  char number;
-  Date modified;
-  Entry kind = Entry::kFile;
-};
-
 TEST(ChooseSwapName, TakesTheFirstFreeOrStaleNumber) {
   constexpr Date kToday{2024, 5, 10};
   constexpr Date kCurrent = kToday, kStale{2024, 5, 1};
   struct Case {
     const char* what;
     char start;
-    std::vector<Held> held;
+    std::string current, stale;  // the numbers held by current and by stale entries
     char number;
     bool free;
-    std::vector<char> deleted;
+    std::string deleted;
+    Entry stale_kind = Entry::kFile;
   };
   const Case cases[] = {
-      {"none held", '1', {}, '1', true, {}},
-      {"1 current", '1', {{'1', kCurrent}}, '2', true, {}},
-      {"1 stale", '1', {{'1', kStale}}, '1', true, {'1'}},
-      {"kept number is the start", '3', {}, '3', true, {}},
-      {"numbers below the start are not looked at", '3', {{'3', kCurrent}}, '4', true, {}},
-      {"1 to 8 current",
-       '1',
-       {{'1', kCurrent}, {'2', kCurrent}, {'3', kCurrent}, {'4', kCurrent}, {'5', kCurrent},
-        {'6', kCurrent}, {'7', kCurrent}, {'8', kCurrent}},
-       '9',
-       true,
-       {}},
-      {"all nine current",
-       '1',
-       {{'1', kCurrent}, {'2', kCurrent}, {'3', kCurrent}, {'4', kCurrent}, {'5', kCurrent},
-        {'6', kCurrent}, {'7', kCurrent}, {'8', kCurrent}, {'9', kCurrent}},
-       '9',
-       false,
-       {}},
-      {"start at 9, 9 current", '9', {{'9', kCurrent}}, '9', false, {}},
-      {"start at 9, 9 stale", '9', {{'9', kStale}}, '9', true, {'9'}},
-      {"stale link", '1', {{'1', kStale, Entry::kSymlink}}, '2', true, {}},
-      {"stale directory", '1', {{'1', kStale, Entry::kDirectory}}, '2', true, {}},
-      {"not a number", '?', {}, '1', true, {}},
+      {"none held", '1', "", "", '1', true, ""},
+      {"1 current", '1', "1", "", '2', true, ""},
+      {"1 stale", '1', "", "1", '1', true, "1"},
+      {"the kept number is the start", '3', "", "", '3', true, ""},
+      {"numbers below the start are not looked at", '3', "3", "1", '4', true, ""},
+      {"1 to 8 current", '1', "12345678", "", '9', true, ""},
+      {"all nine current", '1', "123456789", "", '9', false, ""},
+      {"start at 9, 9 current", '9', "9", "", '9', false, ""},
+      {"start at 9, 9 stale", '9', "", "9", '9', true, "9"},
+      {"stale link", '1', "", "1", '2', true, "", Entry::kSymlink},
+      {"stale directory", '1', "", "1", '2', true, "", Entry::kDirectory},
+      {"not a number", '?', "", "", '1', true, ""},
   };
   for (const Case& c : cases) {
     LaunchTestPlatform p({.today = kToday});
-    std::string base = "btswap1.$$$";
-    base[6] = c.start;
-    for (const Held& h : c.held) {
-      std::string name = "btswap1.$$$";
-      name[6] = h.number;
-      MakeEntry(p.Path(name), h.kind);
-      p.Stamp(name, h.modified);
+    const auto name = [](char number) {
+      std::string base = "btswap1.$$$";
+      base[6] = number;
+      return base;
+    };
+    for (char n : c.current) {
+      MakeEntry(p.Path(name(n)), Entry::kFile);
+      p.Stamp(name(n), kCurrent);
     }
+    for (char n : c.stale) {
+      MakeEntry(p.Path(name(n)), c.stale_kind);
+      p.Stamp(name(n), kStale);
+    }
+    std::string base = name(c.start);
     EXPECT_EQ(ChooseSwapName(p, p.root(), base), c.free) << c.what;
-    EXPECT_EQ(base[6], c.number) << c.what;
-    for (const Held& h : c.held) {
-      std::string name = "btswap1.$$$";
-      name[6] = h.number;
-      const bool deleted = std::count(c.deleted.begin(), c.deleted.end(), h.number) > 0;
-      EXPECT_EQ(Exists(p.Path(name)), !deleted) << c.what << ": " << name;
+    EXPECT_EQ(base, name(c.number)) << c.what;
+    for (char n : c.current + c.stale) {
+      const bool deleted = c.deleted.find(n) != std::string::npos;
+      EXPECT_EQ(Exists(p.Path(name(n))), !deleted) << c.what << ": " << name(n);
     }
   }
 }

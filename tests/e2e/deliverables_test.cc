@@ -1,0 +1,157 @@
+// The two documents as delivered: their images, and the programs installed into a prefix.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "document/image_check.h"
+#include "search/find_text.h"
+#include "tests/fixtures/viewer_fixture.h"
+#include "tests/harness/pty_terminal.h"
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+std::vector<uint8_t> ReadImage(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Deliverables, ImagesPassTheCheckWithoutWarnings) {
+  struct Case {
+    const char* path;
+    int blocks;
+  };
+  for (const Case& c : {Case{CATALOGUE_IMAGE, 2}, Case{MANUAL_IMAGE, 1}}) {
+    const std::vector<uint8_t> image = ReadImage(c.path);
+    const ImageReport r = CheckImage(image);
+    EXPECT_EQ(r.blocks, c.blocks) << c.path;
+    EXPECT_TRUE(r.faults.empty()) << c.path << ": " << r.faults.front();
+    EXPECT_TRUE(r.warnings.empty()) << c.path << ": " << r.warnings.front();
+    const DocHeader& h = *reinterpret_cast<const DocHeader*>(image.data());
+    EXPECT_EQ(h.InfoLineCount, 8) << c.path;
+    EXPECT_EQ(h.PageBreakChar, '~') << c.path;
+    EXPECT_EQ(h.LeftMargin, 0) << c.path;
+    EXPECT_EQ(h.Compressed, 1) << c.path;
+    EXPECT_EQ(h.BackdropOn, 0) << c.path;
+    EXPECT_EQ(h.OutputPermission, c.blocks == 2 ? 3 : 1) << c.path;
+    EXPECT_GE(h.SectionCount, 2) << c.path;
+  }
+}
+
+// Keeps the screen as it was when the first key was waited for.
+class FirstScreen : public MemoryPlatform {
+ public:
+  BiosKey ReadKey(bool wake_on_resize) override {
+    if (rows.empty())
+      for (int r = 1; r <= TextRows(); ++r) rows.push_back(RowText(r));
+    return MemoryPlatform::ReadKey(wake_on_resize);
+  }
+  std::vector<std::string> rows;
+};
+
+// A viewer over a delivered image, in-process.
+struct Delivered {
+  explicit Delivered(const char* path)
+      : image(ReadImage(path)), v(MakeViewer(&platform, image, {})) {
+    InitModules(v);
+  }
+  FirstScreen platform;
+  std::vector<uint8_t> image;
+  Viewer v;
+};
+
+TEST(Deliverables, CatalogueOpensOnItsMenuInTwoColumns) {
+  Delivered d(CATALOGUE_IMAGE);
+  const int n = d.v.header().SectionCount;
+  ASSERT_GE(n, 17);
+  ASSERT_LE(n, 32);
+  d.platform.Press("c");
+  StartViewer(d.v);
+  ASSERT_FALSE(d.platform.rows.empty());
+  // Column 1 holds the larger half; item a + 1 heads column 2 on the same row as item 1.
+  const int a = n - n / 2;
+  const std::string first(d.v.header().SectionTitle(1).view());
+  const std::string second_column(d.v.header().SectionTitle(a + 1).view());
+  bool same_row = false;
+  for (const std::string& row : d.platform.rows) {
+    const size_t x1 = row.find(first), x2 = row.find(second_column);
+    if (x1 != std::string::npos && x2 != std::string::npos) same_row = x2 - x1 == 40;
+  }
+  EXPECT_TRUE(same_row) << "columns 40 apart";
+  EXPECT_NE(d.platform.rows.back().find("Select with arrow keys"), std::string::npos);
+}
+
+TEST(Deliverables, ASearchNearTheEndOfTheCatalogueFindsItInBlockTwo) {
+  Delivered d(CATALOGUE_IMAGE);
+  d.platform.Press("c");
+  StartViewer(d.v);
+  const DocHeader& h = d.v.header();
+  // The last line with a word of six letters or more.
+  std::string word;
+  int line = 0;
+  for (int n = d.v.LineCount; n > 0 && word.empty(); --n) {
+    const LineText t = GetLineText(d.v.doc, static_cast<uint16_t>(n), false);
+    std::string w;
+    for (char c : std::string(t.view()) + " ") {
+      if (c >= 'a' && c <= 'z') {
+        w += c;
+      } else {
+        if (w.size() >= 6) {
+          word = w;
+          line = n;
+        }
+        w.clear();
+      }
+    }
+  }
+  ASSERT_FALSE(word.empty());
+  ASSERT_GT(line, h.BlockLastLineOf(1));
+  d.v.search.SearchText = word;
+  d.v.search.UpperSearchText = word;
+  for (char& c : d.v.search.UpperSearchText) c = static_cast<char>(c - 'a' + 'A');
+  d.v.search.SearchFirst = static_cast<uint16_t>(h.BlockLastLineOf(1) + 1);
+  d.v.search.SearchLast = d.v.LineCount;
+  d.v.search.ResumeLine = d.v.search.SearchFirst;
+  FindText(d.v, true);
+  ASSERT_GT(d.v.search.ResumeLine, d.v.search.SearchFirst) << word;
+  EXPECT_GT(d.v.search.ResumeLine - 1, h.BlockLastLineOf(1)) << "the hit is in block 2";
+}
+
+TEST(Deliverables, InstalledProgramsRunFromAPrefix) {
+  const std::filesystem::path prefix =
+      std::filesystem::temp_directory_path() / "deliverables_prefix";
+  std::filesystem::remove_all(prefix);
+  const std::string install = std::string("'") + CMAKE_COMMAND + "' --install '" + BUILD_DIR +
+                              "' --prefix '" + prefix.string() + "' > /dev/null";
+  ASSERT_EQ(std::system(install.c_str()), 0);
+  const std::filesystem::path bin = prefix / "bin";
+  for (const char* f : {"catview", "manview", "docview", "docbuild", "HELP.DOC"})
+    EXPECT_TRUE(std::filesystem::exists(bin / f)) << f;
+  for (const char* page : {"catview.1", "manview.1", "docview.1", "docbuild.1"})
+    EXPECT_TRUE(std::filesystem::exists(prefix / "share/man/man1" / page)) << page;
+
+  for (const char* program : {"catview", "manview"}) {
+    SCOPED_TRACE(program);
+    PtyTerminal term;
+    PtyOptions options;
+    options.env = {"PATH=" + bin.string() + ":/usr/bin:/bin"};
+    std::string error;
+    ASSERT_TRUE(term.Start({(bin / program).string()}, options, &error)) << error;
+    ASSERT_TRUE(term.WaitForText("Select with arrow keys", kTimeoutMs)) << term.screen().Text();
+    ASSERT_TRUE(term.WaitQuiet(60, kTimeoutMs));
+    ASSERT_TRUE(term.Send("c"));
+    ASSERT_TRUE(term.WaitForText("F1, <M>enu, <I>nfo", kTimeoutMs)) << "HELP.DOC found on PATH";
+    ASSERT_TRUE(term.Send("q"));
+    ASSERT_TRUE(term.WaitForExit(kTimeoutMs));
+    EXPECT_EQ(term.exit_status().code, 0);
+  }
+  std::filesystem::remove_all(prefix);
+}
+
+}  // namespace
