@@ -50,6 +50,8 @@ class MemoryPlatform : public Platform {
   void AdoptTerminalSize() override;
 
   void LeaveScreen() override { ++leave_count_; }
+  void Beep() override { ++beeps_; }
+  int beeps() const { return beeps_; }
   void EnterScreen() override { ++enter_count_; }
   void WriteOutsideScreen(std::string_view line) override { outside_lines_.emplace_back(line); }
 
@@ -207,6 +209,7 @@ class MemoryPlatform : public Platform {
   int child_result_ = 0;
   std::function<void(const ChildRun&)> child_callback_;
   int leave_count_ = 0, enter_count_ = 0;
+  int beeps_ = 0;
   std::vector<std::string> outside_lines_;
 
   int ems_total_pages_;

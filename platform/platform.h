@@ -107,6 +107,8 @@ class Platform {
   virtual void LeaveScreen() = 0;
   /// Takes the terminal again and redraws it from video memory.
   virtual void EnterScreen() = 0;
+  /// The terminal's bell (the PC speaker's beep).
+  virtual void Beep() = 0;
   /// A line for the user outside full-screen mode (after LeaveScreen).
   virtual void WriteOutsideScreen(std::string_view line) = 0;
 

@@ -117,6 +117,9 @@ class TerminalPlatform : public Platform {
 
   // ---- Full-screen mode ----
   void LeaveScreen() override { screen_.Leave(); }
+  void Beep() override {
+    if (screen_.in_screen()) beep();
+  }
 
   void EnterScreen() override { Reenter(); }
 

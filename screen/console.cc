@@ -101,6 +101,7 @@ void ConsoleWrite(Screen& screen, std::string_view text) {
         if (col > w.left) --col;
         break;
       case '\a':
+        screen.platform->Beep();
         break;
       default: {
         VideoAccess video(screen);

@@ -5,7 +5,10 @@
 #include "help/help_file.h"
 #include "input/keyboard.h"
 #include "input/upper_cased.h"
+#include "launch/program_menu.h"
 #include "output/block_marking.h"
+#include "output/print_range.h"
+#include "output/send_to_file.h"
 #include "screen/colour_schemes.h"
 #include "screen/console.h"
 #include "screen/cursor.h"
@@ -137,7 +140,15 @@ void RepeatFind(Viewer& v) {
   if (!v.search.SearchText.empty()) FindText(v, true);
 }
 
-void Nothing(Viewer&) {}
+void Print(Viewer& v) {
+  const uint8_t permission = v.header().OutputPermission;
+  if (permission >= 1 && permission <= 3) PrintRange(v);
+}
+
+void ToFile(Viewer& v) {
+  const uint8_t permission = v.header().OutputPermission;
+  if (permission == 2 || permission == 3) SendToFile(v);
+}
 
 struct KeyAction {
   uint8_t code;
@@ -171,9 +182,9 @@ constexpr KeyAction kPlainKeys[] = {
     {'I', ShowInfoWindow},
     {'H', ShowHelp},
     {'M', Menu},             // also F10
-    {'X', Nothing},          // program menu
-    {'P', Nothing},          // print
-    {'T', Nothing},          // send to file
+    {'X', ProgramMenu},
+    {'P', Print},
+    {'T', ToFile},
     {'B', ToggleBlock},
     {'+', NextSection},
     {'-', PreviousSection},

@@ -2,6 +2,7 @@
 
 #include "help/help_file.h"
 #include "input/keyboard.h"
+#include "launch/swapper.h"
 #include "screen/areas.h"
 #include "screen/colour_schemes.h"
 #include "screen/cursor.h"
@@ -60,6 +61,7 @@ void InitModules(Viewer& v) {
   VideoInit(v.screen);
   ScreenInit(v.screen);
   InitKeyboard(v);
+  InstallSwapper(v);
 }
 
 int RunViewer(Viewer& v) {
@@ -72,6 +74,9 @@ int RunViewer(Viewer& v) {
   } else if (!v.exit_message.empty()) {
     v.platform->LeaveScreen();  // the colour argument: the screen was never drawn
   }
+  // A failed restore after a child program (253, 254) ends without the exit hook: there is
+  // no state left to release.
+  if (v.exit_code == 0) ReleaseSwapAtExit(v);
   if (!v.exit_message.empty()) {
     v.platform->WriteOutsideScreen("");
     v.platform->WriteOutsideScreen(v.exit_message);
