@@ -8,55 +8,82 @@
 #include <vector>
 
 #include "bench/viewer_vs_less_text.h"
-#include "document/dictionary.h"
 #include "document/line_decoder.h"
 #include "input/upper_cased.h"
 #include "platform/memory_platform.h"
 #include "search/find_text.h"
-#include "tests/fixtures/viewer_fixture.h"
 #include "tools/image_builder.h"
 #include "viewer/page.h"
+#include "viewer/viewer.h"
 
 namespace {
 
 constexpr int kRows = 50;
 
-// Stored lines that decode to about 90 characters each: dictionary codes of four to six
-// characters, with highlights A and B on a few words, so that every cell of the page is
-// written and the renderer switches attributes several times a row.
-ImageSpec DensePageSpec() {
-  std::vector<std::string> lines;
+// An image built by docbuild's library from a manuscript source, in a viewer on the memory
+// platform with 50 rows, after start-up.
+struct InProcessViewer {
+  std::unique_ptr<MemoryPlatform> platform =
+      std::make_unique<MemoryPlatform>(MemoryPlatformOptions{.rows = kRows});
+  std::vector<uint8_t> image;
+  Viewer v;
+
+  bool Start(const std::string& source, benchmark::State& state) {
+    BuildResult built;
+    std::vector<SourceError> errors;
+    if (!BuildImage(source, &built, &errors)) {
+      state.SkipWithError(errors.empty() ? "build failed" : errors[0].message.c_str());
+      return false;
+    }
+    image = std::move(built.image);
+    v = MakeViewer(platform.get(), image, {});
+    InitModules(v);
+    StartViewer(v);
+    if (v.rows() != kRows) {
+      state.SkipWithError("the viewer did not take 50 rows");
+      return false;
+    }
+    return true;
+  }
+};
+
+// Lines of about 90 characters of dictionary-coded prose with every third word in one of the
+// three highlights: every cell of the page is written and the attribute changes often.
+std::string DensePageSource() {
+  static const char* const kWords[] = {"the function",  "value",    "option", "system",
+                                       "following",     "direction", "form",   "number",
+                                       "output of the", "program",  "library", "pressing"};
+  static const char* const kMarks[][2] = {{"{A}", "{/A}"}, {"{B}", "{/B}"}, {"{C}", "{/C}"}};
+  std::string source = "title: Dense page\ncompressed: on\n---\n";
   for (int n = 0; n < 2 * kRows; ++n) {
     std::string line;
-    for (int k = 0; k < 20; ++k) {
-      const int code = 207 + (n * 7 + k * 3) % (kLastDictionaryCode - 207 + 1);
-      if (k % 6 == 1) line += '\x06';
-      if (k % 6 == 4) line += '\x10';
-      line += static_cast<char>(code);
-      if (k % 6 == 2) line += '\x05';
-      if (k % 6 == 5) line += '\x11';
+    size_t shown = 0;
+    for (int k = 0; shown < 90; ++k) {
+      const std::string word = kWords[(n * 5 + k * 7) % std::size(kWords)];
+      if (!line.empty()) line += ' ';
+      if (k % 3 == 1) {
+        const auto& mark = kMarks[(n + k) % 3];
+        line += std::string(mark[0]) + word + mark[1];
+      } else {
+        line += word;
+      }
+      shown += word.size() + 1;
     }
-    lines.push_back(line);
+    source += line + "\n";
   }
-  ImageSpec spec = SpecWithLines(lines);
-  spec.Title = "Dense page";
-  spec.Compressed = 1;
-  return spec;
+  return source;
 }
 
 void BM_DrawPage50Rows(benchmark::State& state) {
-  ViewerFixture f(DensePageSpec(), MemoryPlatformOptions{.rows = kRows});
-  f.Start();
-  if (f.v.rows() != kRows) {
-    state.SkipWithError("the viewer did not take 50 rows");
-    return;
-  }
+  InProcessViewer f;
+  if (!f.Start(DensePageSource(), state)) return;
   // Every body row full, in more than one attribute.
   for (int r = 2; r < kRows; ++r) {
     bool mixed = false;
     for (int c = 2; c <= 80; ++c) mixed |= f.platform->At(c, r).attr != f.platform->At(1, r).attr;
-    if (f.Row(r).find_last_not_of(' ') != 79 || !mixed) {
-      state.SkipWithError(("row " + std::to_string(r) + " is not dense: " + f.Row(r)).c_str());
+    const std::string row = f.platform->RowText(r);
+    if (row.find_last_not_of(' ') != 79 || !mixed) {
+      state.SkipWithError(("row " + std::to_string(r) + " is not dense: " + row).c_str());
       return;
     }
   }
@@ -73,16 +100,9 @@ BENCHMARK(BM_DrawPage50Rows)->Unit(benchmark::kMicrosecond);
 // is decoded and compared; the failure message's pause is the memory platform's, not real.
 void BM_SearchMissWholeDocument(benchmark::State& state) {
   const GeneratedText text = MakeGeneratedText();
-  BuildResult built;
-  std::vector<SourceError> errors;
-  if (!BuildImage(text.source, &built, &errors)) {
-    state.SkipWithError(errors.empty() ? "build failed" : errors[0].message.c_str());
-    return;
-  }
-  auto platform = std::make_unique<MemoryPlatform>(MemoryPlatformOptions{.rows = kRows});
-  Viewer v = MakeViewer(platform.get(), built.image, {});
-  InitModules(v);
-  StartViewer(v);
+  InProcessViewer f;
+  if (!f.Start(text.source, state)) return;
+  Viewer& v = f.v;
   double decoded = 0;
   for (int n = 1; n <= v.LineCount; ++n)
     decoded += GetLineText(v.doc, static_cast<uint16_t>(n), false).length;

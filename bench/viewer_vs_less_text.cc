@@ -20,7 +20,7 @@ const char* const kWords[] = {
     "will",      "would",     "who",        "so",       "no",        "file",      "line",
     "value",     "option",    "system",     "program",  "name",      "form",      "number",
     "function",  "output",    "printer",    "screen",   "document",  "section",   "press",
-    "turn",      "library",   "following",  "figure",   "direction", "different", "specific",
+    "turn",      "library",   "following",  "figure",   "direction", "different", "directory",
     "attribute", "pressing",  "format",     "turning",  "your",      "then",      "time",
     "type",      "code",      "table",      "page",     "text",      "key",       "menu",
     "command",   "example",   "version",    "memory",   "display",   "keyboard",  "selection",

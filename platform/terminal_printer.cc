@@ -45,13 +45,13 @@ ssize_t WriteWithoutSigpipe(int fd, const char* data, size_t len) {
     n = write(fd, data, len);
   } while (n < 0 && errno == EINTR);
   int err = errno;
-  if (n < 0 && err == EPIPE) {
-    sigset_t pending;
-    sigpending(&pending);
-    if (sigismember(&pending, SIGPIPE) && !sigismember(&old, SIGPIPE)) {
-      timespec now{};
-      sigtimedwait(&pipe_only, nullptr, &now);
-    }
+  // The pipe may also break in the middle of a write that then reports a part written: the
+  // signal is pending either way, and is dropped before the mask comes back.
+  sigset_t pending;
+  sigpending(&pending);
+  if (sigismember(&pending, SIGPIPE) && !sigismember(&old, SIGPIPE)) {
+    timespec now{};
+    sigtimedwait(&pipe_only, nullptr, &now);
   }
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   errno = err;
