@@ -1,5 +1,6 @@
 // The two documents as delivered: their images, and the programs installed into a prefix.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -125,7 +126,7 @@ TEST(Deliverables, ASearchNearTheEndOfTheCatalogueFindsItInBlockTwo) {
 
 TEST(Deliverables, InstalledProgramsRunFromAPrefix) {
   const std::filesystem::path prefix =
-      std::filesystem::temp_directory_path() / "deliverables_prefix";
+      std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_deliverables_prefix");
   std::filesystem::remove_all(prefix);
   const std::string install = std::string("'") + CMAKE_COMMAND + "' --install '" + BUILD_DIR +
                               "' --prefix '" + prefix.string() + "' > /dev/null";

@@ -1,5 +1,6 @@
 // Printing, sending to a file and running programs from docview in a real pseudo-terminal.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 constexpr int kTimeoutMs = 10000;
 
 fs::path TempDir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("output_launch_e2e_" + name);
+  const fs::path dir = fs::temp_directory_path() / (std::to_string(getpid()) + "_output_launch_e2e_" + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -124,7 +125,8 @@ TEST(OutputE2E, APrinterCommandThatEndsEarlyDoesNotStopTheViewer) {
 
 TEST(OutputE2E, SendsTheManuscriptToAFile) {
   const fs::path dir = TempDir("file");
-  const fs::path out = dir / "sent.txt";
+  // The name must fit the 37 columns of the file name field.
+  const fs::path out = fs::path("/tmp") / (std::to_string(getpid()) + "_sent.txt");
   Session s;
   s.Start(Image(dir, {"alpha", "-C-screen only", "gamma"}), {}, "alpha");
   s.Answer("t", "<W>hole manuscript");
@@ -134,6 +136,7 @@ TEST(OutputE2E, SendsTheManuscriptToAFile) {
   ASSERT_TRUE(s.term.WaitQuiet(100, kTimeoutMs));
   s.Quit();
   EXPECT_EQ(Slurp(out), "\r\n\r\nalpha\r\ngamma\r\n");
+  fs::remove(out);
 }
 
 TEST(LaunchE2E, RunsAProgramLineThroughPath) {

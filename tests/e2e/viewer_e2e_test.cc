@@ -1,5 +1,6 @@
 // docview in a real pseudo-terminal: the first screen, navigation, quitting and a broken image.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +16,7 @@ namespace {
 constexpr int kTimeoutMs = 10000;
 
 std::string WriteImage(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const std::string path = (std::filesystem::temp_directory_path() / name).string();
+  const std::string path = (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + name)).string();
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path;
@@ -156,7 +157,7 @@ std::string SectionedImage() {
 
 TEST(ViewerE2E, SectionMenuInfoAndHelp) {
   // HELP.DOC is found along PATH.
-  const std::filesystem::path help_dir = std::filesystem::temp_directory_path() / "viewer_e2e_help";
+  const std::filesystem::path help_dir = std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_viewer_e2e_help");
   std::filesystem::create_directories(help_dir);
   std::ofstream(help_dir / "HELP.DOC") << "Keys: what they do\r\nMore: help text\r\n";
   Session v;

@@ -1,0 +1,195 @@
+// Arbitrary image bytes through the image check; every image without faults is bound, every
+// line decoded both ways, pages drawn at several column offsets, the viewer started over it
+// and the image decoded back to a source that rebuilds it.
+//
+// An input of exactly one or two blocks' size is the image itself. Any other input changes a
+// valid base image, so that small inputs still pass the size check: its first byte chooses the
+// base (bits 0-1), the screen rows (bits 2-3) and the display (bits 4-5); with bit 7 the rest
+// overlays the image from offset 0, otherwise it is a list of patches, each a 3-byte offset
+// (least significant byte first, taken modulo the image size) and a length byte: below 80h
+// that many bytes follow, from 80h one byte follows, written (length & 7Fh) * 64 + 1 times.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "document/image_check.h"
+#include "document/line_decoder.h"
+#include "fuzz/fuzz_documents.h"
+#include "platform/memory_platform.h"
+#include "platform/pc_keys.h"
+#include "screen/colour_schemes.h"
+#include "screen/display_setup.h"
+#include "tools/image_builder.h"
+#include "tools/source_writer.h"
+#include "viewer/key_loop.h"
+#include "viewer/page.h"
+#include "viewer/sections.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+const std::vector<std::vector<uint8_t>>& Bases() {
+  static const std::vector<std::vector<uint8_t>> bases = [] {
+    ImageSpec plain = MultiSectionSpec(false);
+    plain.Compressed = 0;
+    ImageSpec backdrop = MultiSectionSpec();
+    backdrop.BackdropOn = 1;
+    backdrop.MenuStyle = 3;
+    return std::vector<std::vector<uint8_t>>{LayOut(MultiSectionSpec()), LayOut(TwoBlockSpec()),
+                                             LayOut(plain), LayOut(backdrop)};
+  }();
+  return bases;
+}
+
+std::vector<uint8_t> ImageFromInput(const uint8_t* data, size_t size) {
+  if (size == ImageSize(1) || size == ImageSize(2)) return {data, data + size};
+  const uint8_t select = size > 0 ? data[0] : 0;
+  std::vector<uint8_t> image = Bases()[select & 3];
+  std::span<const uint8_t> rest(data + (size > 0), size - (size > 0));
+  if (select & 0x80) {
+    std::copy_n(rest.begin(), std::min(rest.size(), image.size()), image.begin());
+    return image;
+  }
+  while (rest.size() >= 4) {
+    const size_t offset = (rest[0] | rest[1] << 8 | rest[2] << 16) % image.size();
+    const uint8_t length = rest[3];
+    rest = rest.subspan(4);
+    if (length & 0x80) {
+      if (rest.empty()) break;
+      const size_t count = std::min<size_t>((length & 0x7F) * 64 + 1, image.size() - offset);
+      std::fill_n(image.begin() + offset, count, rest[0]);
+      rest = rest.subspan(1);
+    } else {
+      const size_t count = std::min<size_t>({length, rest.size(), image.size() - offset});
+      std::copy_n(rest.begin(), count, image.begin() + offset);
+      rest = rest.subspan(count);
+    }
+  }
+  return image;
+}
+
+MemoryPlatformOptions OptionsFor(const uint8_t* data, size_t size) {
+  const uint8_t select = size > 0 && size != ImageSize(1) && size != ImageSize(2) ? data[0] : 0;
+  static constexpr int kRows[] = {25, 50, 24, 43};
+  static constexpr DisplayClass kDisplays[] = {DisplayClass::kVgaColour, DisplayClass::kCga,
+                                               DisplayClass::kMonochrome,
+                                               DisplayClass::kVgaColour};
+  MemoryPlatformOptions options;
+  options.rows = kRows[(select >> 2) & 3];
+  options.display = kDisplays[(select >> 4) & 3];
+  return options;
+}
+
+bool IsCode(char c) { return IsAttributeCode(static_cast<uint8_t>(c)); }
+
+void DecodeEveryLine(std::span<const uint8_t> image) {
+  Document doc;
+  FUZZ_CHECK(BindDocument(image, &doc), "an image without faults binds");
+  const int lines = doc.header().LineCount.get();
+  for (int n = 0; n <= lines + 1; ++n) {
+    const LineText with = GetLineText(doc, static_cast<uint16_t>(n), true);
+    const LineText without = GetLineText(doc, static_cast<uint16_t>(n), false);
+    if (n == 0 || n > lines) {
+      FUZZ_CHECK(with.length == 0 && without.length == 0, "line " + std::to_string(n));
+      continue;
+    }
+    FUZZ_CHECK(std::none_of(without.chars, without.chars + without.length, IsCode),
+               "line " + std::to_string(n) + " keeps attribute codes");
+    std::string stripped(with.view());
+    std::erase_if(stripped, IsCode);
+    FUZZ_CHECK(without.view().starts_with(stripped),
+               "line " + std::to_string(n) + ": the text without codes differs from the text with "
+               "them, codes removed");
+  }
+}
+
+void CheckScreen(MemoryPlatform& platform, Viewer& v, const char* where) {
+  FUZZ_CHECK(platform.TextRows() == v.rows(), where);
+  FUZZ_CHECK(platform.video().cursor_row() < v.rows(), where);
+}
+
+void DrawPages(MemoryPlatform& platform, Viewer& v) {
+  SetUpDisplay(v.screen);
+  ApplyColourArgument(v.screen, v.header(), {}, nullptr);
+  SetFixedRoles(v.screen, v.header());
+  v.LineCount = v.header().LineCount.get();
+  v.MarginText.assign(std::min<int>(v.header().LeftMargin, kScreenColumns), ' ');
+  v.TitleWidth = PadSectionTitles(v.header());
+  DrawBars(v);
+  const int lines = v.LineCount;
+  const int firsts[] = {1, std::max(1, lines / 2), lines, std::max(1, lines - v.rows() + 3)};
+  for (const int col : {0, 5, 100, 193}) {
+    v.view.ColOffset = static_cast<uint8_t>(col);
+    for (const int first : firsts) {
+      v.view.FirstLine = static_cast<uint16_t>(first);
+      DrawPage(v);
+      UpdatePosition(v);
+    }
+    // A marked block across the middle of the document.
+    v.view.Marking = true;
+    v.view.BlockFirst = static_cast<uint16_t>(std::max(1, lines / 3));
+    v.view.BlockLast = static_cast<uint16_t>(std::max(1, lines / 2));
+    v.view.FirstLine = v.view.BlockFirst;
+    DrawPage(v);
+    v.view.Marking = false;
+    // The backdrop lines, drawn from the index beyond the manuscript as the menu does.
+    v.ShowBeyondEnd = true;
+    v.view.FirstLine = static_cast<uint16_t>(lines + 1);
+    DrawPage(v);
+    for (int j = 1; j <= v.header().BackdropLines && j <= v.rows(); ++j)
+      DrawLine(v, static_cast<uint16_t>(lines + j), j);
+    v.ShowBeyondEnd = false;
+  }
+  v.view = ViewState{};
+  CheckScreen(platform, v, "after drawing the pages");
+}
+
+// The pages drawn directly, then start-up over the image and a walk through the header-driven
+// keys. Keys beyond the script
+// come as Esc and Q in turn, which end any dialogue and then the program.
+void RunViewerOver(std::span<const uint8_t> image, const MemoryPlatformOptions& options) {
+  MemoryPlatform platform(options);
+  {
+    Viewer pages = MakeViewer(&platform, image, {});
+    InitModules(pages);
+    DrawPages(platform, pages);
+  }
+  Viewer v = MakeViewer(&platform, image, {});
+  InitModules(v);
+
+  platform.Press("c");  // leaves the section menu, when there is one
+  for (const uint8_t scan : {keys::kEnd, keys::kPgUp, keys::kRight, keys::kCtrlRight})
+    platform.PressExtended(scan);
+  platform.Press("++-i m\r-+");
+  platform.PressExtended(keys::kAltC);
+  platform.Press("fneedle\r\rbq");
+  RunViewer(v);
+  FUZZ_CHECK(v.view.FirstLine >= 1, "FirstLine after the run");
+  CheckScreen(platform, v, "after the run");
+}
+
+void CheckDecodes(std::span<const uint8_t> image) {
+  std::string source, error;
+  FUZZ_CHECK(DecodeImage(image, &source, &error), "an image without faults decodes: " + error);
+  BuildResult rebuilt;
+  std::vector<SourceError> errors;
+  FUZZ_CHECK(BuildImage(source, &rebuilt, &errors), "the decoded source builds");
+  FUZZ_CHECK(std::equal(rebuilt.image.begin(), rebuilt.image.end(), image.begin(), image.end()),
+             "the decoded source rebuilds the same bytes");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> image = ImageFromInput(data, size);
+  const ImageReport report = CheckImage(image);
+  FUZZ_CHECK(report.blocks == 0 || ImageSize(report.blocks) == image.size(), "blocks");
+  if (!report.ok()) return 0;
+  DecodeEveryLine(image);
+  RunViewerOver(image, OptionsFor(data, size));
+  CheckDecodes(image);
+  return 0;
+}
