@@ -160,8 +160,9 @@ void ChooseProbes(Doc& d) {
     std::istringstream words(s);
     std::string w;
     while (words >> w && d.hit_word.empty()) {
-      if (w.size() < 6 || !std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-        continue;
+      const bool lower =
+          std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+      if (w.size() < 6 || !lower) continue;
       if (FindLine(d.lines, w, true) == i && FindLine(d.lines, w, false) == i) d.hit_word = w;
     }
   }
@@ -487,8 +488,10 @@ int main(int argc, char** argv) {
 
   std::vector<Doc> docs;
   docs.push_back(GeneratedDoc(dir));
-  if (fs::exists(catalogue)) docs.push_back(CatalogueDoc(catalogue, dir));
-  else std::fprintf(stderr, "viewer_vs_less: no %s; the catalogue is left out\n", catalogue.c_str());
+  if (fs::exists(catalogue))
+    docs.push_back(CatalogueDoc(catalogue, dir));
+  else
+    std::fprintf(stderr, "viewer_vs_less: no %s; the catalogue is left out\n", catalogue.c_str());
 
   std::string report;
   for (const Doc& doc : docs) {
@@ -524,7 +527,8 @@ int main(int argc, char** argv) {
         " ms without output, and that quiet window is not included. Bytes are the mean "
         "bytes written per key (for the other rows, per update). A search is timed from "
         "the Enter that starts it; a miss until the failure message is on the screen (the "
-        "viewer's 1.5 s display of it excluded). Peak resident memory is VmHWM just before "
+        "viewer's 1.5 s display of it excluded). The viewer opens the catalogue on its "
+        "section menu: that is its first screen there. Peak resident memory is VmHWM just before "
         "quitting. less runs as `less -S FILE` with LESS, LESSOPEN and the other LESS* "
         "variables cleared and no history file; its text file holds the lines the viewer "
         "decodes from the image.\n\n";
