@@ -42,28 +42,19 @@ bool PrepareSwapFile(Viewer& v, Platform& p) {
   return true;
 }
 
-bool WriteToEms(Platform& p, uint16_t handle, const std::vector<uint8_t>& image) {
+// Moves the image to (to_ems) or from expanded memory, a 16 KB page at a time through
+// physical page 0, the page map saved and restored around it.
+bool CopyThroughEms(Platform& p, uint16_t handle, uint8_t* image, size_t size, bool to_ems) {
   p.EmsSaveMap(handle);
   bool ok = true;
-  for (size_t at = 0, page = 0; at < image.size() && ok; at += kEmsPageBytes, ++page) {
+  for (size_t at = 0, page = 0; at < size && ok; at += kEmsPageBytes, ++page) {
     ok = p.EmsMapPage(handle, static_cast<int>(page));
     if (ok) {
-      const size_t n = std::min<size_t>(kEmsPageBytes, image.size() - at);
-      std::memcpy(p.EmsFrame(), image.data() + at, n);
-    }
-  }
-  p.EmsRestoreMap(handle);
-  return ok;
-}
-
-bool ReadFromEms(Platform& p, uint16_t handle, std::vector<uint8_t>& image) {
-  p.EmsSaveMap(handle);
-  bool ok = true;
-  for (size_t at = 0, page = 0; at < image.size() && ok; at += kEmsPageBytes, ++page) {
-    ok = p.EmsMapPage(handle, static_cast<int>(page));
-    if (ok) {
-      const size_t n = std::min<size_t>(kEmsPageBytes, image.size() - at);
-      std::memcpy(image.data() + at, p.EmsFrame(), n);
+      const size_t n = std::min<size_t>(kEmsPageBytes, size - at);
+      if (to_ems)
+        std::memcpy(p.EmsFrame(), image + at, n);
+      else
+        std::memcpy(image + at, p.EmsFrame(), n);
     }
   }
   p.EmsRestoreMap(handle);
@@ -110,15 +101,17 @@ uint16_t RunSwapped(Viewer& v, const std::string& path, const std::string& comma
   std::vector<uint8_t> image = SaveSwapImage(v);
   // The room was reserved for the image as measured then; a different one may not fit it.
   if (image.size() != static_cast<size_t>(s.image_size)) return 1;
-  const bool saved = s.in_expanded_memory ? WriteToEms(p, s.ems_handle, image)
-                                          : WriteToFile(p, s.swap_file_handle, image);
+  const bool saved = s.in_expanded_memory
+                         ? CopyThroughEms(p, s.ems_handle, image.data(), image.size(), true)
+                         : WriteToFile(p, s.swap_file_handle, image);
   if (!saved) return 1;
 
   const uint16_t result = static_cast<uint16_t>(p.RunChild(path, SplitParameters(command_line)));
 
   std::fill(image.begin(), image.end(), 0);
-  const bool read = s.in_expanded_memory ? ReadFromEms(p, s.ems_handle, image)
-                                         : ReadFromFile(p, s.swap_file_handle, image);
+  const bool read = s.in_expanded_memory
+                        ? CopyThroughEms(p, s.ems_handle, image.data(), image.size(), false)
+                        : ReadFromFile(p, s.swap_file_handle, image);
   if (!read || !LoadSwapImage(image, v)) {
     v.exit_code = s.in_expanded_memory ? kExitEmsLost : kExitSwapFileLost;
   }
