@@ -37,8 +37,10 @@ std::string Capability(const char* name) {
   return out;
 }
 
-// What hands the terminal back without curses: plain colours, the cursor at the bottom left
-// and shown, the cursor keys in their normal form, the normal screen.
+// What hands the terminal back without curses: plain colours, the cursor at the bottom left,
+// the cursor keys in their normal form, the normal screen, then the cursor shown. Shown last:
+// a terminal that saves the cursor's visibility with the alternate screen brings back, on
+// leaving it, the hidden cursor of a screen entered again (after a stop or a child program).
 std::string RestoreBytes(int rows, bool xterm) {
   std::string bytes = Capability("sgr0") + Capability("op");
   const char* cup = tigetstr("cup");
@@ -46,7 +48,7 @@ std::string RestoreBytes(int rows, bool xterm) {
     const char* moved = tiparm(cup, rows > 0 ? rows - 1 : 0, 0);
     if (moved != nullptr) bytes += moved;
   }
-  bytes += Capability("cnorm") + Capability("rmkx") + Capability("rmcup");
+  bytes += Capability("rmkx") + Capability("rmcup") + Capability("cnorm");
   if (xterm) bytes += kMetaSendsEscOff;
   return bytes;
 }
@@ -178,6 +180,7 @@ void TerminalScreen::Leave() {
   ClearTerminalRestore();
   curs_set(1);
   endwin();
+  Write(Capability("cnorm"));  // again after the switch to the normal screen (RestoreBytes)
   if (traits_.xterm) Write(kMetaSendsEscOff);
   tcsetattr(tty_fd_, TCSADRAIN, &user_modes_);
   in_screen_ = false;

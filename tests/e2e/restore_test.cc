@@ -15,6 +15,9 @@ constexpr int kTimeoutMs = 10000;
 struct EndingCase {
   const char* name;
   int signal;  // sent from outside while glyph_grid waits for a key; 0: a key ends it
+  // Typed first. Ctrl-Z leaves full-screen mode and enters it again at once: the harness's
+  // lone process group is orphaned, so the kernel drops the stop.
+  const char* before = "";
 };
 
 constexpr EndingCase kEndings[] = {
@@ -22,6 +25,8 @@ constexpr EndingCase kEndings[] = {
     {"SIGHUP", SIGHUP},
     {"SIGINT", SIGINT},
     {"a key", 0},
+    {"a key after Ctrl-Z", 0, "\x1a"},
+    {"SIGTERM after Ctrl-Z", SIGTERM, "\x1a"},
 };
 
 TEST(RestoreTest, EveryEndingRestoresTheTerminal) {
@@ -32,6 +37,10 @@ TEST(RestoreTest, EveryEndingRestoresTheTerminal) {
     ASSERT_TRUE(term.Start({TestProgramPath("glyph_grid")}, {}, &error)) << error;
     ASSERT_TRUE(term.WaitForText("glyph grid ready", kTimeoutMs));
     ASSERT_TRUE(term.WaitQuiet(50, kTimeoutMs));
+    if (*ending.before != '\0') {
+      ASSERT_TRUE(term.Send(ending.before));
+      ASSERT_TRUE(term.WaitQuiet(100, kTimeoutMs));
+    }
     const ScreenModel& screen = term.screen();
     // While it runs the terminal really is in full-screen mode.
     EXPECT_TRUE(screen.alt_screen());

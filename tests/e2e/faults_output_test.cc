@@ -1,0 +1,155 @@
+// Printing and sending to a file when the other end fails: a printer command that ends at
+// once, a printer that goes away in the middle, a full device, a file that cannot be made,
+// Esc in the middle of an append. The viewer goes on and loses nothing.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/e2e/fault_session.h"
+
+namespace faults {
+namespace {
+
+// The laser print of the whole manuscript, without pauses; the print runs after the last key.
+// *sent_at: where the print's output to the terminal starts.
+void StartPrint(Session& s, size_t* sent_at) {
+  s.Answer("p", "<H>ewlett Packard laser compatible");
+  s.Answer("h", "<W>hole manuscript");
+  s.Answer("w", "Printing page length:");
+  s.Answer("\r", "Pause after each page");
+  s.Answer("n", "Use alternative line drawing characters");
+  *sent_at = s.term.output().size();
+  ASSERT_TRUE(s.term.Send("n"));
+}
+
+// The print shows its line on the bottom row until it has sent the last byte. (Keys typed
+// meanwhile are the print's: it takes Esc, and drops any other.)
+void WaitForThePrintToEnd(Session& s, size_t sent_at) {
+  ASSERT_TRUE(s.term.WaitUntil(
+      [&] { return s.term.output().find("PRINTING", sent_at) != std::string::npos; }, kTimeoutMs));
+  ASSERT_TRUE(s.term.WaitUntil([&] { return !s.Has("PRINTING"); }, kTimeoutMs));
+  ASSERT_TRUE(s.term.WaitQuiet(100, kTimeoutMs));
+}
+
+// The bars and the first page of LongImage as they were before the print.
+void ExpectFirstPage(const Session& s) {
+  EXPECT_NE(s.Row(1).find("<H>elp, <I>nfo"), std::string::npos) << s.term.screen().Text();
+  EXPECT_EQ(s.Row(2), "w1");
+  EXPECT_EQ(s.Row(24), "w23");
+  EXPECT_NE(s.Row(25).find("L:   23"), std::string::npos) << s.Row(25);
+}
+
+TEST(PrintFaults, APrinterCommandThatEndsAtOnce) {
+  const TempDir dir("prt");
+  Session s;
+  s.Start(LongImage(dir), "w23", {"LPT1=|/bin/true"});
+  size_t sent_at = 0;
+  StartPrint(s, &sent_at);
+  WaitForThePrintToEnd(s, sent_at);
+  ExpectFirstPage(s);
+  s.Quit();
+}
+
+// LPT1 is a FIFO; its reader takes the first part of the print and goes away.
+TEST(PrintFaults, APrinterThatGoesAwayInTheMiddle) {
+  const TempDir dir("fifo");
+  const fs::path fifo = dir / "lpt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // the printer is there
+  ASSERT_GE(reader, 0);
+  Session s;
+  s.Start(LongImage(dir), "w23", {"LPT1=" + fifo.string()});
+  size_t sent_at = 0;
+  StartPrint(s, &sent_at);
+  std::string taken;
+  ASSERT_TRUE(s.term.WaitUntil(
+      [&] {
+        char buffer[4096];
+        const ssize_t n = read(reader, buffer, sizeof buffer);
+        if (n > 0) taken.append(buffer, static_cast<size_t>(n));
+        return taken.size() >= 8192;
+      },
+      kTimeoutMs));
+  close(reader);
+  EXPECT_NE(taken.find("w1\r\n"), std::string::npos);
+  WaitForThePrintToEnd(s, sent_at);
+  ExpectFirstPage(s);
+  s.Quit();
+}
+
+// Sends the whole manuscript to `name`, answering the question about an existing file with
+// `existing` when it is not empty.
+void StartSend(Session& s, const std::string& name, const std::string& existing) {
+  s.Answer("t", "<W>hole manuscript");
+  s.Answer("w", "Filename to send to:");
+  if (existing.empty()) {
+    ASSERT_TRUE(s.term.Send(name + "\r"));
+  } else {
+    s.Answer(name + "\r", "File already exists");
+    ASSERT_TRUE(s.term.Send(existing));
+  }
+}
+
+TEST(SendFaults, AFileThatCannotBeWrittenIsReported) {
+  const TempDir dir("snd");
+  WriteBytes(dir / "file", "a plain file\n");
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string existing;  // the answer to "File already exists"
+    std::string message;
+  };
+  // The tests run as root, who may write into any directory whatever its permissions: a
+  // directory that refuses the file is stood for by one that does not exist and by a path
+  // through a regular file.
+  const std::string missing = (dir / "none" / "x").string();
+  const std::string through_file = (dir / "file" / "x").string();
+  const Case cases[] = {
+      {"a full device, overwritten", "/dev/full", "o", "File write error.  Press any key."},
+      {"a full device, appended to", "/dev/full", "a", "File write error.  Press any key."},
+      {"a directory that does not exist", missing, "", "Cannot create " + missing},
+      {"a path through a regular file", through_file, "", "Cannot create " + through_file},
+  };
+  const std::string image = LongImage(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    s.Start(image, "w23");
+    StartSend(s, c.name, c.existing);
+    ASSERT_TRUE(s.term.WaitForText(c.message, kTimeoutMs)) << s.term.screen().Text();
+    s.Answer(" ", "<Q>uit");
+    ExpectFirstPage(s);
+    s.Quit();
+  }
+  EXPECT_FALSE(fs::exists(dir / "none"));
+  EXPECT_EQ(Slurp(dir / "file"), "a plain file\n");
+}
+
+// Esc waits in the input before the send starts, so the first check for a key finds it.
+TEST(SendFaults, EscWhileAppendingKeepsTheEarlierContents) {
+  const TempDir dir("esc");
+  const std::string image = LongImage(dir);
+  const std::string plain = "earlier contents\r\n";
+  // An end-of-file byte among the last 128 is where an append starts; what follows it is
+  // cut before the append and must come back.
+  const char kWithEof[] = "kept\r\n\x1a\0after the end\xff";
+  const std::string with_eof(kWithEof, sizeof kWithEof - 1);
+  for (const std::string& before : {plain, with_eof}) {
+    const fs::path file = dir / "out.txt";
+    WriteBytes(file, before);
+    Session s;
+    s.Start(image, "w23");
+    StartSend(s, file.string(), "a\x1b");
+    ASSERT_TRUE(s.term.WaitQuiet(200, kTimeoutMs));
+    ExpectFirstPage(s);
+    EXPECT_FALSE(s.Has("File write error"));
+    s.Quit();
+    EXPECT_EQ(Slurp(file), before);
+  }
+}
+
+}  // namespace
+}  // namespace faults

@@ -1,0 +1,172 @@
+// The terminal misbehaving around the viewer's screen: resized in the key loop and during
+// dialogues, help files that are not text, key sequences it does not know.
+#include <random>
+#include <string>
+
+#include "tests/e2e/fault_session.h"
+#include "tests/harness/xterm_keys.h"
+
+namespace faults {
+namespace {
+
+constexpr char kNotice[] = "Please enlarge the window";
+
+std::string ThreeHundredLines(const fs::path& dir) {
+  return WriteImage(dir / "doc.img", SpecWithLines(NumberedLines(300, "w")));
+}
+
+// The first page at the terminal's size: the bars on the first and the last row, the
+// manuscript from its first line in between.
+void ExpectPageAt(const Session& s, int rows, int first = 1) {
+  ASSERT_EQ(s.term.screen().rows(), rows);
+  const int last = first + rows - 3;
+  EXPECT_NE(s.Row(1).find("<I>nfo"), std::string::npos) << s.term.screen().Text();
+  EXPECT_EQ(s.Row(2), "w" + std::to_string(first));
+  EXPECT_EQ(s.Row(rows - 1), "w" + std::to_string(last));
+  const std::string number = std::to_string(last);
+  EXPECT_NE(s.Row(rows).find("L:" + std::string(5 - number.size(), ' ') + number),
+            std::string::npos)
+      << s.Row(rows);
+  EXPECT_FALSE(s.Has(kNotice));
+  EXPECT_TRUE(s.term.screen().alt_screen());
+}
+
+void ResizeTo(Session& s, int rows, int cols) {
+  s.term.Resize(rows, cols);
+  ASSERT_TRUE(s.term.WaitQuiet(80, kTimeoutMs));
+}
+
+TEST(ResizeFaults, TheKeyLoopFollowsEverySize) {
+  const TempDir dir("size");
+  Session s;
+  s.Start(ThreeHundredLines(dir), "w23");
+  struct Size {
+    int rows, cols;
+  };
+  for (const Size size :
+       {Size{24, 80}, Size{255, 80}, Size{25, 40}, Size{25, 80}, Size{255, 80}, Size{24, 80}}) {
+    SCOPED_TRACE(std::to_string(size.rows) + " x " + std::to_string(size.cols));
+    ResizeTo(s, size.rows, size.cols);
+    if (size.cols < 80) {
+      EXPECT_TRUE(s.Has(kNotice)) << s.term.screen().Text();
+      EXPECT_FALSE(s.Has("w1"));
+    } else {
+      ExpectPageAt(s, size.rows);
+    }
+  }
+  s.Key("Down");
+  ExpectPageAt(s, 24, 2);
+  s.Quit();
+}
+
+struct Dialogue {
+  const char* name;
+  const char* open;   // the keys that open it, from the first page
+  const char* shown;  // text it shows
+  const char* close;  // the keys that end it
+  int first_line;     // the first line of the page afterwards
+};
+
+TEST(ResizeFaults, DialoguesSurviveEverySize) {
+  const TempDir dir("dlg");
+  WriteBytes(dir / "HELP.DOC", "Keys: what they do\r\n");
+  ImageSpec spec = SpecWithLines(NumberedLines(300, "w"));
+  spec.sections = {{"Alpha", 1}, {"Beta", 101}, {"Gamma", 201}};
+  const std::string image = WriteImage(dir / "doc.img", spec);
+  const Dialogue dialogues[] = {
+      // Found on the middle row of the page: w77 on row 12 below w67.
+      {"a prompt", "f", "Text to find:", "w77\r\r", 67},
+      // Down in the cursor key form the viewer chose, then Enter: the second section.
+      {"the section menu", "m", "Select with arrow keys", "\x1bOB\r", 101},
+      {"the help screen", "\x1bOP", "Keys: what they do", " ", 1},
+  };
+  for (const Dialogue& d : dialogues) {
+    SCOPED_TRACE(d.name);
+    Session s;
+    // A manuscript with sections starts in the menu; Enter takes its first section.
+    s.Start(image, "Select with arrow keys", {"PATH=" + dir.string() + ":/usr/bin:/bin"});
+    s.Answer("\r", "w23");
+    s.Answer(d.open, d.shown);
+    ResizeTo(s, 25, 40);
+    EXPECT_TRUE(s.Has(kNotice)) << s.term.screen().Text();
+    ResizeTo(s, 255, 80);
+    EXPECT_TRUE(s.Has(d.shown)) << s.term.screen().Text();
+    ResizeTo(s, 24, 80);
+    ASSERT_TRUE(s.term.Send(d.close));
+    ASSERT_TRUE(s.term.WaitForText("L:", kTimeoutMs)) << s.term.screen().Text();
+    ASSERT_TRUE(s.term.WaitQuiet(80, kTimeoutMs));
+    ExpectPageAt(s, 24, d.first_line);
+    ResizeTo(s, 25, 80);
+    ExpectPageAt(s, 25, d.first_line);
+    s.Quit();
+  }
+}
+
+// F1 with a help file that is not text: every row stays inside the frame, so no byte of the
+// file moved the terminal's cursor or changed its modes.
+TEST(HelpFaults, AHelpFileThatIsNotTextStaysInItsFrame) {
+  const TempDir dir("help");
+  std::string long_lines;
+  for (int i = 0; i < 30; ++i) {
+    long_lines += std::string(10000, static_cast<char>('a' + i % 26)) + "\r\n";
+  }
+  // First the bytes a terminal would act on, on rows that are shown: NUL, BEL, BS, TAB, LF,
+  // CR, ESC with what would make sequences of it, DEL and the 8-bit CSI; then random bytes.
+  const char kActive[] =
+      "\0\a\b\t\n\r\x1b[2J\x1b"
+      "c\x1b[?1049l\x7f\x9b"
+      "2J";
+  std::string binary(kActive, sizeof kActive - 1);
+  std::mt19937 random(7);
+  for (int i = 0; i < 8192; ++i) binary.push_back(static_cast<char>(random() & 0xFF));
+  struct Case {
+    const char* what;
+    std::string help;
+  };
+  const Case cases[] = {{"lines of 10000 characters", long_lines}, {"binary bytes", binary}};
+  const std::string image = ThreeHundredLines(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(dir / "HELP.DOC", c.help);
+    Session s;
+    s.Start(image, "w23", {"PATH=" + dir.string() + ":/usr/bin:/bin"});
+    s.Key("F1");
+    ASSERT_TRUE(s.term.WaitForText("Press any key", kTimeoutMs)) << s.term.screen().Text();
+    EXPECT_TRUE(s.term.screen().alt_screen());
+    EXPECT_NE(s.Row(1).find("Help"), std::string::npos) << s.Row(1);
+    const char32_t side = s.term.screen().CellAt(2, 1).glyph;
+    EXPECT_NE(side, U' ');
+    for (int row = 2; row <= 24; ++row) {
+      EXPECT_EQ(s.term.screen().CellAt(row, 1).glyph, side) << "row " << row;
+      EXPECT_EQ(s.term.screen().CellAt(row, 80).glyph, side) << "row " << row;
+    }
+    s.Answer(" ", "w23");
+    ExpectPageAt(s, 25);
+    s.Quit();
+  }
+}
+
+// A sequence the key table does not hold is no key: the screen stays as it is, and the key
+// right behind it in the same write is read as usual.
+TEST(KeyFaults, UnknownSequencesAreNoKeys) {
+  const TempDir dir("keys");
+  Session s;
+  s.Start(ThreeHundredLines(dir), "w23");
+  const char* unknown[] = {"\x1b[99~", "\x1b[1;9Z", "\x1b[1;2X", "\x1bO5z", "\x1b[9999;9999~"};
+  int first = 1;
+  for (const char* sequence : unknown) {
+    SCOPED_TRACE(testing::PrintToString(std::string(sequence)));
+    const std::string before = s.term.screen().Text();
+    ASSERT_TRUE(s.term.Send(sequence));
+    ASSERT_TRUE(s.term.WaitQuiet(150, kTimeoutMs));
+    EXPECT_EQ(s.term.screen().Text(), before);
+    const std::string_view down = XtermKeyBytes("Down", s.term.screen().application_cursor_keys());
+    ASSERT_TRUE(s.term.Send(std::string(sequence) + std::string(down)));  // Down right behind
+    ASSERT_TRUE(s.term.WaitQuiet(150, kTimeoutMs));
+    ExpectPageAt(s, 25, ++first);
+  }
+  s.Quit();
+}
+
+}  // namespace
+}  // namespace faults

@@ -1,0 +1,154 @@
+// docview ended or stopped by signals from outside: wherever it is (the key loop, a prompt,
+// a long search, a child program), the terminal is handed back as it was at the start.
+#include <signal.h>
+#include <sys/types.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "tests/e2e/fault_session.h"
+
+namespace faults {
+namespace {
+
+// The state letter of /proc/PID/stat ("R", "S", "T", ...), or '?' when there is no process.
+char ProcessState(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t paren = stat.rfind(')');  // the command name may hold spaces
+  return paren != std::string::npos && paren + 2 < stat.size() ? stat[paren + 2] : '?';
+}
+
+// The one child of a process, or -1.
+pid_t OnlyChildOf(pid_t pid) {
+  const std::string p = std::to_string(pid);
+  std::ifstream in("/proc/" + p + "/task/" + p + "/children");
+  pid_t child = -1;
+  return (in >> child) ? child : -1;
+}
+
+struct Situation {
+  const char* name;
+  // Brings the viewer into the situation; the signal follows at once.
+  std::function<void(Session&, const fs::path& dir)> enter;
+  const char* ready = "w23";
+  bool long_image = false;
+  bool child = false;
+};
+
+const Situation kSituations[] = {
+    {"the key loop", [](Session&, const fs::path&) {}},
+    {"a prompt", [](Session& s, const fs::path&) { s.Answer("f", "Text to find: "); }},
+    {"a long search",
+     [](Session& s, const fs::path&) {
+       s.Answer("f", "Text to find: ");
+       s.Answer("zz\r", "<G>lobal or <L>ocal search?");
+       // The scan of all the lines takes about a millisecond here, then the failure stays
+       // up for 1.5 s: once the scan's first output has come the viewer is inside the search,
+       // in the scan or its notice.
+       const size_t sent_at = s.term.output().size();
+       ASSERT_TRUE(s.term.Send("g"));
+       ASSERT_TRUE(s.term.WaitUntil(
+           [&] { return s.term.output().find("Searching", sent_at) != std::string::npos; },
+           kTimeoutMs));
+     },
+     "w1", true},
+    {"a child program",
+     [](Session& s, const fs::path& dir) {
+       ASSERT_TRUE(s.term.Send("x"));
+       ASSERT_TRUE(s.term.WaitUntil([&] { return fs::exists(dir / "running"); }, kTimeoutMs));
+     },
+     "Sleep a while", false, true},
+};
+
+// A program line whose script notes that it runs, then waits until the test releases it.
+std::string NapImage(const fs::path& dir) {
+  WriteScript(dir / "nap", "touch \"" + (dir / "running").string() + "\"\nwhile [ ! -e \"" +
+                               (dir / "release").string() + "\" ]; do sleep 0.02; done\n");
+  ImageSpec spec = SpecWithLines(NumberedLines(40, "w"));
+  spec.lines[0] = "[X:nap]Sleep a while";
+  return WriteImage(dir / "short.img", spec);
+}
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+TEST(SignalFaults, EndingSignalsHandTheTerminalBack) {
+  const TempDir dir("sig");
+  const std::string short_image = NapImage(dir);
+  const std::string long_image = LongImage(dir);
+
+  for (const Situation& situation : kSituations) {
+    for (const int sig : kEndingSignals) {
+      if (situation.child && sig == SIGINT) continue;  // the next test
+      SCOPED_TRACE(std::string(situation.name) + ", " + strsignal(sig));
+      fs::remove(dir / "running");
+      Session s;
+      s.Start(situation.long_image ? long_image : short_image, situation.ready,
+              {"PATH=" + dir.string() + ":/usr/bin:/bin"});
+      situation.enter(s, dir);
+      if (testing::Test::HasFatalFailure()) return;
+      ASSERT_TRUE(s.term.Signal(sig));
+      ASSERT_TRUE(s.term.WaitForExit(kTimeoutMs)) << s.term.screen().Text();
+      EXPECT_EQ(s.term.exit_status(), (ChildExit{.ended = true, .signal = sig}));
+      s.ExpectRestored();
+    }
+  }
+}
+
+// While a child runs the viewer ignores SIGINT (and SIGQUIT), as system() does: Ctrl-C at the
+// terminal goes to the whole foreground group and is meant for the child alone. The viewer
+// does not tell a SIGINT sent to its pid from outside from that one, so it is ignored too
+// and the viewer goes on when the child ends.
+TEST(SignalFaults, SigintWhileAChildRunsLeavesTheViewerRunning) {
+  const TempDir dir("int");
+  Session s;
+  s.Start(NapImage(dir), "Sleep a while", {"PATH=" + dir.string() + ":/usr/bin:/bin"});
+  ASSERT_TRUE(s.term.Send("x"));
+  ASSERT_TRUE(s.term.WaitUntil([&] { return fs::exists(dir / "running"); }, kTimeoutMs));
+  ASSERT_TRUE(s.term.Signal(SIGINT));
+  EXPECT_FALSE(s.term.WaitForExit(300))
+      << "ended by " << testing::PrintToString(s.term.exit_status());
+  WriteBytes(dir / "release", "");
+  s.Answer("", "Press any key to return to text viewer");
+  s.Answer(" ", "w23");
+  EXPECT_EQ(s.Row(2), "Sleep a while");
+  s.Quit();
+}
+
+// Ctrl-Z stops the viewer with the terminal handed back; SIGCONT brings the page back. The
+// viewer runs under job_shell so that its group can be stopped at all (see job_shell.cc).
+TEST(SignalFaults, CtrlZStopsAndTheContinueRedraws) {
+  const TempDir dir("stop");
+  Session s;
+  s.Start(WriteImage(dir / "doc.img", SpecWithLines(NumberedLines(40, "Page line "))),
+          "Page line 23", {}, {JOB_SHELL_PATH});
+  const pid_t viewer = OnlyChildOf(s.term.pid());
+  ASSERT_GT(viewer, 0);
+  s.Key("Down");
+  ASSERT_EQ(s.Row(2), "Page line 2");
+
+  ASSERT_TRUE(s.term.Send("\x1a"));
+  ASSERT_TRUE(s.term.WaitUntil([&] { return ProcessState(viewer) == 'T'; }, kTimeoutMs));
+  ASSERT_TRUE(s.term.WaitQuiet(60, kTimeoutMs));
+  EXPECT_FALSE(s.term.screen().alt_screen());
+  EXPECT_TRUE(s.term.screen().cursor_visible());
+  TermModes stopped;
+  ASSERT_TRUE(s.term.ModesNow(&stopped));
+  EXPECT_EQ(stopped, s.term.modes_at_start());
+
+  ASSERT_EQ(kill(viewer, SIGCONT), 0);
+  ASSERT_TRUE(s.term.WaitForText("Page line 24", kTimeoutMs));
+  ASSERT_TRUE(s.term.WaitQuiet(60, kTimeoutMs));
+  EXPECT_TRUE(s.term.screen().alt_screen());
+  EXPECT_FALSE(s.term.screen().cursor_visible());
+  EXPECT_EQ(s.Row(2), "Page line 2");
+  EXPECT_NE(s.Row(1).find("Fixture"), std::string::npos) << s.Row(1);
+  s.Key("Down");
+  EXPECT_EQ(s.Row(2), "Page line 3") << "keys work after the continue";
+  s.Quit();
+}
+
+}  // namespace
+}  // namespace faults
