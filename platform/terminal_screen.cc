@@ -154,6 +154,17 @@ void TerminalScreen::SetModes() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
+  // With the keypad in application mode terminfo knows only the ESC O forms of the cursor
+  // keys; some terminals send the ESC [ forms all the same.
+  static constexpr struct {
+    const char* sequence;
+    int key;
+  } kNormalCursorKeys[] = {
+      {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT},
+      {"\033[D", KEY_LEFT}, {"\033[H", KEY_HOME}, {"\033[F", KEY_END},
+  };
+  for (const auto& k : kNormalCursorKeys)
+    if (key_defined(k.sequence) == 0) define_key(k.sequence, k.key);
   // On xterm meta mode would make Alt send eight-bit bytes; there Alt sends Esc instead.
   if (!traits_.xterm) meta(stdscr, TRUE);
   idlok(stdscr, TRUE);

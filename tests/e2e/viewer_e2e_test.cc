@@ -93,6 +93,19 @@ TEST(ViewerE2E, NavigationChangesTheScreen) {
   }
 }
 
+TEST(ViewerE2E, CursorKeysInEitherFormWork) {
+  Session v;
+  v.Start({DOCVIEW_PATH, HundredLineImage()});
+  ASSERT_TRUE(v.term.WaitForText("Line 23 of the fixture", kTimeoutMs));
+  ASSERT_TRUE(v.term.WaitQuiet(60, kTimeoutMs));
+  v.Type("\x1bOB");  // the application form
+  EXPECT_EQ(v.Row(2), "Line 2 of the fixture");
+  v.Type("\x1b[B");  // the normal form, which some terminals send in either mode
+  EXPECT_EQ(v.Row(2), "Line 3 of the fixture");
+  v.Type("\x1b[A");
+  EXPECT_EQ(v.Row(2), "Line 2 of the fixture");
+}
+
 TEST(ViewerE2E, QuittingRestoresTheTerminal) {
   struct Case {
     const char* what;
