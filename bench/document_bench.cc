@@ -14,9 +14,9 @@ namespace {
 // Lines of English-like text with dictionary codes, tabs and highlights, sized so that
 // 16,800 of them fill both text blocks.
 std::vector<uint8_t> FullImage() {
-  ImageSpec spec;
-  spec.blocks = 2;
-  spec.Title = "Benchmark";
+  ImageSpec layout_plan;
+  layout_plan.blocks = 2;
+  layout_plan.Title = "Benchmark";
   // Two blocks hold 129,024 bytes: about 7.6 stored bytes per line.
   const char* words[] = {"page", "note", "item", "text", "read", "book", "file"};
   for (int n = 0; n < kMaxLines; ++n) {
@@ -24,11 +24,11 @@ std::vector<uint8_t> FullImage() {
     line += ' ';
     line.push_back(static_cast<char>(kFirstDictionaryCode + (n * 7) % kDictionarySize));
     if (n % 5 == 0) line = "\x06" + line + "\x05\t";
-    spec.lines.push_back(line);
+    layout_plan.lines.push_back(line);
   }
   ImageLayout layout;
   std::string error;
-  if (!WriteImage(spec, &layout, &error)) std::abort();
+  if (!WriteImage(layout_plan, &layout, &error)) std::abort();
   return layout.bytes;
 }
 

@@ -10,12 +10,12 @@
 namespace {
 
 std::vector<uint8_t> GoodImage(int blocks = 1) {
-  ImageSpec spec = SpecWithLines({"one", "two", "three", "four"});
-  spec.blocks = blocks;
-  spec.sections = {{"First", 1}, {"Second", 3}};
-  spec.InfoLines = {"info"};
-  spec.Headings = {"heading"};
-  return MakeImage(spec);
+  ImageSpec layout_plan = SpecWithLines({"one", "two", "three", "four"});
+  layout_plan.blocks = blocks;
+  layout_plan.sections = {{"First", 1}, {"Second", 3}};
+  layout_plan.InfoLines = {"info"};
+  layout_plan.Headings = {"heading"};
+  return MakeImage(layout_plan);
 }
 
 bool Mentions(const std::vector<std::string>& lines, const std::string& part) {

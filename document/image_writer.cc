@@ -27,83 +27,86 @@ bool CheckCount(size_t count, size_t limit, const char* what, std::string* error
 
 }  // namespace
 
-bool WriteImage(const ImageSpec& spec, ImageLayout* layout, std::string* error) {
-  if (spec.blocks != 1 && spec.blocks != 2) {
-    *error = "an image has one or two text blocks, not " + std::to_string(spec.blocks);
+bool WriteImage(const ImageSpec& layout_plan, ImageLayout* layout, std::string* error) {
+  if (layout_plan.blocks != 1 && layout_plan.blocks != 2) {
+    *error = "an image has one or two text blocks, not " + std::to_string(layout_plan.blocks);
     return false;
   }
-  const size_t total = spec.lines.size() + spec.backdrop.size();
-  if (spec.lines.empty()) {
+  const size_t total = layout_plan.lines.size() + layout_plan.backdrop.size();
+  if (layout_plan.lines.empty()) {
     *error = "the manuscript has no lines";
     return false;
   }
   if (!CheckCount(total, kMaxLines, "lines (manuscript and backdrop)", error) ||
-      !CheckCount(spec.backdrop.size(), 255, "backdrop lines", error) ||
-      !CheckCount(spec.Headings.size(), kMaxHeadings, "headings", error) ||
-      !CheckCount(spec.sections.size(), kMaxSectionTitles, "sections", error) ||
-      !CheckCount(spec.InfoLines.size(), kMaxInfoLines, "info lines", error))
+      !CheckCount(layout_plan.backdrop.size(), 255, "backdrop lines", error) ||
+      !CheckCount(layout_plan.Headings.size(), kMaxHeadings, "headings", error) ||
+      !CheckCount(layout_plan.sections.size(), kMaxSectionTitles, "sections", error) ||
+      !CheckCount(layout_plan.InfoLines.size(), kMaxInfoLines, "info lines", error))
     return false;
 
   std::vector<uint8_t>& out = layout->bytes;
-  out.assign(ImageSize(spec.blocks), kFiller);
+  out.assign(ImageSize(layout_plan.blocks), kFiller);
   std::fill(out.begin() + kHeaderSize, out.end(), kBlockPad);
   DocHeader h;
   std::memset(&h, kFiller, sizeof h);
-  h.BlockCount = static_cast<uint8_t>(spec.blocks);
-  h.LeftMargin = spec.LeftMargin;
-  h.ColourScheme = spec.ColourScheme;
-  h.DocBarAttr = spec.DocBarAttr;
-  h.DocNormalAttr = spec.DocNormalAttr;
-  h.DocCode6Attr = spec.DocCode6Attr;
-  h.DocCode16Attr = spec.DocCode16Attr;
-  h.DocCode3Attr = spec.DocCode3Attr;
-  h.DocMenuAttr = spec.DocMenuAttr;
-  h.DocMenuBarAttr = spec.DocMenuBarAttr;
-  if (!PutString(h.Title, spec.Title, "the title", error)) return false;
-  h.HeadingCount = static_cast<uint8_t>(spec.Headings.size());
-  for (size_t k = 0; k < spec.Headings.size(); ++k)
-    if (!PutString(h.Headings[k], spec.Headings[k], "heading " + std::to_string(k + 1), error))
+  h.BlockCount = static_cast<uint8_t>(layout_plan.blocks);
+  h.LeftMargin = layout_plan.LeftMargin;
+  h.ColourScheme = layout_plan.ColourScheme;
+  h.DocBarAttr = layout_plan.DocBarAttr;
+  h.DocNormalAttr = layout_plan.DocNormalAttr;
+  h.DocCode6Attr = layout_plan.DocCode6Attr;
+  h.DocCode16Attr = layout_plan.DocCode16Attr;
+  h.DocCode3Attr = layout_plan.DocCode3Attr;
+  h.DocMenuAttr = layout_plan.DocMenuAttr;
+  h.DocMenuBarAttr = layout_plan.DocMenuBarAttr;
+  if (!PutString(h.Title, layout_plan.Title, "the title", error)) return false;
+  h.HeadingCount = static_cast<uint8_t>(layout_plan.Headings.size());
+  for (size_t k = 0; k < layout_plan.Headings.size(); ++k)
+    if (!PutString(h.Headings[k], layout_plan.Headings[k], "heading " + std::to_string(k + 1),
+                   error))
       return false;
-  h.MenuStyle = spec.MenuStyle;
-  h.SectionCount = static_cast<uint8_t>(spec.sections.size());
-  h.SectionStartCount = static_cast<uint8_t>(spec.sections.size());
-  for (size_t i = 0; i < spec.sections.size(); ++i) {
-    if (!PutString(h.SectionTitles[i], spec.sections[i].title,
+  h.MenuStyle = layout_plan.MenuStyle;
+  h.SectionCount = static_cast<uint8_t>(layout_plan.sections.size());
+  h.SectionStartCount = static_cast<uint8_t>(layout_plan.sections.size());
+  for (size_t i = 0; i < layout_plan.sections.size(); ++i) {
+    if (!PutString(h.SectionTitles[i], layout_plan.sections[i].title,
                    "section title " + std::to_string(i + 1), error))
       return false;
-    h.SectionStart[i].set(spec.sections[i].start);
+    h.SectionStart[i].set(layout_plan.sections[i].start);
   }
-  h.Compressed = spec.Compressed;
-  h.InfoLineCount = static_cast<uint8_t>(spec.InfoLines.size());
-  for (size_t k = 0; k < spec.InfoLines.size(); ++k)
-    if (!PutString(h.InfoLines[k], spec.InfoLines[k], "info line " + std::to_string(k + 1), error))
+  h.Compressed = layout_plan.Compressed;
+  h.InfoLineCount = static_cast<uint8_t>(layout_plan.InfoLines.size());
+  for (size_t k = 0; k < layout_plan.InfoLines.size(); ++k)
+    if (!PutString(h.InfoLines[k], layout_plan.InfoLines[k], "info line " + std::to_string(k + 1),
+                   error))
       return false;
-  h.OutputPermission = spec.OutputPermission;
-  h.PageBreakChar = spec.PageBreakChar;
-  h.BackdropOn = spec.BackdropOn;
-  h.BackdropLines = static_cast<uint8_t>(spec.backdrop.size());
-  h.LineCount.set(static_cast<uint16_t>(spec.lines.size()));
+  h.OutputPermission = layout_plan.OutputPermission;
+  h.PageBreakChar = layout_plan.PageBreakChar;
+  h.BackdropOn = layout_plan.BackdropOn;
+  h.BackdropLines = static_cast<uint8_t>(layout_plan.backdrop.size());
+  h.LineCount.set(static_cast<uint16_t>(layout_plan.lines.size()));
   std::fill(std::begin(h.BlockLastLine), std::end(h.BlockLastLine), Word{0, 0});
 
   // Place the lines: block 1 in order, then block 2 once block 1 is full.
   int block = 0;
   size_t pos = 0;
   for (size_t n = 0; n < total; ++n) {
-    const std::string& line =
-        n < spec.lines.size() ? spec.lines[n] : spec.backdrop[n - spec.lines.size()];
+    const std::string& line = n < layout_plan.lines.size()
+                                  ? layout_plan.lines[n]
+                                  : layout_plan.backdrop[n - layout_plan.lines.size()];
     if (line.find(static_cast<char>(kLineEnd)) != std::string::npos) {
       *error = "line " + std::to_string(n + 1) + " holds a stored carriage return";
       return false;
     }
     // In a two-block image every line after BlockLastLine[1] is read from block 2, so the
     // backdrop always starts there.
-    const bool backdrop_starts = spec.blocks == 2 && n == spec.lines.size() && n > 0;
+    const bool backdrop_starts = layout_plan.blocks == 2 && n == layout_plan.lines.size() && n > 0;
     if (pos + line.size() + 1 > kBlockSize || (backdrop_starts && block == 0)) {
       // A line longer than a whole block fits in none.
-      if (block + 1 >= spec.blocks || n == 0 || line.size() + 1 > kBlockSize) {
+      if (block + 1 >= layout_plan.blocks || n == 0 || line.size() + 1 > kBlockSize) {
         *error = "line " + std::to_string(n + 1) + " does not fit: " +
-                 (spec.blocks == 1 ? "the text block is full (64,512 bytes)"
-                                   : "both text blocks are full (2 x 64,512 bytes)");
+                 (layout_plan.blocks == 1 ? "the text block is full (64,512 bytes)"
+                                          : "both text blocks are full (2 x 64,512 bytes)");
         return false;
       }
       ++block;
@@ -115,12 +118,12 @@ bool WriteImage(const ImageSpec& spec, ImageLayout* layout, std::string* error) 
     h.LineIndex[n].set(static_cast<uint16_t>(pos));
     pos += line.size() + 1;
     layout->stored_bytes[block] = pos;
-    if (n < spec.lines.size()) layout->block_last_line[block] = static_cast<int>(n + 1);
+    if (n < layout_plan.lines.size()) layout->block_last_line[block] = static_cast<int>(n + 1);
   }
   // A block that holds no manuscript line ends where the one before it ends.
-  if (spec.blocks == 2 && layout->block_last_line[1] == 0)
+  if (layout_plan.blocks == 2 && layout->block_last_line[1] == 0)
     layout->block_last_line[1] = layout->block_last_line[0];
-  for (int k = 0; k < spec.blocks; ++k)
+  for (int k = 0; k < layout_plan.blocks; ++k)
     h.BlockLastLine[k].set(static_cast<uint16_t>(layout->block_last_line[k]));
   std::memcpy(out.data(), &h, kHeaderSize);
   return true;

@@ -39,6 +39,6 @@ struct ImageLayout {
   size_t stored_bytes[kMaxBlocks] = {0, 0};  // terminators included
 };
 
-/// Lays the image out. A spec that breaks a limit of the layout gives false and one line in
+/// Lays the image out. A layout_plan that breaks a limit of the layout gives false and one line in
 /// *error; the image is never cut short.
-bool WriteImage(const ImageSpec& spec, ImageLayout* layout, std::string* error);
+bool WriteImage(const ImageSpec& layout_plan, ImageLayout* layout, std::string* error);

@@ -10,9 +10,9 @@
 namespace {
 
 TEST(WriteImage, FillsHeaderIndexAndPadding) {
-  ImageSpec spec = SpecWithLines({"ab", "", "cde"});
-  spec.sections = {{"Intro", 1}};
-  std::vector<uint8_t> image = MakeImage(spec);
+  ImageSpec layout_plan = SpecWithLines({"ab", "", "cde"});
+  layout_plan.sections = {{"Intro", 1}};
+  std::vector<uint8_t> image = MakeImage(layout_plan);
   ASSERT_EQ(image.size(), ImageSize(1));
   const DocHeader& h = HeaderOf(image);
   EXPECT_EQ(h.LineCount.get(), 3);
@@ -32,10 +32,10 @@ TEST(WriteImage, FillsHeaderIndexAndPadding) {
 }
 
 TEST(WriteImage, BackdropOfATwoBlockImageStartsBlockTwo) {
-  ImageSpec spec = SpecWithLines({"a", "b"});
-  spec.blocks = 2;
-  spec.backdrop = {"back"};
-  std::vector<uint8_t> image = MakeImage(spec);
+  ImageSpec layout_plan = SpecWithLines({"a", "b"});
+  layout_plan.blocks = 2;
+  layout_plan.backdrop = {"back"};
+  std::vector<uint8_t> image = MakeImage(layout_plan);
   const DocHeader& h = HeaderOf(image);
   EXPECT_EQ(h.BlockLastLineOf(1), 2);
   EXPECT_EQ(h.BlockLastLineOf(2), 2);
@@ -47,7 +47,7 @@ TEST(WriteImage, BackdropOfATwoBlockImageStartsBlockTwo) {
 TEST(WriteImage, LimitsAreErrors) {
   struct Case {
     const char* what;
-    ImageSpec spec;
+    ImageSpec layout_plan;
     std::string error;
   };
   ImageSpec base = SpecWithLines({"x"});
@@ -73,7 +73,7 @@ TEST(WriteImage, LimitsAreErrors) {
   for (const Case& c : cases) {
     ImageLayout layout;
     std::string error;
-    EXPECT_FALSE(WriteImage(c.spec, &layout, &error)) << c.what;
+    EXPECT_FALSE(WriteImage(c.layout_plan, &layout, &error)) << c.what;
     EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
   }
 }

@@ -53,21 +53,20 @@ TEST(GetLineText, DecodesEachByteKind) {
       {"run with attributes", S({27, 0x1F, 0xC4, 4}), 1, S({0xC4, 0xC4, 0xC4, 0xC4}),
        S({0xC4, 0xC4, 0xC4, 0xC4})},
       {"run character below 32 becomes a blank", S({0, 3, 2, 'x', 1}), 1, "  x", "  x"},
-      {"escaped run count", S({0, 'z', 0, 0, '1'}), 1, std::string(9, 'z'),
-       std::string(9, 'z')},
+      {"escaped run count", S({0, 'z', 0, 0, '1'}), 1, std::string(9, 'z'), std::string(9, 'z')},
   };
   for (const Case& c : cases) {
-    ImageSpec spec = SpecWithLines({c.stored});
-    spec.Compressed = c.compressed;
-    FixtureDocument f = BindFixture(MakeImage(spec));
+    ImageSpec layout_plan = SpecWithLines({c.stored});
+    layout_plan.Compressed = c.compressed;
+    FixtureDocument f = BindFixture(MakeImage(layout_plan));
     EXPECT_EQ(Text(f.doc, 1, false), c.dropped) << c.what;
     EXPECT_EQ(Text(f.doc, 1, true), c.kept) << c.what;
   }
 }
 
 TEST(GetLineText, SetsLineKindAndLiteral) {
-  FixtureDocument f = BindFixture(MakeImage(SpecWithLines(
-      {S({27, 7, 'a', 1}), S({0, 'a', 1}), "plain", S({1, 0xC4})})));
+  FixtureDocument f = BindFixture(
+      MakeImage(SpecWithLines({S({27, 7, 'a', 1}), S({0, 'a', 1}), "plain", S({1, 0xC4})})));
   const DecodeState& s = f.doc.decode;
   GetLineText(f.doc, 1, false);
   EXPECT_TRUE(s.LineKind.RunLineWithAttrs && s.LineKind.RunLine && !s.LineKind.RunLinePlain);
@@ -88,8 +87,8 @@ TEST(GetLineText, BeyondLineCountIsEmptyAndLeavesTheState) {
 }
 
 TEST(GetLineText, DropsTextBeyond255Characters) {
-  FixtureDocument f = BindFixture(MakeImage(SpecWithLines({std::string(200, 'a') + "\t\t\t\t\t\t\t\t",
-                                                           S({0, 'r', 200, 's', 200})})));
+  FixtureDocument f = BindFixture(MakeImage(
+      SpecWithLines({std::string(200, 'a') + "\t\t\t\t\t\t\t\t", S({0, 'r', 200, 's', 200})})));
   EXPECT_EQ(Text(f.doc, 1, false), std::string(200, 'a') + std::string(55, ' '));
   EXPECT_EQ(Text(f.doc, 2, false), std::string(200, 'r') + std::string(55, 's'));
 }
@@ -146,9 +145,9 @@ TEST(SelectBlock, TwoBlocksSplitAtBlockLastLine) {
   // Lines of 1,000 bytes: 64 fit in block 1, the rest go on to block 2.
   std::vector<std::string> lines;
   for (int i = 0; i < 80; ++i) lines.push_back(std::string(999, static_cast<char>('A' + i % 26)));
-  ImageSpec spec = SpecWithLines(lines);
-  spec.blocks = 2;
-  FixtureDocument f = BindFixture(MakeImage(spec));
+  ImageSpec layout_plan = SpecWithLines(lines);
+  layout_plan.blocks = 2;
+  FixtureDocument f = BindFixture(MakeImage(layout_plan));
   const int last1 = f.doc.header().BlockLastLineOf(1);
   ASSERT_EQ(last1, 64);
   EXPECT_EQ(f.doc.header().BlockLastLineOf(2), 80);
@@ -181,15 +180,14 @@ TEST(GetLineText, AnIndexEntryAtATerminatorIsAnEmptyLine) {
 TEST(GetLineText, StaysInsideABrokenBlock) {
   struct Case {
     const char* what;
-    int offset;          // where the line starts
-    std::string bytes;   // written from there up to the end of the block, no terminator
+    int offset;         // where the line starts
+    std::string bytes;  // written from there up to the end of the block, no terminator
     std::string text;
   };
   const Case cases[] = {
       {"last line without terminator", static_cast<int>(kBlockSize) - 5, "hello", "hello"},
       {"index entry at the last byte", static_cast<int>(kBlockSize) - 1, "z", "z"},
-      {"run cut short by the block end", static_cast<int>(kBlockSize) - 3, S({27, 0x1F, 'x'}),
-       ""},
+      {"run cut short by the block end", static_cast<int>(kBlockSize) - 3, S({27, 0x1F, 'x'}), ""},
       {"escape cut short by the block end", static_cast<int>(kBlockSize) - 4, S({0, 'y', 0, 0}),
        ""},
       {"dictionary code at the block end", static_cast<int>(kBlockSize) - 1, S({kCode}), kExp},

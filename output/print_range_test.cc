@@ -47,8 +47,8 @@ std::string OnePage(const std::string& body, int lines, int page_length = 66) {
 const std::string kLaserDefaults = "HW\r\r\r";
 
 struct PrintFixture {
-  explicit PrintFixture(const ImageSpec& spec)
-      : f(spec, std::make_unique<RecordingPlatform>()),
+  explicit PrintFixture(const ImageSpec& layout_plan)
+      : f(layout_plan, std::make_unique<RecordingPlatform>()),
         recorder(static_cast<RecordingPlatform&>(*f.platform)) {
     f.Start();
   }
@@ -77,9 +77,9 @@ struct PrintFixture {
 };
 
 ImageSpec Lines(std::vector<std::string> lines) {
-  ImageSpec spec = SpecWithLines(std::move(lines));
-  spec.Compressed = 0;  // bytes from 127 up are characters, not dictionary codes
-  return spec;
+  ImageSpec layout_plan = SpecWithLines(std::move(lines));
+  layout_plan.Compressed = 0;  // bytes from 127 up are characters, not dictionary codes
+  return layout_plan;
 }
 
 TEST(PrintRange, HundredLinesOnTwoPages) {
@@ -263,9 +263,9 @@ TEST(PrintRange, PageBreaksFromTheText) {
       {"tab", {"a\tb"}, 0, OnePage("a        b\r\n", 1)},
   };
   for (const Case& c : cases) {
-    ImageSpec spec = SpecWithLines(c.lines);
-    if (c.first_section) spec.sections = {{"Part", c.first_section}};
-    PrintFixture p(spec);
+    ImageSpec layout_plan = SpecWithLines(c.lines);
+    if (c.first_section) layout_plan.sections = {{"Part", c.first_section}};
+    PrintFixture p(layout_plan);
     EXPECT_EQ(p.Print(kLaserDefaults), c.expected) << c.name;
   }
 }
@@ -277,9 +277,9 @@ TEST(PrintRange, ScreenOnlyLinesAreSkippedAndNotCounted) {
 }
 
 TEST(PrintRange, LeftMarginBeforeEveryLine) {
-  ImageSpec spec = SpecWithLines({"a", "b"});
-  spec.LeftMargin = 3;
-  PrintFixture p(spec);
+  ImageSpec layout_plan = SpecWithLines({"a", "b"});
+  layout_plan.LeftMargin = 3;
+  PrintFixture p(layout_plan);
   EXPECT_EQ(p.Print(kLaserDefaults), OnePage("   a\r\n   b\r\n", 2));
 }
 

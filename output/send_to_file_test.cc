@@ -43,9 +43,9 @@ class FullDiskPlatform : public RecordingPlatform {
 };
 
 struct SendFixture {
-  explicit SendFixture(const ImageSpec& spec, std::unique_ptr<RecordingPlatform> own =
+  explicit SendFixture(const ImageSpec& layout_plan, std::unique_ptr<RecordingPlatform> own =
                                                   std::make_unique<RecordingPlatform>())
-      : f(spec, std::move(own)), recorder(static_cast<RecordingPlatform&>(*f.platform)) {
+      : f(layout_plan, std::move(own)), recorder(static_cast<RecordingPlatform&>(*f.platform)) {
     f.Start();
   }
   // Queues the keys and sends; every key is used and the bars are back afterwards.
@@ -91,9 +91,9 @@ TEST(SendToFile, ThreeLinesGiveFive) {
       {2, "\r\n\r\n  Line 1\r\n  Line 2\r\n  Line 3\r\n"},
   };
   for (const Case& c : cases) {
-    ImageSpec spec = SpecWithLines(NumberedLines(3));
-    spec.LeftMargin = c.margin;
-    SendFixture s(spec);
+    ImageSpec layout_plan = SpecWithLines(NumberedLines(3));
+    layout_plan.LeftMargin = c.margin;
+    SendFixture s(layout_plan);
     s.Send("Wout.txt\r");
     EXPECT_EQ(s.Read("out.txt"), c.written) << int(c.margin);
     EXPECT_EQ(s.f.v.output.OutFileName, "out.txt");
@@ -118,9 +118,9 @@ TEST(SendToFile, LineTranslation) {
       {"run-length line", Bytes({0, '-', 1, 'C', 1, '-', 1, '*', 3}), "-C-***"},
   };
   for (const Case& c : cases) {
-    ImageSpec spec = SpecWithLines({"before", c.stored, "after"});
-    spec.Compressed = 0;  // bytes from 127 up are characters, not dictionary codes
-    SendFixture s(spec);
+    ImageSpec layout_plan = SpecWithLines({"before", c.stored, "after"});
+    layout_plan.Compressed = 0;  // bytes from 127 up are characters, not dictionary codes
+    SendFixture s(layout_plan);
     s.Send("Wout.txt\r");
     const std::string middle = c.written.empty() ? "" : c.written + "\r\n";
     EXPECT_EQ(s.Read("out.txt"), "\r\n\r\nbefore\r\n" + middle + "after\r\n") << c.name;

@@ -52,11 +52,10 @@ void MarkMatch(Viewer& v, uint16_t line, int row, int position) {
 }
 
 void ShowFailure(Viewer& v, bool repeat) {
-  const char* message =
-      repeat ? (v.search.GlobalSearch ? "- Repeat (global) search unsuccessful -"
-                                      : "- Repeat (local) search unsuccessful -")
-             : (v.search.GlobalSearch ? "- Global search unsuccessful -"
-                                      : "- Local search unsuccessful -");
+  const char* message = repeat ? (v.search.GlobalSearch ? "- Repeat (global) search unsuccessful -"
+                                                        : "- Repeat (local) search unsuccessful -")
+                               : (v.search.GlobalSearch ? "- Global search unsuccessful -"
+                                                        : "- Local search unsuccessful -");
   PokeText(v.screen, 1, v.rows(), v.screen.roles.NormalAttr, std::string(kScreenColumns, ' '));
   CentreColours(v.screen, 1, kScreenColumns, v.rows(), 14, 0, message);
   v.platform->Sleep(kFailureShownMs);
@@ -114,8 +113,7 @@ void FindText(Viewer& v, bool repeat) {
   }
   s.UpperSearchText = UpperCased(s.SearchText);
   const char default_letter = s.GlobalSearch ? 'G' : 'L';
-  const std::string question =
-      std::string(" <G>lobal or <L>ocal search? ") + default_letter + " ";
+  const std::string question = std::string(" <G>lobal or <L>ocal search? ") + default_letter + " ";
   const char answer = ChoicePrompt(v, question, "GL", default_letter, true);
   if (answer == 'G') s.GlobalSearch = true;
   if (answer == 'L') s.GlobalSearch = false;

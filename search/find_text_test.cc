@@ -26,8 +26,8 @@ class WatchingPlatform : public MemoryPlatform {
 };
 
 struct SearchFixture : ViewerFixture {
-  explicit SearchFixture(const ImageSpec& spec)
-      : ViewerFixture(spec, std::make_unique<WatchingPlatform>()) {
+  explicit SearchFixture(const ImageSpec& layout_plan)
+      : ViewerFixture(layout_plan, std::make_unique<WatchingPlatform>()) {
     Start();
   }
   WatchingPlatform& watch() { return static_cast<WatchingPlatform&>(*platform); }
@@ -125,9 +125,9 @@ TEST(FindText, LocalScopeIsTheSectionOfThePage) {
   lines[4] = "target in section 1";   // line 5
   lines[54] = "target in section 3";  // line 55
   lines[84] = "target in section 4";  // line 85
-  ImageSpec spec = SpecWithLines(lines);
-  spec.sections = {{"One", 10}, {"Two", 30}, {"Three", 50}, {"Four", 70}};
-  SearchFixture f(spec);
+  ImageSpec layout_plan = SpecWithLines(lines);
+  layout_plan.sections = {{"One", 10}, {"Two", 30}, {"Three", 50}, {"Four", 70}};
+  SearchFixture f(layout_plan);
   f.v.view.FirstLine = 60;
   f.Find("target", "l");
   EXPECT_EQ(f.v.search.SearchFirst, 50);
@@ -148,9 +148,9 @@ TEST(FindText, LocalScopeIsTheSectionOfThePage) {
 TEST(FindText, EscapeAtEachQuestion) {
   std::vector<std::string> lines = Filler(50);
   lines[30] = "target";
-  ImageSpec spec = SpecWithLines(lines);
-  spec.sections = {{"One", 1}, {"Two", 20}};
-  SearchFixture f(spec);
+  ImageSpec layout_plan = SpecWithLines(lines);
+  layout_plan.sections = {{"One", 1}, {"Two", 20}};
+  SearchFixture f(layout_plan);
   f.Find("target");  // global, hit on 31
   const uint16_t first = f.v.view.FirstLine;
   // Esc at the text: scope, range and text stay.
@@ -217,9 +217,9 @@ TEST(FindText, MarksExactlyTheMatchedCharactersWhereTheyStand) {
       {"run-length picture", std::string("\0K\1E\1Y\1", 7), 0, 3, 1},
   };
   for (const Case& c : cases) {
-    ImageSpec spec = SpecWithLines({c.stored, "other"});
-    spec.LeftMargin = c.margin;
-    SearchFixture f(spec);
+    ImageSpec layout_plan = SpecWithLines({c.stored, "other"});
+    layout_plan.LeftMargin = c.margin;
+    SearchFixture f(layout_plan);
     f.v.view.ColOffset = static_cast<uint8_t>(c.col_offset);
     f.Find("key");
     EXPECT_EQ(f.v.search.ResumeLine, 2) << c.what;
@@ -244,9 +244,9 @@ TEST(FindText, HitInsideAProgramMarkerMarksNothing) {
 TEST(FindText, RepeatFromBeforeTheRangeShowsZeroPercent) {
   std::vector<std::string> lines = Filler(400);
   lines[9] = "needle";
-  ImageSpec spec = SpecWithLines(lines);
-  spec.sections = {{"One", 1}, {"Two", 200}};
-  SearchFixture f(spec);
+  ImageSpec layout_plan = SpecWithLines(lines);
+  layout_plan.sections = {{"One", 1}, {"Two", 200}};
+  SearchFixture f(layout_plan);
   f.Find("needle");  // hit on line 10: ResumeLine 11
   f.v.view.FirstLine = 250;
   f.Find("absent", "l");  // a local search that fails: the range is now 200..400

@@ -157,41 +157,31 @@ struct KeyAction {
 
 // Extended keys, by their code after upper-casing (so Alt-F1, 68h, acts as Up, 48h).
 constexpr KeyAction kExtendedKeys[] = {
-    {0x48, LineUp},        // Up; Alt-F1
-    {0x50, LineDown},      // Down; Alt-F9
-    {0x4B, ColumnLeft},    // Left; Alt-F4
-    {0x4D, ColumnRight},   // Right; Alt-F6
-    {0x54, PanRight},      // Ctrl-Right; Shift-F1
-    {0x0F, PanLeft},       // Shift-Tab
-    {0x53, PanLeft},       // Ctrl-Left; Del
-    {0x51, PageDown},      // PgDn; Alt-F10
-    {0x49, PageUp},        // PgUp; Alt-F2
-    {0x47, Top},           // Home; Ctrl-F10
-    {0x84, Top},           // Ctrl-PgUp
-    {0x4F, Bottom},        // End; Alt-F8
-    {0x56, Bottom},        // Ctrl-PgDn; Shift-F3
-    {0x2E, NextScheme},    // Alt-C
-    {0x3B, ShowHelp},      // F1
+    {0x48, LineUp},       // Up; Alt-F1
+    {0x50, LineDown},     // Down; Alt-F9
+    {0x4B, ColumnLeft},   // Left; Alt-F4
+    {0x4D, ColumnRight},  // Right; Alt-F6
+    {0x54, PanRight},     // Ctrl-Right; Shift-F1
+    {0x0F, PanLeft},      // Shift-Tab
+    {0x53, PanLeft},      // Ctrl-Left; Del
+    {0x51, PageDown},     // PgDn; Alt-F10
+    {0x49, PageUp},       // PgUp; Alt-F2
+    {0x47, Top},          // Home; Ctrl-F10
+    {0x84, Top},          // Ctrl-PgUp
+    {0x4F, Bottom},       // End; Alt-F8
+    {0x56, Bottom},       // Ctrl-PgDn; Shift-F3
+    {0x2E, NextScheme},   // Alt-C
+    {0x3B, ShowHelp},     // F1
 };
 
 // Plain keys, after upper-casing.
 constexpr KeyAction kPlainKeys[] = {
-    {'F', Find},
-    {'R', RepeatFind},       // also Enter
-    {12, RepeatFind},        // Ctrl-L
-    {'I', ShowInfoWindow},
-    {'H', ShowHelp},
-    {'M', Menu},             // also F10
-    {'X', ProgramMenu},
-    {'P', Print},
-    {'T', ToFile},
-    {'B', ToggleBlock},
-    {'+', NextSection},
-    {'-', PreviousSection},
-    {' ', LineDown},
-    {9, PanRight},           // Tab
-    {'S', SetBookmark},
-    {19, GoToBookmark},      // Ctrl-S
+    {'F', Find},           {'R', RepeatFind},                    // also Enter
+    {12, RepeatFind},                                            // Ctrl-L
+    {'I', ShowInfoWindow}, {'H', ShowHelp},        {'M', Menu},  // also F10
+    {'X', ProgramMenu},    {'P', Print},           {'T', ToFile},   {'B', ToggleBlock},
+    {'+', NextSection},    {'-', PreviousSection}, {' ', LineDown}, {9, PanRight},  // Tab
+    {'S', SetBookmark},    {19, GoToBookmark},                                      // Ctrl-S
     {27, Escape},
 };
 
@@ -201,8 +191,8 @@ void Dispatch(Viewer& v, uint8_t code, bool extended) {
     extended = false;
   }
   if (!extended && code == 13) code = 'R';  // Enter repeats the search
-  const std::span<const KeyAction> table = extended ? std::span<const KeyAction>(kExtendedKeys)
-                                                    : std::span<const KeyAction>(kPlainKeys);
+  const std::span<const KeyAction> table =
+      extended ? std::span<const KeyAction>(kExtendedKeys) : std::span<const KeyAction>(kPlainKeys);
   for (const KeyAction& k : table) {
     if (k.code == code) {
       k.action(v);
@@ -223,7 +213,8 @@ void TakeNewSize(Viewer& v) {
 }  // namespace
 
 void MoveTo(Viewer& v, int first_line) {
-  v.view.FirstLine = static_cast<uint16_t>(std::clamp<int>(first_line, 1, std::max<int>(v.LineCount, 1)));
+  v.view.FirstLine =
+      static_cast<uint16_t>(std::clamp<int>(first_line, 1, std::max<int>(v.LineCount, 1)));
 }
 
 void LineDown(Viewer& v) {

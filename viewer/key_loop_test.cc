@@ -24,21 +24,37 @@ TEST(KeyLoop, PagingOn25And50Rows) {
     std::vector<Step> steps;
   };
   const Case cases[] = {
-      {25, 100, 1, {{true, keys::kPgDn, 23}, {true, keys::kPgDn, 45}, {true, keys::kPgDn, 67},
-                    {true, keys::kPgDn, 89}, {true, keys::kPgDn, 89}, {true, keys::kEnd, 78},
-                    {true, keys::kHome, 1}}},
+      {25,
+       100,
+       1,
+       {{true, keys::kPgDn, 23},
+        {true, keys::kPgDn, 45},
+        {true, keys::kPgDn, 67},
+        {true, keys::kPgDn, 89},
+        {true, keys::kPgDn, 89},
+        {true, keys::kEnd, 78},
+        {true, keys::kHome, 1}}},
       {25, 100, 10, {{true, keys::kPgUp, 1}, {true, keys::kPgUp, 1}}},
       {25, 100, 23, {{true, keys::kPgUp, 1}}},
       {25, 100, 24, {{true, keys::kPgUp, 2}}},
       {25, 100, 78, {{true, keys::kDown, 78}, {false, ' ', 78}}},
       {25, 100, 77, {{true, keys::kDown, 78}, {true, keys::kUp, 77}}},
       {25, 23, 1, {{true, keys::kEnd, 1}, {true, keys::kPgDn, 1}, {true, keys::kDown, 1}}},
-      {50, 100, 1, {{true, keys::kPgDn, 48}, {true, keys::kPgDn, 95}, {true, keys::kPgDn, 95},
-                    {true, keys::kEnd, 53},
-                    {true, keys::kPgUp, 6}, {true, keys::kPgUp, 1}}},
+      {50,
+       100,
+       1,
+       {{true, keys::kPgDn, 48},
+        {true, keys::kPgDn, 95},
+        {true, keys::kPgDn, 95},
+        {true, keys::kEnd, 53},
+        {true, keys::kPgUp, 6},
+        {true, keys::kPgUp, 1}}},
       // Keys that act as others after upper-casing: Ctrl-PgDn as End, Ctrl-PgUp as Home.
       {25, 100, 50, {{true, keys::kCtrlPgDn, 78}, {true, keys::kCtrlPgUp, 1}}},
-      {25, 100, 1, {{true, keys::FKey(keys::kAltF1, 10), 23}, {true, keys::FKey(keys::kAltF1, 1), 22}}},
+      {25,
+       100,
+       1,
+       {{true, keys::FKey(keys::kAltF1, 10), 23}, {true, keys::FKey(keys::kAltF1, 1), 22}}},
   };
   for (const Case& c : cases) {
     ViewerFixture f(SpecWithLines(NumberedLines(c.lines)), {.rows = c.rows});
@@ -87,16 +103,11 @@ TEST(KeyLoop, HorizontalKeys) {
     int offset;
   };
   const Case cases[] = {
-      {0, true, keys::kRight, 200, 186},
-      {185, false, '\t', 1, 193},
-      {186, false, '\t', 1, 186},
-      {5, true, keys::kShiftTab, 1, 0},
-      {7, true, keys::kShiftTab, 1, 0},
-      {20, true, keys::kCtrlLeft, 1, 12},
-      {20, true, keys::kDel, 1, 12},
-      {20, true, keys::kShiftF1, 1, 28},
-      {20, true, keys::kCtrlRight, 1, 28},
-      {3, true, keys::kLeft, 5, 0},
+      {0, true, keys::kRight, 200, 186},   {185, false, '\t', 1, 193},
+      {186, false, '\t', 1, 186},          {5, true, keys::kShiftTab, 1, 0},
+      {7, true, keys::kShiftTab, 1, 0},    {20, true, keys::kCtrlLeft, 1, 12},
+      {20, true, keys::kDel, 1, 12},       {20, true, keys::kShiftF1, 1, 28},
+      {20, true, keys::kCtrlRight, 1, 28}, {3, true, keys::kLeft, 5, 0},
   };
   for (const Case& c : cases) {
     ViewerFixture f(SpecWithLines(NumberedLines(10)));
@@ -128,9 +139,9 @@ TEST(KeyLoop, SectionKeys) {
       {{10, 300}, 20, '+', 100},    // a start beyond the end: the last line
   };
   for (const Case& c : cases) {
-    ImageSpec spec = SpecWithLines(NumberedLines(100));
-    for (uint16_t s : c.starts) spec.sections.push_back({"S", s});
-    ViewerFixture f(spec);
+    ImageSpec layout_plan = SpecWithLines(NumberedLines(100));
+    for (uint16_t s : c.starts) layout_plan.sections.push_back({"S", s});
+    ViewerFixture f(layout_plan);
     f.Start();
     f.v.view.FirstLine = static_cast<uint16_t>(c.start);
     f.Key(static_cast<uint8_t>(c.key));
@@ -158,8 +169,8 @@ TEST(KeyLoop, QuitKeys) {
     std::string keys;  // read by the quit prompt after Esc
     bool ends;
   };
-  const Case cases[] = {{"\r", true}, {"y", true}, {"Y", true}, {"n", false},
-                        {"\x1b", false}, {"xzn", false}};
+  const Case cases[] = {{"\r", true}, {"y", true},     {"Y", true},
+                        {"n", false}, {"\x1b", false}, {"xzn", false}};
   for (const Case& c : cases) {
     ViewerFixture f(SpecWithLines(NumberedLines(10)));
     f.Start();

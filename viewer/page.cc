@@ -32,7 +32,7 @@ std::string Trimmed(std::string_view s) {
 
 void DrawLine(Viewer& v, uint16_t n, int r) {
   const ColourRoles& roles = v.screen.roles;
-  RenderInputs in{&v.view,         v.LineCount,     v.ShowBeyondEnd,  roles.NormalAttr,
+  RenderInputs in{&v.view,         v.LineCount,      v.ShowBeyondEnd, roles.NormalAttr,
                   roles.Code6Attr, roles.Code16Attr, roles.Code3Attr, roles.BlockAttr};
   Cell row[kScreenColumns];
   RenderLine(v.doc, in, n, row);
@@ -42,7 +42,8 @@ void DrawLine(Viewer& v, uint16_t n, int r) {
 }
 
 void DrawPage(Viewer& v) {
-  for (int r = 2; r <= v.rows() - 1; ++r) DrawLine(v, static_cast<uint16_t>(v.view.FirstLine + r - 2), r);
+  for (int r = 2; r <= v.rows() - 1; ++r)
+    DrawLine(v, static_cast<uint16_t>(v.view.FirstLine + r - 2), r);
 }
 
 void DrawBars(Viewer& v) {

@@ -20,10 +20,10 @@ TEST(DrawBars, TopBarHints) {
       {3, true, " F1, <M>enu, <I>nfo ", 61},
   };
   for (const Case& c : cases) {
-    ImageSpec spec = SpecWithLines(NumberedLines(50));
-    spec.Title = "Manual";
-    for (int i = 0; i < c.sections; ++i) spec.sections.push_back({"Part", uint16_t(1 + 10 * i)});
-    ViewerFixture f(spec);
+    ImageSpec layout_plan = SpecWithLines(NumberedLines(50));
+    layout_plan.Title = "Manual";
+    for (int i = 0; i < c.sections; ++i) layout_plan.sections.push_back({"Part", uint16_t(1 + 10 * i)});
+    ViewerFixture f(layout_plan);
     f.Start();
     f.v.help.HelpFound = c.help;
     DrawBars(f.v);
@@ -48,9 +48,9 @@ TEST(DrawBars, BottomBarAndPosition) {
       {7, 200, "   23  12%", std::string(19, ' ')},  // 11.5 rounds up
   };
   for (const Case& c : cases) {
-    ImageSpec spec = SpecWithLines(NumberedLines(c.lines));
-    spec.OutputPermission = c.permission;
-    ViewerFixture f(spec);
+    ImageSpec layout_plan = SpecWithLines(NumberedLines(c.lines));
+    layout_plan.OutputPermission = c.permission;
+    ViewerFixture f(layout_plan);
     f.Start();
     const std::string bottom = f.Row(25);
     EXPECT_EQ(bottom.substr(0, 3), " L:");
@@ -62,10 +62,10 @@ TEST(DrawBars, BottomBarAndPosition) {
 }
 
 TEST(UpdatePosition, SectionNameCentredInTheFreeSpace) {
-  ImageSpec spec = SpecWithLines(NumberedLines(100));
-  spec.Title = "Catalogue";
-  spec.sections = {{"Intro", 5}, {"Reviews", 40}};
-  ViewerFixture f(spec);
+  ImageSpec layout_plan = SpecWithLines(NumberedLines(100));
+  layout_plan.Title = "Catalogue";
+  layout_plan.sections = {{"Intro", 5}, {"Reviews", 40}};
+  ViewerFixture f(layout_plan);
   f.Start();
   // Lines before the first section start show section 1; the name stands centred between
   // the title (+3) and column 65 (no help file).

@@ -110,7 +110,8 @@ void RenderLine(Document& doc, const RenderInputs& in, uint16_t n, Cell row[kScr
   }
 
   if (!hidden) {
-    if (!run_line) out.Fill(1, h.LeftMargin < kScreenColumns ? h.LeftMargin : kScreenColumns, ' ', a);
+    if (!run_line)
+      out.Fill(1, h.LeftMargin < kScreenColumns ? h.LeftMargin : kScreenColumns, ' ', a);
     uint8_t c;
     while ((c = doc.Byte(p)) != kLineEnd) {
       if (run_line) {
@@ -128,10 +129,18 @@ void RenderLine(Document& doc, const RenderInputs& in, uint16_t n, Cell row[kScr
       if (IsAttributeCode(c)) {
         if (!in_block) {
           switch (c) {
-            case kCode6: a = in.Code6Attr; break;
-            case kCode16: a = in.Code16Attr; break;
-            case kCode3: a = in.Code3Attr; break;
-            default: a = in.NormalAttr; break;
+            case kCode6:
+              a = in.Code6Attr;
+              break;
+            case kCode16:
+              a = in.Code16Attr;
+              break;
+            case kCode3:
+              a = in.Code3Attr;
+              break;
+            default:
+              a = in.NormalAttr;
+              break;
           }
         }
       } else if (c == kTab) {
@@ -159,7 +168,8 @@ void RenderLine(Document& doc, const RenderInputs& in, uint16_t n, Cell row[kScr
       }
       ++p;
     }
-    if (col > kScreenColumns && doc.Byte(p) != kLineEnd) out.Put(kScreenColumns, kRightMarker, a, -1);
+    if (col > kScreenColumns && doc.Byte(p) != kLineEnd)
+      out.Put(kScreenColumns, kRightMarker, a, -1);
   }
   if (col > kScreenColumns + 1) col = kScreenColumns + 1;
   out.Fill(col, kScreenColumns + 1 - col, ' ', a);

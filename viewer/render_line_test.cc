@@ -35,10 +35,10 @@ struct LineSetup {
 };
 
 Rendered Render(const LineSetup& s, uint16_t n = 1) {
-  ImageSpec spec = SpecWithLines(s.lines);
-  spec.LeftMargin = s.margin;
-  spec.PageBreakChar = static_cast<uint8_t>(s.page_break[0]);
-  FixtureDocument f = BindFixture(MakeImage(spec));
+  ImageSpec layout_plan = SpecWithLines(s.lines);
+  layout_plan.LeftMargin = s.margin;
+  layout_plan.PageBreakChar = static_cast<uint8_t>(s.page_break[0]);
+  FixtureDocument f = BindFixture(MakeImage(layout_plan));
   RenderInputs in{&s.view, static_cast<uint16_t>(s.lines.size()), false,
                   kNormal, kC6, kC16, kC3, kBlock};
   Cell row[kScreenColumns];

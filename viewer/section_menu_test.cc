@@ -24,10 +24,10 @@ std::string NumberedTitle(int k) {
 
 // Section k starts on line 10 k.
 ImageSpec MenuSpec(int titles, int lines = 400) {
-  ImageSpec spec = SpecWithLines(NumberedLines(lines));
+  ImageSpec layout_plan = SpecWithLines(NumberedLines(lines));
   for (int k = 1; k <= titles; ++k)
-    spec.sections.push_back({NumberedTitle(k), static_cast<uint16_t>(10 * k)});
-  return spec;
+    layout_plan.sections.push_back({NumberedTitle(k), static_cast<uint16_t>(10 * k)});
+  return layout_plan;
 }
 
 // What the screen showed at one key read.
@@ -63,8 +63,8 @@ class RecordingPlatform : public MemoryPlatform {
 // A viewer after the start-up steps the menu relies on (display set-up, padded titles),
 // without start-up opening the menu itself.
 struct MenuFixture {
-  explicit MenuFixture(const ImageSpec& spec, MemoryPlatformOptions options = {})
-      : platform(options), image(MakeImage(spec)), v(MakeViewer(&platform, image, {})) {
+  explicit MenuFixture(const ImageSpec& layout_plan, MemoryPlatformOptions options = {})
+      : platform(options), image(MakeImage(layout_plan)), v(MakeViewer(&platform, image, {})) {
     InitModules(v);
     SetUpDisplay(v.screen);
     v.screen.display.SavedTextAttr = v.screen.display.CurrentAttr;
@@ -186,11 +186,11 @@ TEST(SectionMenu, ColoursByStyleAndDisplay) {
       {DisplayClass::kMonochrome, 7, 0x0F, 0x70}, {DisplayClass::kMonochrome, 15, 0x0F, 0x70},
   };
   for (const Case& c : cases) {
-    ImageSpec spec = MenuSpec(6);
-    spec.MenuStyle = c.style;
-    spec.DocMenuAttr = 0x4E;
-    spec.DocMenuBarAttr = 0x1A;
-    MenuFixture f(spec, {.display = c.display});
+    ImageSpec layout_plan = MenuSpec(6);
+    layout_plan.MenuStyle = c.style;
+    layout_plan.DocMenuAttr = 0x4E;
+    layout_plan.DocMenuBarAttr = 0x1A;
+    MenuFixture f(layout_plan, {.display = c.display});
     f.v.menu.MenuItem = 2;
     const Screenshot& menu = f.Open();
     const std::string label = "style " + std::to_string(c.style);
@@ -228,10 +228,10 @@ TEST(SectionMenu, HeadingBoxFlanksByStyleBand) {
       {DisplayClass::kMonochrome, 60, std::string(20, '\xDB'), std::string(19, '\xDB'), 60},
   };
   for (const Case& c : cases) {
-    ImageSpec spec = MenuSpec(6);
-    spec.MenuStyle = c.style;
-    spec.Headings = {"Alpha"};
-    MenuFixture f(spec, {.display = c.display});
+    ImageSpec layout_plan = MenuSpec(6);
+    layout_plan.MenuStyle = c.style;
+    layout_plan.Headings = {"Alpha"};
+    MenuFixture f(layout_plan, {.display = c.display});
     const Screenshot& menu = f.Open();
     const std::string label = "style " + std::to_string(c.style);
     EXPECT_EQ(menu.Row(1), c.left + std::string(41, '\xDF') + c.right) << label;
@@ -247,10 +247,10 @@ TEST(SectionMenu, HeadingBoxRows) {
       std::string(20, '\xDB') + std::string(41, '\xDC') + std::string(19, '\xDB');
   const std::vector<std::string> headings = {"Alpha", "Bravo", "Charlie"};
   for (int count = 0; count <= 3; ++count) {
-    ImageSpec spec = MenuSpec(2);
-    spec.MenuStyle = 47;  // solid flanks, green on black
-    spec.Headings.assign(headings.begin(), headings.begin() + count);
-    MenuFixture f(spec);
+    ImageSpec layout_plan = MenuSpec(2);
+    layout_plan.MenuStyle = 47;  // solid flanks, green on black
+    layout_plan.Headings.assign(headings.begin(), headings.begin() + count);
+    MenuFixture f(layout_plan);
     const Screenshot& menu = f.Open();
     const std::string label = std::to_string(count) + " headings";
     if (count == 0) {
@@ -282,11 +282,11 @@ TEST(SectionMenu, HintOverTheFrameBottom) {
 }
 
 TEST(SectionMenu, BackdropLinesLimitedToTheScreen) {
-  ImageSpec spec = MenuSpec(2, 30);
-  spec.BackdropOn = 1;
-  spec.Headings = {"Alpha"};
-  for (int j = 1; j <= 30; ++j) spec.backdrop.push_back("Back " + std::to_string(j));
-  MenuFixture f(spec);
+  ImageSpec layout_plan = MenuSpec(2, 30);
+  layout_plan.BackdropOn = 1;
+  layout_plan.Headings = {"Alpha"};
+  for (int j = 1; j <= 30; ++j) layout_plan.backdrop.push_back("Back " + std::to_string(j));
+  MenuFixture f(layout_plan);
   f.v.view.ColOffset = 3;
   f.v.view.FirstLine = 20;
   const Screenshot& menu = f.Open();
@@ -304,10 +304,10 @@ TEST(SectionMenu, BackdropLinesLimitedToTheScreen) {
 }
 
 TEST(SectionMenu, ThreeColumnsCutLongTitles) {
-  ImageSpec spec = SpecWithLines(NumberedLines(400));
+  ImageSpec layout_plan = SpecWithLines(NumberedLines(400));
   for (int k = 1; k <= 34; ++k)
-    spec.sections.push_back({NumberedTitle(k) + std::string(22, '-'), uint16_t(10 * k)});
-  MenuFixture f(spec);
+    layout_plan.sections.push_back({NumberedTitle(k) + std::string(22, '-'), uint16_t(10 * k)});
+  MenuFixture f(layout_plan);
   ASSERT_EQ(f.v.TitleWidth, 30);
   const auto cut = [](int k) { return NumberedTitle(k) + std::string(14, '-'); };
   f.platform.PressExtended(keys::kRight);  // item 13
@@ -336,9 +336,9 @@ TEST(SectionMenu, EnterJumpsToTheSectionStart) {
       {900, 400},  // a start beyond the end: the last line
   };
   for (const Case& c : cases) {
-    ImageSpec spec = MenuSpec(6);
-    spec.sections[2].start = c.start;
-    MenuFixture f(spec);
+    ImageSpec layout_plan = MenuSpec(6);
+    layout_plan.sections[2].start = c.start;
+    MenuFixture f(layout_plan);
     f.v.view.FirstLine = 100;
     f.platform.PressExtended(keys::kDown);
     f.platform.PressExtended(keys::kDown);
@@ -375,9 +375,9 @@ TEST(SectionMenu, QuitBoxThenNoBringsTheMenuBack) {
   };
   const Case cases[] = {{0, 13}, {3, 14}};
   for (const Case& c : cases) {
-    ImageSpec spec = MenuSpec(6);
-    spec.Headings.assign(c.headings, "Heading");
-    MenuFixture f(spec);
+    ImageSpec layout_plan = MenuSpec(6);
+    layout_plan.Headings.assign(c.headings, "Heading");
+    MenuFixture f(layout_plan);
     f.platform.Press("\x1b");
     f.platform.PressExtended(keys::kPgDn);  // not the "Q" its code reads as
     f.Open("xn");

@@ -8,10 +8,10 @@ namespace {
 
 // A 100-line manuscript with sections starting at the given lines.
 std::vector<uint8_t> WithSections(std::vector<uint16_t> starts) {
-  ImageSpec spec = SpecWithLines(std::vector<std::string>(100, "text"));
+  ImageSpec layout_plan = SpecWithLines(std::vector<std::string>(100, "text"));
   for (size_t i = 0; i < starts.size(); ++i)
-    spec.sections.push_back({"Section " + std::to_string(i + 1), starts[i]});
-  return MakeImage(spec);
+    layout_plan.sections.push_back({"Section " + std::to_string(i + 1), starts[i]});
+  return MakeImage(layout_plan);
 }
 
 TEST(Sections, FirstAndLastLineOfTheSectionThatHoldsThePage) {
@@ -41,9 +41,9 @@ TEST(Sections, FirstAndLastLineOfTheSectionThatHoldsThePage) {
 }
 
 TEST(Sections, PadTitlesToTheLongestTrimmedTitle) {
-  ImageSpec spec = SpecWithLines({"x"});
-  spec.sections = {{"Intro   ", 1}, {"Longer one", 1}, {"", 1}};
-  std::vector<uint8_t> image = MakeImage(spec);
+  ImageSpec layout_plan = SpecWithLines({"x"});
+  layout_plan.sections = {{"Intro   ", 1}, {"Longer one", 1}, {"", 1}};
+  std::vector<uint8_t> image = MakeImage(layout_plan);
   DocHeader& h = HeaderOf(image);
   EXPECT_EQ(PadSectionTitles(h), 10);
   EXPECT_EQ(h.SectionTitle(1).view(), "Intro     ");

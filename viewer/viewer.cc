@@ -33,9 +33,8 @@ bool StartViewer(Viewer& v) {
   HideTextCursor(v.screen);
   v.view.FirstLine = 1;
   v.menu.MenuItem = 1;
-  v.MarginText.assign(v.header().LeftMargin < kScreenColumns ? v.header().LeftMargin
-                                                             : kScreenColumns,
-                      ' ');
+  v.MarginText.assign(
+      v.header().LeftMargin < kScreenColumns ? v.header().LeftMargin : kScreenColumns, ' ');
   v.TitleWidth = PadSectionTitles(v.header());
   if (v.header().SectionCount > 1) {
     ShowSectionMenu(v);  // it draws the first page itself, or ends the program

@@ -69,18 +69,18 @@ inline std::vector<std::string> NumberedLines(int count, const std::string& pref
   return lines;
 }
 
-inline std::string WriteImage(const fs::path& path, const ImageSpec& spec) {
-  const std::vector<uint8_t> bytes = MakeImage(spec);
+inline std::string WriteImage(const fs::path& path, const ImageSpec& layout_plan) {
+  const std::vector<uint8_t> bytes = MakeImage(layout_plan);
   WriteBytes(path, std::string(bytes.begin(), bytes.end()));
   return path.string();
 }
 
 // The most lines an image holds, each short enough for both blocks; no line holds a "Z".
 inline std::string LongImage(const fs::path& dir) {
-  ImageSpec spec = SpecWithLines(NumberedLines(kMaxLines, "w"));
-  spec.blocks = 2;
-  spec.Title = "Long";
-  return WriteImage(dir / "long.img", spec);
+  ImageSpec layout_plan = SpecWithLines(NumberedLines(kMaxLines, "w"));
+  layout_plan.blocks = 2;
+  layout_plan.Title = "Long";
+  return WriteImage(dir / "long.img", layout_plan);
 }
 
 struct Session {

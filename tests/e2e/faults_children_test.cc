@@ -31,9 +31,9 @@ TEST(ChildFaults, TheViewerComesBackWhateverTheChildDid) {
       // foreground group: it ends the child and the viewer ignores it.
       {"interrupted from the keyboard", release, TypeCtrlC},
   };
-  ImageSpec spec = SpecWithLines(NumberedLines(60, "w"));
-  spec.lines[0] = "[X:kid]Run it";
-  const std::string image = WriteImage(dir / "kids.img", spec);
+  ImageSpec layout_plan = SpecWithLines(NumberedLines(60, "w"));
+  layout_plan.lines[0] = "[X:kid]Run it";
+  const std::string image = WriteImage(dir / "kids.img", layout_plan);
 
   for (const ChildCase& c : cases) {
     SCOPED_TRACE(c.name);

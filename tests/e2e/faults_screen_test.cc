@@ -70,9 +70,9 @@ struct Dialogue {
 TEST(ResizeFaults, DialoguesSurviveEverySize) {
   const TempDir dir("dlg");
   WriteBytes(dir / "HELP.DOC", "Keys: what they do\r\n");
-  ImageSpec spec = SpecWithLines(NumberedLines(300, "w"));
-  spec.sections = {{"Alpha", 1}, {"Beta", 101}, {"Gamma", 201}};
-  const std::string image = WriteImage(dir / "doc.img", spec);
+  ImageSpec layout_plan = SpecWithLines(NumberedLines(300, "w"));
+  layout_plan.sections = {{"Alpha", 1}, {"Beta", 101}, {"Gamma", 201}};
+  const std::string image = WriteImage(dir / "doc.img", layout_plan);
   const Dialogue dialogues[] = {
       // Found on the middle row of the page: w77 on row 12 below w67.
       {"a prompt", "f", "Text to find:", "w77\r\r", 67},

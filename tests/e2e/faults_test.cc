@@ -67,9 +67,9 @@ const Situation kSituations[] = {
 std::string NapImage(const fs::path& dir) {
   WriteScript(dir / "nap", "touch \"" + (dir / "running").string() + "\"\nwhile [ ! -e \"" +
                                (dir / "release").string() + "\" ]; do sleep 0.02; done\n");
-  ImageSpec spec = SpecWithLines(NumberedLines(40, "w"));
-  spec.lines[0] = "[X:nap]Sleep a while";
-  return WriteImage(dir / "short.img", spec);
+  ImageSpec layout_plan = SpecWithLines(NumberedLines(40, "w"));
+  layout_plan.lines[0] = "[X:nap]Sleep a while";
+  return WriteImage(dir / "short.img", layout_plan);
 }
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};

@@ -1,7 +1,7 @@
 // Printing, sending to a file and running programs from docview in a real pseudo-terminal.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 constexpr int kTimeoutMs = 10000;
 
 fs::path TempDir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / (std::to_string(getpid()) + "_output_launch_e2e_" + name);
+  const fs::path dir =
+      fs::temp_directory_path() / (std::to_string(getpid()) + "_output_launch_e2e_" + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -35,12 +36,13 @@ void WriteScript(const fs::path& path, const std::string& body) {
 }
 
 std::string Image(const fs::path& dir, std::vector<std::string> lines) {
-  ImageSpec spec = SpecWithLines(std::move(lines));
-  spec.Title = "Output";
-  const std::vector<uint8_t> bytes = MakeImage(spec);
+  ImageSpec layout_plan = SpecWithLines(std::move(lines));
+  layout_plan.Title = "Output";
+  const std::vector<uint8_t> bytes = MakeImage(layout_plan);
   const fs::path path = dir / "doc.img";
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   return path.string();
 }
 

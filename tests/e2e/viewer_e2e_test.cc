@@ -16,18 +16,20 @@ namespace {
 constexpr int kTimeoutMs = 10000;
 
 std::string WriteImage(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const std::string path = (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + name)).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + name)).string();
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 
 std::string HundredLineImage() {
   std::vector<std::string> lines;
   for (int i = 1; i <= 100; ++i) lines.push_back("Line " + std::to_string(i) + " of the fixture");
-  ImageSpec spec = SpecWithLines(lines);
-  spec.Title = "E2E Fixture";
-  return WriteImage("viewer_e2e_100.img", MakeImage(spec));
+  ImageSpec layout_plan = SpecWithLines(lines);
+  layout_plan.Title = "E2E Fixture";
+  return WriteImage("viewer_e2e_100.img", MakeImage(layout_plan));
 }
 
 struct Session {
@@ -144,8 +146,7 @@ TEST(ViewerE2E, BrokenImageExitsWithItsFault) {
   };
   const Case cases[] = {
       {broken, broken + ": LineCount is 0"},
-      {WriteImage("viewer_e2e_short.img", std::vector<uint8_t>(100, 0)),
-       "bytes, not 101472"},
+      {WriteImage("viewer_e2e_short.img", std::vector<uint8_t>(100, 0)), "bytes, not 101472"},
       {"/nonexistent/image.img", "/nonexistent/image.img: cannot be read"},
   };
   for (const Case& c : cases) {
@@ -161,16 +162,17 @@ TEST(ViewerE2E, BrokenImageExitsWithItsFault) {
 std::string SectionedImage() {
   std::vector<std::string> lines;
   for (int i = 1; i <= 90; ++i) lines.push_back("Text line " + std::to_string(i));
-  ImageSpec spec = SpecWithLines(lines);
-  spec.Title = "Sections";
-  spec.sections = {{"Alpha", 1}, {"Beta", 31}, {"Gamma", 61}};
-  spec.InfoLines = {"An info line for the test"};
-  return WriteImage("viewer_e2e_sections.img", MakeImage(spec));
+  ImageSpec layout_plan = SpecWithLines(lines);
+  layout_plan.Title = "Sections";
+  layout_plan.sections = {{"Alpha", 1}, {"Beta", 31}, {"Gamma", 61}};
+  layout_plan.InfoLines = {"An info line for the test"};
+  return WriteImage("viewer_e2e_sections.img", MakeImage(layout_plan));
 }
 
 TEST(ViewerE2E, SectionMenuInfoAndHelp) {
   // HELP.DOC is found along PATH.
-  const std::filesystem::path help_dir = std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_viewer_e2e_help");
+  const std::filesystem::path help_dir =
+      std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_viewer_e2e_help");
   std::filesystem::create_directories(help_dir);
   std::ofstream(help_dir / "HELP.DOC") << "Keys: what they do\r\nMore: help text\r\n";
   Session v;
