@@ -175,15 +175,27 @@ constexpr KeyAction kExtendedKeys[] = {
 };
 
 // Plain keys, after upper-casing.
+// clang-format off
 constexpr KeyAction kPlainKeys[] = {
-    {'F', Find},           {'R', RepeatFind},                    // also Enter
-    {12, RepeatFind},                                            // Ctrl-L
-    {'I', ShowInfoWindow}, {'H', ShowHelp},        {'M', Menu},  // also F10
-    {'X', ProgramMenu},    {'P', Print},           {'T', ToFile},   {'B', ToggleBlock},
-    {'+', NextSection},    {'-', PreviousSection}, {' ', LineDown}, {9, PanRight},  // Tab
-    {'S', SetBookmark},    {19, GoToBookmark},                                      // Ctrl-S
-    {27, Escape},
+    {'F', Find},
+    {'R', RepeatFind},       // also Enter
+    {12,  RepeatFind},       // Ctrl-L
+    {'I', ShowInfoWindow},
+    {'H', ShowHelp},
+    {'M', Menu},             // also F10
+    {'X', ProgramMenu},
+    {'P', Print},
+    {'T', ToFile},
+    {'B', ToggleBlock},
+    {'+', NextSection},
+    {'-', PreviousSection},
+    {' ', LineDown},
+    {9,   PanRight},         // Tab
+    {'S', SetBookmark},
+    {19,  GoToBookmark},     // Ctrl-S
+    {27,  Escape},
 };
+// clang-format on
 
 void Dispatch(Viewer& v, uint8_t code, bool extended) {
   if (extended && code == 0x44) {  // F10 (and Ctrl-F7) act as M
