@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "document/image_check.h"
+#include "launch/path_search.h"
+#include "launch/program_line.h"
 #include "search/find_text.h"
 #include "tests/fixtures/viewer_fixture.h"
 #include "tests/harness/pty_terminal.h"
@@ -122,6 +124,24 @@ TEST(Deliverables, ASearchNearTheEndOfTheCatalogueFindsItInBlockTwo) {
   FindText(d.v, true);
   ASSERT_GT(d.v.search.ResumeLine, d.v.search.SearchFirst) << word;
   EXPECT_GT(d.v.search.ResumeLine - 1, h.BlockLastLineOf(1)) << "the hit is in block 2";
+}
+
+TEST(Deliverables, EveryProgramLineNamesAProgramOfThisMachine) {
+  for (const char* path : {CATALOGUE_IMAGE, MANUAL_IMAGE}) {
+    Delivered d(path);
+    d.platform.SetEnv("PATH", std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+    int programs = 0;
+    for (int n = 1; n <= d.v.LineCount; ++n) {
+      if (!IsProgramLine(d.v, static_cast<uint16_t>(n))) continue;
+      ProgramLine line;
+      ASSERT_TRUE(ParseProgramLine(GetLineText(d.v.doc, static_cast<uint16_t>(n), true).view(),
+                                   &line));
+      ++programs;
+      EXPECT_NE(SearchPath(d.platform, line.name, d.platform.GetEnv("PATH")), "")
+          << path << " line " << n << ": " << line.name;
+    }
+    EXPECT_GT(programs, 0) << path;
+  }
 }
 
 TEST(Deliverables, InstalledProgramsRunFromAPrefix) {
