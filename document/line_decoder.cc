@@ -76,9 +76,10 @@ LineText GetLineText(Document& doc, uint16_t n, bool keepCodes) {
 
   if (s.LineKind.RunLine) {
     ++p;
-    // Runs are read to the line's end even once the text is full, so that the run state is
-    // that of the whole line; the position never leaves the block (ByteAt).
-    while (doc.Byte(p) != kLineEnd) {
+    // Once the text is full nothing more can be added: a broken line whose runs never meet a
+    // terminator is not read on to the end of its block for every line of a search. The
+    // position never leaves the block (ByteAt).
+    while (doc.Byte(p) != kLineEnd && !text.full()) {
       ReadRun(doc, p, s.RunAttr);
       text.append_repeated(s.RunChar < 32 ? ' ' : s.RunChar, s.RunCount);
     }

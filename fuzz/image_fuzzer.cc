@@ -1,16 +1,19 @@
 // Arbitrary image bytes through the image check; every image without faults is bound, every
 // line decoded both ways, pages drawn at several column offsets, the viewer started over it
-// and the image decoded back to a source that rebuilds it.
+// for a walk through its dialogues, and the image decoded back to a source that rebuilds it.
 //
 // An input of exactly one or two blocks' size is the image itself. Any other input changes a
 // valid base image, so that small inputs still pass the size check: its first byte chooses the
-// base (bits 0-1), the screen rows (bits 2-3) and the display (bits 4-5); with bit 7 the rest
+// base (bits 0-1), the screen rows (bits 2-3) and the display (bits 4-5); bit 6 asks for the
+// slow part (the whole document printed and sent, the decode round trip); with bit 7 the rest
 // overlays the image from offset 0, otherwise it is a list of patches, each a 3-byte offset
 // (least significant byte first, taken modulo the image size) and a length byte: below 80h
 // that many bytes follow, from 80h one byte follows, written (length & 7Fh) * 64 + 1 times.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "document/image_check.h"
 #include "document/line_decoder.h"
 #include "fuzz/fuzz_documents.h"
+#include "launch/program_line.h"
 #include "platform/memory_platform.h"
 #include "platform/pc_keys.h"
 #include "screen/colour_schemes.h"
@@ -33,13 +37,14 @@ namespace {
 
 const std::vector<std::vector<uint8_t>>& Bases() {
   static const std::vector<std::vector<uint8_t>> bases = [] {
-    ImageSpec plain = MultiSectionSpec(false);
+    ImageSpec plain = MultiSectionDocument(false);
     plain.Compressed = 0;
-    ImageSpec backdrop = MultiSectionSpec();
+    ImageSpec backdrop = MultiSectionDocument();
     backdrop.BackdropOn = 1;
     backdrop.MenuStyle = 3;
-    return std::vector<std::vector<uint8_t>>{LayOut(MultiSectionSpec()), LayOut(TwoBlockSpec()),
-                                             LayOut(plain), LayOut(backdrop)};
+    return std::vector<std::vector<uint8_t>>{LayOut(MultiSectionDocument()),
+                                             LayOut(TwoBlockDocument()), LayOut(plain),
+                                             LayOut(backdrop)};
   }();
   return bases;
 }
@@ -75,8 +80,7 @@ MemoryPlatformOptions OptionsFor(const uint8_t* data, size_t size) {
   const uint8_t select = size > 0 && size != ImageSize(1) && size != ImageSize(2) ? data[0] : 0;
   static constexpr int kRows[] = {25, 50, 24, 43};
   static constexpr DisplayClass kDisplays[] = {DisplayClass::kVgaColour, DisplayClass::kCga,
-                                               DisplayClass::kMonochrome,
-                                               DisplayClass::kVgaColour};
+                                               DisplayClass::kMonochrome, DisplayClass::kVgaColour};
   MemoryPlatformOptions options;
   options.rows = kRows[(select >> 2) & 3];
   options.display = kDisplays[(select >> 4) & 3];
@@ -98,11 +102,13 @@ void DecodeEveryLine(std::span<const uint8_t> image) {
     }
     FUZZ_CHECK(std::none_of(without.chars, without.chars + without.length, IsCode),
                "line " + std::to_string(n) + " keeps attribute codes");
+    ProgramLine program;
+    if (ParseProgramLine(with.view(), &program))
+      FUZZ_CHECK(with.starts_with("[X"), "line " + std::to_string(n) + " is no program line");
     std::string stripped(with.view());
     std::erase_if(stripped, IsCode);
     FUZZ_CHECK(without.view().starts_with(stripped),
-               "line " + std::to_string(n) + ": the text without codes differs from the text with "
-               "them, codes removed");
+               "line " + std::to_string(n) + ": the text without codes is not the text with them");
   }
 }
 
@@ -120,20 +126,17 @@ void DrawPages(MemoryPlatform& platform, Viewer& v) {
   v.TitleWidth = PadSectionTitles(v.header());
   DrawBars(v);
   const int lines = v.LineCount;
-  const int firsts[] = {1, std::max(1, lines / 2), lines, std::max(1, lines - v.rows() + 3)};
   for (const int col : {0, 5, 100, 193}) {
     v.view.ColOffset = static_cast<uint8_t>(col);
-    for (const int first : firsts) {
+    for (const int first : {1, std::max(1, lines / 2), lines}) {
       v.view.FirstLine = static_cast<uint16_t>(first);
+      // Half the pages with a marked block from the page's second line.
+      v.view.Marking = first != 1;
+      v.view.BlockFirst = static_cast<uint16_t>(first + 1);
+      v.view.BlockLast = static_cast<uint16_t>(std::max(first + 1, lines));
       DrawPage(v);
       UpdatePosition(v);
     }
-    // A marked block across the middle of the document.
-    v.view.Marking = true;
-    v.view.BlockFirst = static_cast<uint16_t>(std::max(1, lines / 3));
-    v.view.BlockLast = static_cast<uint16_t>(std::max(1, lines / 2));
-    v.view.FirstLine = v.view.BlockFirst;
-    DrawPage(v);
     v.view.Marking = false;
     // The backdrop lines, drawn from the index beyond the manuscript as the menu does.
     v.ShowBeyondEnd = true;
@@ -148,9 +151,10 @@ void DrawPages(MemoryPlatform& platform, Viewer& v) {
 }
 
 // The pages drawn directly, then start-up over the image and a walk through the header-driven
-// keys. Keys beyond the script
-// come as Esc and Q in turn, which end any dialogue and then the program.
-void RunViewerOver(std::span<const uint8_t> image, const MemoryPlatformOptions& options) {
+// keys. Keys beyond the script come as Esc and Q in turn, which end any dialogue and then the
+// program.
+void RunViewerOver(std::span<const uint8_t> image, const MemoryPlatformOptions& options,
+                   bool whole_outputs) {
   MemoryPlatform platform(options);
   {
     Viewer pages = MakeViewer(&platform, image, {});
@@ -165,7 +169,12 @@ void RunViewerOver(std::span<const uint8_t> image, const MemoryPlatformOptions& 
     platform.PressExtended(scan);
   platform.Press("++-i m\r-+");
   platform.PressExtended(keys::kAltC);
-  platform.Press("fneedle\r\rbq");
+  platform.Press("fneedle\r\rb");
+  if (whole_outputs) {
+    platform.Press("pew\r\rnn\r");  // the whole document to the printer
+    platform.Press("tww.txt\r");    // and to a file
+  }
+  platform.Press("x\x1bq");  // the program lines of the page, if any, then the end
   RunViewer(v);
   FUZZ_CHECK(v.view.FirstLine >= 1, "FirstLine after the run");
   CheckScreen(platform, v, "after the run");
@@ -183,13 +192,27 @@ void CheckDecodes(std::span<const uint8_t> image) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  UseMemoryTempDir();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> image = ImageFromInput(data, size);
+  // For a look at a reproducer's image with docbuild --check or --decode.
+  if (const char* dump = std::getenv("FUZZ_DUMP_IMAGE"))
+    std::ofstream(dump, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
   const ImageReport report = CheckImage(image);
   FUZZ_CHECK(report.blocks == 0 || ImageSize(report.blocks) == image.size(), "blocks");
   if (!report.ok()) return 0;
   DecodeEveryLine(image);
-  RunViewerOver(image, OptionsFor(data, size));
-  CheckDecodes(image);
+  // The slow part, on request: the whole document printed and sent, and decoded, which
+  // builds the image again up to three times.
+  const bool whole = size == ImageSize(1) || size == ImageSize(2);
+  const bool slow_part = !whole && size > 0 && (data[0] & 0x40);
+  RunViewerOver(image, OptionsFor(data, size), slow_part);
+  if (slow_part) CheckDecodes(image);
   return 0;
 }
