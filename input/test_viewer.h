@@ -44,6 +44,14 @@ class RecordingPlatform : public MemoryPlatform {
     return MemoryPlatform::ReadKey(wake_on_resize);
   }
 
+  /// The shots taken while the bottom row began with text.
+  std::vector<const KeyReadShot*> ShotsShowing(const std::string& text) {
+    std::vector<const KeyReadShot*> found;
+    for (const KeyReadShot& shot : shots)
+      if (shot.Text(1, TextRows(), static_cast<int>(text.size())) == text) found.push_back(&shot);
+    return found;
+  }
+
   std::vector<KeyReadShot> shots;
 };
 

@@ -63,13 +63,8 @@ struct PrintFixture {
     EXPECT_EQ(f.Row(25).substr(0, 3), " L:") << "the bars are redrawn";
     return f.platform->printer_bytes();
   }
-  // The shots taken while the bottom row began with text.
   std::vector<const KeyReadShot*> ShotsShowing(const std::string& text) {
-    std::vector<const KeyReadShot*> found;
-    for (const KeyReadShot& shot : recorder.shots) {
-      if (shot.Text(1, 25, static_cast<int>(text.size())) == text) found.push_back(&shot);
-    }
-    return found;
+    return recorder.ShotsShowing(text);
   }
 
   ViewerFixture f;

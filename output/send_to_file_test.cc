@@ -68,13 +68,8 @@ struct SendFixture {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
   bool Exists(const std::string& name) { return f.platform->FileStat(name).exists; }
-  // The shots taken while the bottom row began with text.
   std::vector<const KeyReadShot*> ShotsShowing(const std::string& text) {
-    std::vector<const KeyReadShot*> found;
-    for (const KeyReadShot& shot : recorder.shots) {
-      if (shot.Text(1, 25, static_cast<int>(text.size())) == text) found.push_back(&shot);
-    }
-    return found;
+    return recorder.ShotsShowing(text);
   }
 
   ViewerFixture f;
