@@ -3,7 +3,7 @@
 // search that misses, and peak resident memory. Every scenario is repeated; the table gives
 // medians and the viewer/less ratio, and goes to bench/RESULTS.md with the machine it ran on.
 //
-//   viewer_vs_less [--reps N] [--out FILE] [--catalogue IMAGE]
+//   viewer_vs_less [--reps N] [--out FILE] [--catalogue IMAGE] [--rows R] [--generated-only]
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -467,6 +467,8 @@ int main(int argc, char** argv) {
   int reps = 5;
   std::string out_path = RESULTS_PATH;
   std::string catalogue = CATALOGUE_IMAGE;
+  std::vector<int> sizes = {25, 50};
+  bool generated_only = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--reps" && i + 1 < argc) {
@@ -475,8 +477,14 @@ int main(int argc, char** argv) {
       out_path = argv[++i];
     } else if (a == "--catalogue" && i + 1 < argc) {
       catalogue = argv[++i];
+    } else if (a == "--rows" && i + 1 < argc) {
+      sizes = {std::clamp(std::atoi(argv[++i]), 24, 200)};
+    } else if (a == "--generated-only") {
+      generated_only = true;
     } else {
-      std::fprintf(stderr, "usage: viewer_vs_less [--reps N] [--out FILE] [--catalogue IMAGE]\n");
+      std::fprintf(stderr,
+                   "usage: viewer_vs_less [--reps N] [--out FILE] [--catalogue IMAGE] "
+                   "[--rows R] [--generated-only]\n");
       return 2;
     }
   }
@@ -488,14 +496,14 @@ int main(int argc, char** argv) {
 
   std::vector<Doc> docs;
   docs.push_back(GeneratedDoc(dir));
-  if (fs::exists(catalogue))
+  if (fs::exists(catalogue) && !generated_only)
     docs.push_back(CatalogueDoc(catalogue, dir));
-  else
+  else if (!generated_only)
     std::fprintf(stderr, "viewer_vs_less: no %s; the catalogue is left out\n", catalogue.c_str());
 
   std::string report;
   for (const Doc& doc : docs) {
-    for (int rows : {25, 50}) {
+    for (int rows : sizes) {
       Results results;
       for (int rep = 0; rep < reps; ++rep) {
         // Side by side: the two programs take turns, so that drifts of the machine hit both.

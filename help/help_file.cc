@@ -93,17 +93,22 @@ void DrawHelpLine(Screen& screen, int row, std::string_view line, ColourPair col
 
 }  // namespace
 
-void FindHelpFile(Viewer& v) {
-  Platform& platform = *v.platform;
+HelpState LookUpHelpFile(Platform& platform) {
   const std::string dirs = ".:" + platform.GetEnv("PATH");
   std::string path = SearchPath(platform, kHelpFileName, dirs).substr(0, kMaxPathLength);
-  v.help.HelpFound = !path.empty();
-  if (v.help.HelpFound && path.front() != '/') {
+  HelpState help;
+  help.HelpFound = !path.empty();
+  if (help.HelpFound && path.front() != '/') {
     std::string cwd = platform.CurrentDirectory();
     if (cwd.empty() || cwd.back() != '/') cwd += '/';
     path = (cwd + path).substr(0, kMaxPathLength);
   }
-  v.help.HelpFilePath = path;
+  help.HelpFilePath = path;
+  return help;
+}
+
+void FindHelpFile(Viewer& v) {
+  v.help = v.help_ahead ? *v.help_ahead : LookUpHelpFile(*v.platform);
 }
 
 void ShowHelp(Viewer& v) {

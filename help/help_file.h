@@ -7,8 +7,11 @@
 
 inline constexpr std::string_view kHelpFileName = "HELP.DOC";
 
-/// Looks for HELP.DOC in the current directory, then along PATH; sets HelpFilePath (made
-/// absolute, at most 80 characters) and HelpFound.
+/// Looks for HELP.DOC in the current directory, then along PATH: HelpFilePath (made absolute,
+/// at most 80 characters) and HelpFound. It uses only the platform's files and environment.
+HelpState LookUpHelpFile(Platform& platform);
+
+/// Sets HelpFilePath and HelpFound: those looked up ahead (help_ahead) or else looked up now.
 void FindHelpFile(Viewer& v);
 
 /// The first ScreenRows - 4 lines of the help file in a framed window, each line's text up to

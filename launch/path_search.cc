@@ -1,8 +1,7 @@
 #include "launch/path_search.h"
 
+#include <algorithm>
 #include <vector>
-
-#include "input/upper_cased.h"
 
 namespace {
 
@@ -22,9 +21,9 @@ bool IsRegularFile(Platform& platform, const std::string& path) {
 std::string FindInDirectory(Platform& platform, std::string_view dir, std::string_view base) {
   const std::string exact = Join(dir, base);
   if (IsRegularFile(platform, exact)) return exact;
-  const std::string wanted = UpperCased(base);
-  for (const std::string& entry : platform.ListDirectory(dir.empty() ? "." : std::string(dir))) {
-    if (entry == base || UpperCased(entry) != wanted) continue;
+  for (const std::string& entry :
+       platform.NamesIgnoringCase(dir.empty() ? "." : std::string(dir), base)) {
+    if (entry == base) continue;
     const std::string path = Join(dir, entry);
     if (IsRegularFile(platform, path)) return path;
   }
@@ -53,7 +52,17 @@ std::string SearchPath(Platform& platform, std::string_view name, std::string_vi
   }
   std::string found = FindInDirectory(platform, "", name);
   if (!found.empty()) return found;
+  // A directory named twice (the current one again, or /bin beside the /usr/bin it links to)
+  // cannot hold the file the first look missed.
+  std::vector<FileInfo> searched = {platform.FileStatTarget(".")};
   for (const std::string_view dir : SplitList(dirs)) {
+    const FileInfo info = platform.FileStatTarget(dir.empty() ? "." : std::string(dir));
+    if (!info.directory) continue;
+    const auto same = [&](const FileInfo& f) {
+      return f.inode != 0 && f.device == info.device && f.inode == info.inode;
+    };
+    if (std::any_of(searched.begin(), searched.end(), same)) continue;
+    searched.push_back(info);
     found = FindInDirectory(platform, dir, name);
     if (!found.empty()) return found;
   }

@@ -124,7 +124,8 @@ void Fields(Archive& a, ViewState& w) {
   a(w.BlockLast);
 }
 
-void Fields(Archive& a, Viewer& v) {  // the platform pointer and the swap hooks stay
+// The platform pointer and the swap hooks stay; help_ahead served start-up only.
+void Fields(Archive& a, Viewer& v) {
   Fields(a, v.screen);
   Fields(a, v.doc);
   Fields(a, v.view);

@@ -79,6 +79,10 @@ class MemoryPlatform : public Platform {
   FileInfo FileStat(const std::string& name) override;
   FileInfo FileStatTarget(const std::string& name) override { return files_.FileStatTarget(name); }
   std::vector<std::string> ListDirectory(const std::string& dir) override;
+  std::vector<std::string> NamesIgnoringCase(const std::string& dir,
+                                             std::string_view name) override {
+    return files_.NamesIgnoringCase(dir, name);
+  }
   std::string CurrentDirectory() override;
   int64_t FreeSpace(const std::string& dir) override;
   bool DirectoryWritable(const std::string& dir) override;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +65,7 @@ struct FileInfo {
   bool executable = false;
   int64_t size = 0;
   Date modified;  // local time
+  uint64_t device = 0, inode = 0;  // which file it is; both 0 when it does not exist
 };
 
 enum class FileMode {
@@ -148,6 +150,9 @@ class Platform {
   /// What the name leads to, links followed (for finding programs and help files).
   virtual FileInfo FileStatTarget(const std::string& name) = 0;
   virtual std::vector<std::string> ListDirectory(const std::string& dir) = 0;
+  /// The entries of dir spelled like name but for the case of "a".."z", sorted.
+  virtual std::vector<std::string> NamesIgnoringCase(const std::string& dir,
+                                                     std::string_view name) = 0;
   virtual std::string CurrentDirectory() = 0;
   /// Free bytes on the file system that holds dir, or -1.
   virtual int64_t FreeSpace(const std::string& dir) = 0;
@@ -176,4 +181,7 @@ class Platform {
 };
 
 /// The terminal implementation on /dev/tty; null with *error set when there is no terminal.
-std::unique_ptr<Platform> MakeTerminalPlatform(std::string* error);
+/// alongside, when given, runs on a second thread while the terminal is set up; it may use
+/// the platform's files and environment only, and it has ended when this returns.
+std::unique_ptr<Platform> MakeTerminalPlatform(
+    std::string* error, const std::function<void(Platform&)>& alongside = nullptr);

@@ -146,6 +146,8 @@ FileInfo Stat(const std::string& path, bool follow_links) {
   info.owned_by_user = st.st_uid == geteuid();
   info.executable = info.regular && access(path.c_str(), X_OK) == 0;
   info.size = st.st_size;
+  info.device = static_cast<uint64_t>(st.st_dev);
+  info.inode = static_cast<uint64_t>(st.st_ino);
   struct tm local;
   const time_t mtime = st.st_mtime;
   if (localtime_r(&mtime, &local) != nullptr) {
@@ -167,6 +169,27 @@ std::vector<std::string> PosixFiles::ListDirectory(const std::string& dir) {
   while (const dirent* entry = readdir(d)) {
     const std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A directory of a thousand programs is read at every start-up: no string per entry.
+std::vector<std::string> PosixFiles::NamesIgnoringCase(const std::string& dir,
+                                                       std::string_view name) {
+  std::vector<std::string> names;
+  DIR* d = opendir(Resolve(dir).c_str());
+  if (d == nullptr) return names;
+  auto same = [](char a, char b) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    return upper(a) == upper(b);
+  };
+  while (const dirent* entry = readdir(d)) {
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name.size() == name.size() && entry_name != "." && entry_name != ".." &&
+        std::equal(name.begin(), name.end(), entry_name.begin(), same))
+      names.emplace_back(entry_name);
   }
   closedir(d);
   std::sort(names.begin(), names.end());

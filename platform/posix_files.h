@@ -30,6 +30,7 @@ class PosixFiles {
   FileInfo FileStat(const std::string& name);
   FileInfo FileStatTarget(const std::string& name);
   std::vector<std::string> ListDirectory(const std::string& dir);
+  std::vector<std::string> NamesIgnoringCase(const std::string& dir, std::string_view name);
   std::string CurrentDirectory();
   int64_t FreeSpace(const std::string& dir);
   bool DirectoryWritable(const std::string& dir);

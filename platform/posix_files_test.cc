@@ -200,6 +200,31 @@ TEST_F(PosixFilesTest, StatGivesTheLocalModificationDate) {
   EXPECT_EQ(d.day, 15);
 }
 
+TEST_F(PosixFilesTest, NamesIgnoringCaseMatchTheWholeNameInAnyCase) {
+  for (const char* name : {"help.doc", "HELP.DOC", "Help.Doc", "help.do", "help.docx", "hElp"})
+    Put(name, "x");
+  fs::create_directory(dir_ + "/sub");
+  EXPECT_EQ(files_->NamesIgnoringCase("", "HELP.doc"),
+            (std::vector<std::string>{"HELP.DOC", "Help.Doc", "help.doc"}));
+  EXPECT_EQ(files_->NamesIgnoringCase(".", "SUB"), (std::vector<std::string>{"sub"}));
+  EXPECT_TRUE(files_->NamesIgnoringCase("sub", "x").empty());
+  EXPECT_TRUE(files_->NamesIgnoringCase("missing", "help.doc").empty());
+  EXPECT_TRUE(files_->NamesIgnoringCase("", "..").empty());
+}
+
+TEST_F(PosixFilesTest, StatTellsFilesApart) {
+  Put("a", "1");
+  fs::create_directory(dir_ + "/d");
+  fs::create_directory_symlink(dir_ + "/d", dir_ + "/link");
+  const FileInfo a = files_->FileStat("a"), d = files_->FileStatTarget("d");
+  EXPECT_NE(a.inode, 0u);
+  EXPECT_FALSE(a.device == d.device && a.inode == d.inode);
+  const FileInfo through_link = files_->FileStatTarget("link");
+  EXPECT_EQ(through_link.device, d.device);
+  EXPECT_EQ(through_link.inode, d.inode);
+  EXPECT_EQ(files_->FileStat("missing").inode, 0u);
+}
+
 TEST_F(PosixFilesTest, DeleteListFreeSpaceAndWritableDirectories) {
   Put("one", "1");
   Put("two", "2");

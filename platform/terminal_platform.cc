@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/platform.h"
 #include "platform/posix_files.h"
@@ -208,6 +209,10 @@ class TerminalPlatform : public Platform {
   std::vector<std::string> ListDirectory(const std::string& dir) override {
     return files_.ListDirectory(dir);
   }
+  std::vector<std::string> NamesIgnoringCase(const std::string& dir,
+                                             std::string_view name) override {
+    return files_.NamesIgnoringCase(dir, name);
+  }
   std::string CurrentDirectory() override { return files_.CurrentDirectory(); }
   int64_t FreeSpace(const std::string& dir) override { return files_.FreeSpace(dir); }
   bool DirectoryWritable(const std::string& dir) override { return files_.DirectoryWritable(dir); }
@@ -321,8 +326,13 @@ class TerminalPlatform : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeTerminalPlatform(std::string* error) {
+std::unique_ptr<Platform> MakeTerminalPlatform(
+    std::string* error, const std::function<void(Platform&)>& alongside) {
   auto platform = std::make_unique<TerminalPlatform>();
-  if (!platform->Start(error)) return nullptr;
+  std::thread side;
+  if (alongside) side = std::thread(alongside, std::ref(*platform));
+  const bool started = platform->Start(error);
+  if (side.joinable()) side.join();
+  if (!started) return nullptr;
   return platform;
 }

@@ -76,11 +76,12 @@ bool TerminalScreen::Start(std::string* error) {
 }
 
 bool TerminalScreen::Open(std::string* error) {
-  const char* current = setlocale(LC_ALL, nullptr);
+  // Only the character set matters to the screen; the other categories would be read from
+  // a dozen files at every start-up.
+  const char* current = setlocale(LC_CTYPE, nullptr);
   std::string previous = current != nullptr ? current : "C";
-  setlocale(LC_ALL, "");
-  setlocale(LC_NUMERIC, "C");  // the rest of the program formats numbers as before
-  OnTeardown([previous] { setlocale(LC_ALL, previous.c_str()); });
+  setlocale(LC_CTYPE, "");
+  OnTeardown([previous] { setlocale(LC_CTYPE, previous.c_str()); });
   traits_.utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
   if (!InstallSignalHandlers(error)) return false;
@@ -167,6 +168,9 @@ void TerminalScreen::SetModes() {
     if (key_defined(k.sequence) == 0) define_key(k.sequence, k.key);
   // On xterm meta mode would make Alt send eight-bit bytes; there Alt sends Esc instead.
   if (!traits_.xterm) meta(stdscr, TRUE);
+  // Each update is one doupdate after the keys at hand are taken: no checks for typed-ahead
+  // keys in the middle of it.
+  typeahead(-1);
   idlok(stdscr, TRUE);
   scrollok(stdscr, FALSE);
   leaveok(stdscr, FALSE);

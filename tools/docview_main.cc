@@ -1,7 +1,9 @@
 // docview IMAGE [ARG]: any document image in the viewer; ARG is the viewer's own argument.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,17 @@ bool ReadImage(const char* path, std::vector<uint8_t>* bytes, std::string* error
     *error = std::strerror(errno);
     return false;
   }
+  constexpr size_t kEnough = 1u << 20;  // far larger than any image: no need to read on
+  // Sized once where the file tells its size (a pipe does not), so that no byte is copied
+  // into a grown buffer.
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > 0) bytes->reserve(std::min(static_cast<size_t>(size), kEnough) + 1);
   uint8_t buffer[1 << 16];
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
     bytes->insert(bytes->end(), buffer, buffer + n);
-    if (bytes->size() > (1u << 20)) break;  // far larger than any image: no need to read on
+    if (bytes->size() > kEnough) break;
   }
   const bool failed = std::ferror(f);
   std::fclose(f);
