@@ -17,10 +17,14 @@ bool IsRegularFile(Platform& platform, const std::string& path) {
   return platform.FileStatTarget(path).regular;
 }
 
-// The regular file called base in dir, spelled exactly or else in any case; "" when none.
-std::string FindInDirectory(Platform& platform, std::string_view dir, std::string_view base) {
+// The regular file called base in dir spelled exactly; "" when none.
+std::string FindExact(Platform& platform, std::string_view dir, std::string_view base) {
   const std::string exact = Join(dir, base);
-  if (IsRegularFile(platform, exact)) return exact;
+  return IsRegularFile(platform, exact) ? exact : "";
+}
+
+// The regular file in dir whose name matches base ignoring case but is not base; "" when none.
+std::string FindOtherCase(Platform& platform, std::string_view dir, std::string_view base) {
   for (const std::string& entry :
        platform.NamesIgnoringCase(dir.empty() ? "." : std::string(dir), base)) {
     if (entry == base) continue;
@@ -28,6 +32,12 @@ std::string FindInDirectory(Platform& platform, std::string_view dir, std::strin
     if (IsRegularFile(platform, path)) return path;
   }
   return "";
+}
+
+// The regular file called base in dir, spelled exactly or else in any case; "" when none.
+std::string FindInDirectory(Platform& platform, std::string_view dir, std::string_view base) {
+  std::string found = FindExact(platform, dir, base);
+  return found.empty() ? FindOtherCase(platform, dir, base) : found;
 }
 
 std::vector<std::string_view> SplitList(std::string_view dirs) {
@@ -50,21 +60,33 @@ std::string SearchPath(Platform& platform, std::string_view name, std::string_vi
     const std::string_view dir = slash == 0 ? name.substr(0, 1) : name.substr(0, slash);
     return FindInDirectory(platform, dir, name.substr(slash + 1));
   }
-  std::string found = FindInDirectory(platform, "", name);
-  if (!found.empty()) return found;
-  // A directory named twice (the current one again, or /bin beside the /usr/bin it links to)
-  // cannot hold the file the first look missed.
-  std::vector<FileInfo> searched = {platform.FileStatTarget(".")};
+  // The places in order: the name itself, then each directory of the list that is one and
+  // was not named before (the current directory again, or /bin beside the /usr/bin it links
+  // to, cannot hold what the first look missed).
+  std::vector<std::string_view> places = {""};
+  std::vector<FileInfo> seen = {platform.FileStatTarget(".")};
   for (const std::string_view dir : SplitList(dirs)) {
     const FileInfo info = platform.FileStatTarget(dir.empty() ? "." : std::string(dir));
     if (!info.directory) continue;
     const auto same = [&](const FileInfo& f) {
       return f.inode != 0 && f.device == info.device && f.inode == info.inode;
     };
-    if (std::any_of(searched.begin(), searched.end(), same)) continue;
-    searched.push_back(info);
-    found = FindInDirectory(platform, dir, name);
+    if (std::any_of(seen.begin(), seen.end(), same)) continue;
+    seen.push_back(info);
+    places.push_back(dir);
+  }
+  // An exact name is one look each; a directory is read for other spellings only where it
+  // comes before the first place that holds the exact name (PATH has directories of a
+  // thousand programs).
+  size_t first_exact = places.size();
+  std::string exact;
+  for (size_t i = 0; i < places.size() && exact.empty(); ++i) {
+    exact = FindExact(platform, places[i], name);
+    if (!exact.empty()) first_exact = i;
+  }
+  for (size_t i = 0; i < first_exact; ++i) {
+    std::string found = FindOtherCase(platform, places[i], name);
     if (!found.empty()) return found;
   }
-  return "";
+  return exact;
 }

@@ -274,6 +274,7 @@ class TerminalPlatform : public Platform {
   void WaitForInput() {
     pollfd fds[2] = {{screen_.tty_fd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
     if (poll(fds, 2, -1) < 0) return;
+    if ((fds[1].revents & POLLIN) != 0) wake_fd_ready_ = true;
     if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (fds[0].revents & POLLIN) == 0) {
       // The terminal is gone: nothing more will come, so end as a hang-up does.
       raise(SIGHUP);
@@ -295,7 +296,8 @@ class TerminalPlatform : public Platform {
   }
 
   void HandleSignalEvents() {
-    SignalEvents events = TakeSignalEvents();
+    SignalEvents events = TakeSignalEvents(wake_fd_ready_);
+    wake_fd_ready_ = false;
     if (events.resumed && screen_.in_screen()) {
       // Stopped from outside: the handler handed the terminal back; take it again.
       screen_.Leave();
@@ -321,6 +323,7 @@ class TerminalPlatform : public Platform {
   PosixFiles files_;
   std::optional<BiosKey> pending_key_;
   bool resize_unreported_ = false;
+  bool wake_fd_ready_ = false;
   uint64_t last_present_ms_ = 0;
 };
 

@@ -59,6 +59,7 @@ void Presenter::Present(VideoBios& bios) {
     blink_ = bios.blink();
     for (int a = 0; a < 256; ++a) {
       styles_[a] = CursesStyleFor(static_cast<uint8_t>(a), blink_, traits_.display, traits_.pairs);
+      cells_[a].reset();
     }
     for (Shown& s : shown_) s.valid = false;
   }
@@ -129,6 +130,35 @@ int Presenter::PairFor(const CursesStyle& style) {
   return style.pair;
 }
 
+const cchar_t& Presenter::CursesCellFor(Cell cell) {
+  std::unique_ptr<CellRow>& row = cells_[cell.attr];
+  if (!row) {
+    row = std::make_unique<CellRow>();
+    const CursesStyle& style = styles_[cell.attr];
+    for (int b = 0; b < 256; ++b) {
+      wchar_t text[2] = {L' ', L'\0'};
+      attr_t attrs = A_NORMAL;
+      int pair = 0;
+      if (!style.blank) {
+        OutputGlyph glyph = GlyphFor(static_cast<uint8_t>(b), traits_.utf8);
+        text[0] = static_cast<wchar_t>(glyph.ch);
+        if (glyph.line_graphics) {
+          chtype acs = NCURSES_ACS(glyph.ch);
+          text[0] = static_cast<wchar_t>(acs & A_CHARTEXT);
+          attrs |= acs & A_ALTCHARSET;
+        }
+        if (style.bold) attrs |= A_BOLD;
+        if (style.underline) attrs |= A_UNDERLINE;
+        if (style.reverse) attrs |= A_REVERSE;
+        if (style.blink) attrs |= A_BLINK;
+        pair = PairFor(style);
+      }
+      setcchar(&(*row)[b], text, attrs, static_cast<short>(pair), nullptr);
+    }
+  }
+  return (*row)[cell.ch];
+}
+
 void Presenter::DrawChanges(const VideoBios& bios, int rows, int cols) {
   const Cell* memory = bios.memory();
   cchar_t run[kScreenColumns];
@@ -143,25 +173,7 @@ void Presenter::DrawChanges(const VideoBios& bios, int rows, int cols) {
       }
       int start = c, n = 0;
       for (; c < cols && !(shown[c].valid && shown[c].cell == line[c]); ++c) {
-        const CursesStyle& style = styles_[line[c].attr];
-        wchar_t text[2] = {L' ', L'\0'};
-        attr_t attrs = A_NORMAL;
-        int pair = 0;
-        if (!style.blank) {
-          OutputGlyph glyph = GlyphFor(line[c].ch, traits_.utf8);
-          text[0] = static_cast<wchar_t>(glyph.ch);
-          if (glyph.line_graphics) {
-            chtype acs = NCURSES_ACS(glyph.ch);
-            text[0] = static_cast<wchar_t>(acs & A_CHARTEXT);
-            attrs |= acs & A_ALTCHARSET;
-          }
-          if (style.bold) attrs |= A_BOLD;
-          if (style.underline) attrs |= A_UNDERLINE;
-          if (style.reverse) attrs |= A_REVERSE;
-          if (style.blink) attrs |= A_BLINK;
-          pair = PairFor(style);
-        }
-        setcchar(&run[n++], text, attrs, static_cast<short>(pair), nullptr);
+        run[n++] = CursesCellFor(line[c]);
         shown[c] = Shown{line[c], true};
       }
       mvwadd_wchnstr(stdscr, r, start, run, n);

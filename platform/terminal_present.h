@@ -2,7 +2,10 @@
 // cells that differ from what was presented last are handed to curses, then one update.
 #pragma once
 
+#include <curses.h>
+
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "platform/platform.h"
@@ -35,6 +38,8 @@ class Presenter {
   void PlaceCursor(const VideoBios& bios, int rows, int cols);
   /// The colour pair of a style, set up on first use.
   int PairFor(const CursesStyle& style);
+  /// What curses is given for a cell.
+  const cchar_t& CursesCellFor(Cell cell);
 
   TerminalTraits traits_;
   std::vector<Shown> shown_;  // 80 per row, for the rows of the terminal
@@ -43,5 +48,9 @@ class Presenter {
   bool blink_ = true;
   int cursor_ = -1;  // the visibility last set: 0 hidden, 1 shown, -1 not set yet
   std::array<CursesStyle, 256> styles_{};
+  // The curses cells of the 256 characters, made the first time an attribute is drawn: a
+  // document uses a handful of attributes, and a page turn hands curses 1,800 cells.
+  using CellRow = std::array<cchar_t, 256>;
+  std::array<std::unique_ptr<CellRow>, 256> cells_;
   std::vector<bool> pair_ready_;
 };

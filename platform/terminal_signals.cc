@@ -31,6 +31,7 @@ struct RestoreState {
 RestoreState g_restore;
 
 int g_wake[2] = {-1, -1};
+volatile sig_atomic_t g_woken = 0;  // a byte may be in the pipe: saves a read per key
 bool g_installed = false;
 bool g_exit_hook_registered = false;
 std::terminate_handler g_previous_terminate = nullptr;
@@ -58,6 +59,7 @@ class BlockSignals {
 
 void Notify(char byte) {
   int saved = errno;
+  g_woken = 1;
   if (g_wake[1] >= 0) {
     ssize_t ignored = write(g_wake[1], &byte, 1);
     (void)ignored;
@@ -166,8 +168,10 @@ void RemoveSignalHandlers() {
 
 int SignalWakeFd() { return g_wake[0]; }
 
-SignalEvents TakeSignalEvents() {
+SignalEvents TakeSignalEvents(bool wake_fd_ready) {
   SignalEvents events;
+  if (!g_woken && !wake_fd_ready) return events;
+  g_woken = 0;
   char buffer[64];
   ssize_t n;
   while (g_wake[0] >= 0 && (n = read(g_wake[0], buffer, sizeof buffer)) > 0) {

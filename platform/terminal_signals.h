@@ -22,7 +22,9 @@ void RemoveSignalHandlers();
 
 /// Readable when an event is waiting.
 int SignalWakeFd();
-SignalEvents TakeSignalEvents();
+/// The events noted since the last call. Without a handler run since then the pipe is read
+/// only when wake_fd_ready (a poll found SignalWakeFd readable).
+SignalEvents TakeSignalEvents(bool wake_fd_ready = false);
 
 /// What hands the terminal back from a handler: the bytes to write to fd, and the modes the
 /// terminal had before the viewer (`user`) and while it runs (`running`, set again after a
