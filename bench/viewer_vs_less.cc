@@ -245,14 +245,22 @@ struct Samples {
 // Results of one document at one terminal size, by scenario and program.
 using Results = std::map<std::string, std::map<Kind, Samples>>;
 
+constexpr const char* kStartWithHelp = "start, HELP.DOC beside the program on PATH";
 const std::vector<std::string> kScenarios = {
-    "start to first screen", "PgDn", "Down", "End", "Home", "search, hit near the end",
+    "start to first screen", kStartWithHelp, "PgDn", "Down", "End", "Home", "search, hit near the end",
     "search, miss", "peak resident memory (MB)"};
 
 class Session {
  public:
-  Session(Kind kind, const Doc& doc, int rows, const std::string& home)
-      : kind_(kind), doc_(doc), rows_(rows), home_(home) {}
+  Session(Kind kind, const Doc& doc, int rows, const std::string& home, bool help_on_path = false)
+      : kind_(kind), doc_(doc), rows_(rows), home_(home), help_on_path_(help_on_path) {}
+
+  // The first screen only, and quit.
+  void StartOnly(Results& results) {
+    results_ = &results;
+    Begin();
+    if (!term_.Send("q") || !term_.WaitForExit(kWaitMs)) Fail(Name() + " did not quit");
+  }
 
   void Run(Results& results) {
     results_ = &results;
@@ -285,6 +293,14 @@ class Session {
     std::vector<std::string> argv;
     if (kind_ == Kind::kViewer) {
       argv = {DOCVIEW_PATH, doc_.image};
+      // Installed, the programs and HELP.DOC share a directory on PATH; in the build
+      // directory HELP.DOC lies beside docview. Otherwise no HELP.DOC is anywhere, and
+      // start-up reads every directory of PATH for one in another case.
+      if (help_on_path_) {
+        const char* path = getenv("PATH");
+        options.env = {"PATH=" + fs::path(DOCVIEW_PATH).parent_path().string() + ":" +
+                       (path != nullptr ? path : "")};
+      }
     } else {
       argv = {kLessPath, "-S", doc_.text};
       // No preprocessor, key files, options or history from the caller's set-up.
@@ -304,7 +320,8 @@ class Session {
     };
     if (!term_.WaitUntil(shown, kWaitMs) || !term_.WaitQuiet(kQuietMs, kWaitMs))
       Fail(Name() + " did not show its first screen:\n" + term_.screen().Text());
-    Record("start to first screen", Ms(term_.last_output_time() - start), term_.bytes_received());
+    Record(help_on_path_ ? kStartWithHelp : "start to first screen",
+           Ms(term_.last_output_time() - start), term_.bytes_received());
     if (kind_ == Kind::kViewer && term_.screen().Contains(menu)) Type("\r", doc_.first_probe);
   }
 
@@ -409,6 +426,7 @@ class Session {
   const Doc& doc_;
   int rows_;
   std::string home_;
+  bool help_on_path_;
   PtyTerminal term_;
   Results* results_ = nullptr;
 };
@@ -507,7 +525,10 @@ int main(int argc, char** argv) {
       Results results;
       for (int rep = 0; rep < reps; ++rep) {
         // Side by side: the two programs take turns, so that drifts of the machine hit both.
-        for (Kind kind : {Kind::kViewer, Kind::kLess}) Session(kind, doc, rows, dir).Run(results);
+        for (Kind kind : {Kind::kViewer, Kind::kLess}) {
+          Session(kind, doc, rows, dir).Run(results);
+          Session(kind, doc, rows, dir, /*help_on_path=*/true).StartOnly(results);
+        }
       }
       const std::string section = "### " + doc.label + ", 80x" + std::to_string(rows) +
                                   " (hit word \"" + doc.hit_word + "\", miss word \"" +

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,23 +12,38 @@
 
 namespace {
 
-bool ReadImage(const char* path, std::vector<uint8_t>* bytes, std::string* error) {
+constexpr size_t kEnough = 1u << 20;  // far larger than any image: no need to read on
+
+// The bytes of a file (at most kEnough + 1), read straight into a buffer of the file's size;
+// a pipe's buffer grows as the bytes come.
+struct FileBytes {
+  std::unique_ptr<uint8_t[]> data;
+  size_t size = 0;
+};
+
+bool ReadImage(const char* path, FileBytes* bytes, std::string* error) {
   std::FILE* f = std::fopen(path, "rb");
   if (f == nullptr) {
     *error = std::strerror(errno);
     return false;
   }
-  constexpr size_t kEnough = 1u << 20;  // far larger than any image: no need to read on
-  // Sized once where the file tells its size (a pipe does not), so that no byte is copied
-  // into a grown buffer.
   std::error_code ec;
-  const uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > 0) bytes->reserve(std::min(static_cast<size_t>(size), kEnough) + 1);
-  uint8_t buffer[1 << 16];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-    bytes->insert(bytes->end(), buffer, buffer + n);
-    if (bytes->size() > kEnough) break;
+  const uintmax_t file_size = std::filesystem::file_size(path, ec);
+  size_t capacity = !ec && file_size > 0 ? std::min(static_cast<size_t>(file_size), kEnough) + 1
+                                         : size_t{1} << 16;
+  bytes->data = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+  for (;;) {
+    if (bytes->size == capacity) {
+      if (capacity > kEnough) break;
+      const size_t larger = std::min(capacity * 2, kEnough + 1);
+      auto grown = std::make_unique_for_overwrite<uint8_t[]>(larger);
+      std::memcpy(grown.get(), bytes->data.get(), bytes->size);
+      bytes->data = std::move(grown);
+      capacity = larger;
+    }
+    const size_t n = std::fread(bytes->data.get() + bytes->size, 1, capacity - bytes->size, f);
+    if (n == 0) break;
+    bytes->size += n;
   }
   const bool failed = std::ferror(f);
   std::fclose(f);
@@ -42,11 +58,11 @@ int main(int argc, char** argv) {
     std::fprintf(argc < 2 ? stderr : stdout, "usage: docview IMAGE [COLOUR]\n");
     return argc < 2 ? 2 : 0;
   }
-  std::vector<uint8_t> image;
+  FileBytes image;
   std::string error;
   if (!ReadImage(argv[1], &image, &error)) {
     std::fprintf(stderr, "%s: cannot be read: %s\n", argv[1], error.c_str());
     return 2;
   }
-  return ViewerMain(image, argv[1], std::vector<std::string>(argv + 2, argv + argc));
+  return ViewerMain({image.data.get(), image.size}, argv[1], std::vector<std::string>(argv + 2, argv + argc));
 }
