@@ -108,7 +108,7 @@ HelpState LookUpHelpFile(Platform& platform) {
 }
 
 void FindHelpFile(Viewer& v) {
-  v.help = v.help_ahead ? *v.help_ahead : LookUpHelpFile(*v.platform);
+  v.help = LookUpHelpFile(*v.platform);
 }
 
 void ShowHelp(Viewer& v) {

@@ -8,10 +8,10 @@
 inline constexpr std::string_view kHelpFileName = "HELP.DOC";
 
 /// Looks for HELP.DOC in the current directory, then along PATH: HelpFilePath (made absolute,
-/// at most 80 characters) and HelpFound. It uses only the platform's files and environment.
+/// at most 80 characters) and HelpFound.
 HelpState LookUpHelpFile(Platform& platform);
 
-/// Sets HelpFilePath and HelpFound: those looked up ahead (help_ahead) or else looked up now.
+/// Sets HelpFilePath and HelpFound as LookUpHelpFile finds them.
 void FindHelpFile(Viewer& v);
 
 /// The first ScreenRows - 4 lines of the help file in a framed window, each line's text up to

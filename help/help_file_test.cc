@@ -269,19 +269,6 @@ TEST(FindHelpFile, CurrentDirectoryThenPath) {
   }
 }
 
-// The program entry looks the file up while the terminal is set up; start-up takes that.
-TEST(FindHelpFile, TakesTheLookUpMadeAhead) {
-  HelpFixture h;
-  h.Write("HELP.DOC", "x\r\n");
-  const HelpState ahead = LookUpHelpFile(*h.f.platform);
-  EXPECT_EQ(ahead.HelpFilePath, h.root() + "/HELP.DOC");
-  std::filesystem::remove(h.root() + "/HELP.DOC");
-  h.f.v.help_ahead = ahead;
-  FindHelpFile(h.f.v);
-  EXPECT_TRUE(h.f.v.help.HelpFound);
-  EXPECT_EQ(h.f.v.help.HelpFilePath, ahead.HelpFilePath);
-}
-
 TEST(FindHelpFile, LongPathIsCutTo80Characters) {
   HelpFixture h;
   const std::string dir = std::string(60, 'd');

@@ -124,8 +124,7 @@ void Fields(Archive& a, ViewState& w) {
   a(w.BlockLast);
 }
 
-// The platform pointer and the swap hooks stay; help_ahead served start-up only.
-void Fields(Archive& a, Viewer& v) {
+void Fields(Archive& a, Viewer& v) {  // the platform pointer and the swap hooks stay
   Fields(a, v.screen);
   Fields(a, v.doc);
   Fields(a, v.view);

@@ -31,7 +31,7 @@ TEST(SwapImage, KnowsEveryFieldOfEveryRecord) {
     int fields, known;
   };
   const Record records[] = {
-      {"Viewer", FieldCount<Viewer>(), 20},
+      {"Viewer", FieldCount<Viewer>(), 19},
       {"Screen", FieldCount<Screen>(), 5},
       {"DisplayState", FieldCount<DisplayState>(), 8},
       {"PopUpStack", FieldCount<PopUpStack>(), 2},

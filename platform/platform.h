@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -181,7 +180,4 @@ class Platform {
 };
 
 /// The terminal implementation on /dev/tty; null with *error set when there is no terminal.
-/// alongside, when given, runs on a second thread while the terminal is set up; it may use
-/// the platform's files and environment only, and it has ended when this returns.
-std::unique_ptr<Platform> MakeTerminalPlatform(
-    std::string* error, const std::function<void(Platform&)>& alongside = nullptr);
+std::unique_ptr<Platform> MakeTerminalPlatform(std::string* error);

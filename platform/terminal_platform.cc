@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/platform.h"
 #include "platform/posix_files.h"
@@ -329,13 +328,8 @@ class TerminalPlatform : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeTerminalPlatform(
-    std::string* error, const std::function<void(Platform&)>& alongside) {
+std::unique_ptr<Platform> MakeTerminalPlatform(std::string* error) {
   auto platform = std::make_unique<TerminalPlatform>();
-  std::thread side;
-  if (alongside) side = std::thread(alongside, std::ref(*platform));
-  const bool started = platform->Start(error);
-  if (side.joinable()) side.join();
-  if (!started) return nullptr;
+  if (!platform->Start(error)) return nullptr;
   return platform;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -102,7 +101,6 @@ struct Viewer {
   std::vector<std::string> args;  // the command line after the program name
   int exit_code = -1;             // 0 or more: the program ends with it
   std::string exit_message;       // printed after the screen is handed back
-  std::optional<HelpState> help_ahead;  // the help file as looked up by the program entry
 
   uint8_t rows() const { return screen.display.ScreenRows; }
   DocHeader& header() { return doc.image.header; }

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "document/image_check.h"
-#include "help/help_file.h"
 #include "viewer/viewer.h"
 
 int ViewerMain(std::span<const uint8_t> image, const char* image_name,
@@ -14,17 +13,12 @@ int ViewerMain(std::span<const uint8_t> image, const char* image_name,
     return 2;
   }
   std::string error;
-  // Looking along PATH lists directories of a thousand programs, about as long as setting
-  // up the terminal takes: the two go side by side.
-  HelpState help;
-  std::unique_ptr<Platform> platform =
-      MakeTerminalPlatform(&error, [&help](Platform& files) { help = LookUpHelpFile(files); });
+  std::unique_ptr<Platform> platform = MakeTerminalPlatform(&error);
   if (!platform) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
   Viewer v = MakeViewer(platform.get(), image, std::move(args));
-  v.help_ahead = help;
   InitModules(v);
   return RunViewer(v);
 }
