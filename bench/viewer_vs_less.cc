@@ -34,8 +34,8 @@ namespace fs = std::filesystem;
 // An update is over once the terminal has been quiet this long. Times are taken to the last
 // byte of the update, so this window is not part of any figure.
 constexpr int kQuietMs = 15;
-constexpr int kWaitMs = 10000;          // bound on every single wait
-constexpr int kFailureGoneMs = 5000;    // the viewer shows a search failure for 1.5 s
+constexpr int kWaitMs = 10000;        // bound on every single wait
+constexpr int kFailureGoneMs = 5000;  // the viewer shows a search failure for 1.5 s
 constexpr int kPageDowns = 50;
 constexpr int kDowns = 200;
 constexpr const char* kLessPath = "/usr/bin/less";
@@ -102,11 +102,11 @@ std::string FirstLineOf(const std::string& command) {
 
 struct Doc {
   std::string label;
-  std::string image;                // for the viewer
-  std::string text;                 // the same lines as a UTF-8 file, for less
-  std::vector<std::string> lines;   // decoded, code page 437
-  std::string first_probe;          // text on the first screen only
-  std::string last_probe;           // text on the last screen only
+  std::string image;               // for the viewer
+  std::string text;                // the same lines as a UTF-8 file, for less
+  std::vector<std::string> lines;  // decoded, code page 437
+  std::string first_probe;         // text on the first screen only
+  std::string last_probe;          // text on the last screen only
   std::string hit_word, miss_word;
 };
 
@@ -175,8 +175,7 @@ void ChooseProbes(Doc& d) {
 std::vector<std::string> DecodedLines(const std::string& image_path) {
   const std::string bytes = ReadFile(image_path);
   Document doc;
-  if (!BindDocument(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-                    &doc))
+  if (!BindDocument(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), &doc))
     Fail(image_path + ": not a document image");
   std::vector<std::string> lines;
   for (int n = 1; n <= doc.header().LineCount.get(); ++n)
@@ -246,9 +245,15 @@ struct Samples {
 using Results = std::map<std::string, std::map<Kind, Samples>>;
 
 constexpr const char* kStartWithHelp = "start, HELP.DOC beside the program on PATH";
-const std::vector<std::string> kScenarios = {
-    "start to first screen", kStartWithHelp, "PgDn", "Down", "End", "Home", "search, hit near the end",
-    "search, miss", "peak resident memory (MB)"};
+const std::vector<std::string> kScenarios = {"start to first screen",
+                                             kStartWithHelp,
+                                             "PgDn",
+                                             "Down",
+                                             "End",
+                                             "Home",
+                                             "search, hit near the end",
+                                             "search, miss",
+                                             "peak resident memory (MB)"};
 
 class Session {
  public:
@@ -304,9 +309,9 @@ class Session {
     } else {
       argv = {kLessPath, "-S", doc_.text};
       // No preprocessor, key files, options or history from the caller's set-up.
-      options.env = {"LESS",      "LESSOPEN",      "LESSCLOSE",      "LESSKEY",
-                     "LESSKEYIN", "LESSKEY_SYSTEM", "LESSKEYIN_SYSTEM", "LESSCHARSET",
-                     "LESSCHARDEF", "LESSSECURE",  "LESSEDIT",       "LESSHISTFILE=-",
+      options.env = {"LESS",         "LESSOPEN",       "LESSCLOSE",        "LESSKEY",
+                     "LESSKEYIN",    "LESSKEY_SYSTEM", "LESSKEYIN_SYSTEM", "LESSCHARSET",
+                     "LESSCHARDEF",  "LESSSECURE",     "LESSEDIT",         "LESSHISTFILE=-",
                      "HOME=" + home_};
     }
     std::string error;
@@ -465,6 +470,44 @@ std::string Table(const Results& r) {
   return out;
 }
 
+// Each target of the viewer against less, and whether it holds in these results.
+std::string Targets(const Results& r) {
+  auto median = [&](const std::string& scenario, Kind k, bool bytes = false) {
+    auto it = r.find(scenario);
+    if (it == r.end()) return -1.0;
+    auto s = it->second.find(k);
+    if (s == it->second.end()) return -1.0;
+    return bytes ? Mean(s->second.bytes) : Median(s->second.ms);
+  };
+  auto ratio = [&](const std::string& scenario, bool bytes = false) {
+    const double v = median(scenario, Kind::kViewer, bytes),
+                 l = median(scenario, Kind::kLess, bytes);
+    return v >= 0 && l > 0 ? v / l : -1.0;
+  };
+  struct Target {
+    const char* what;
+    double value;  // viewer/less
+    double limit;  // the target holds at or below it
+  };
+  const Target targets[] = {
+      {"start to first screen at most less", ratio("start to first screen"), 1.0},
+      {"start with HELP.DOC on PATH at most less", ratio(kStartWithHelp), 1.0},
+      {"PgDn at most less", ratio("PgDn"), 1.0},
+      {"Down at most less", ratio("Down"), 1.0},
+      {"bytes per Down at most less", ratio("Down", true), 1.0},
+      {"search miss at least 2 times faster", ratio("search, miss"), 0.5},
+      {"peak resident memory at most less", ratio("peak resident memory (MB)"), 1.0},
+  };
+  std::string out = "Targets (viewer/less):";
+  for (const Target& t : targets) {
+    if (t.value < 0) continue;
+    out += std::string(" ") + t.what + " " + Format(t.value) +
+           (t.value <= t.limit ? " holds;" : " not met;");
+  }
+  out.back() = '.';
+  return out + "\n";
+}
+
 std::string Machine() {
   std::string out;
   out += "- uname -a: `" + FirstLineOf("uname -a") + "`\n";
@@ -532,7 +575,8 @@ int main(int argc, char** argv) {
       }
       const std::string section = "### " + doc.label + ", 80x" + std::to_string(rows) +
                                   " (hit word \"" + doc.hit_word + "\", miss word \"" +
-                                  doc.miss_word + "\")\n\n" + Table(results) + "\n";
+                                  doc.miss_word + "\")\n\n" + Table(results) + "\n" +
+                                  Targets(results) + "\n";
       std::fputs(section.c_str(), stdout);
       std::fflush(stdout);
       report += section;
@@ -544,9 +588,10 @@ int main(int argc, char** argv) {
   std::strftime(date, sizeof date, "%Y-%m-%d %H:%M %Z", std::localtime(&now));
   std::string md;
   md += "# The viewer and less, side by side\n\n";
-  md += "Run: `cmake --build build -j && ./build/bench/viewer_vs_less` (writes this file; "
-        "`--reps N` repeats each program N times, 5 by default). `bench/run_comparison.sh` "
-        "does the same and then appends the in-process figures of `viewer_bench`.\n\n";
+  md +=
+      "Run: `cmake --build build -j && ./build/bench/viewer_vs_less` (writes this file; "
+      "`--reps N` repeats each program N times, 5 by default). `bench/run_comparison.sh` "
+      "does the same and then appends the in-process figures of `viewer_bench`.\n\n";
   md += "Measured " + std::string(date) + " on:\n\n" + Machine() + "\n";
   md += "Each program ran " + std::to_string(reps) +
         " times per document and terminal size (TERM=xterm-256color), the two taking turns. "

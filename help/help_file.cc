@@ -107,9 +107,7 @@ HelpState LookUpHelpFile(Platform& platform) {
   return help;
 }
 
-void FindHelpFile(Viewer& v) {
-  v.help = LookUpHelpFile(*v.platform);
-}
+void FindHelpFile(Viewer& v) { v.help = LookUpHelpFile(*v.platform); }
 
 void ShowHelp(Viewer& v) {
   if (!v.help.HelpFound) {

@@ -63,7 +63,7 @@ struct FileInfo {
   bool owned_by_user = false;
   bool executable = false;
   int64_t size = 0;
-  Date modified;  // local time
+  Date modified;                   // local time
   uint64_t device = 0, inode = 0;  // which file it is; both 0 when it does not exist
 };
 

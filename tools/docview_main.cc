@@ -64,5 +64,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot be read: %s\n", argv[1], error.c_str());
     return 2;
   }
-  return ViewerMain({image.data.get(), image.size}, argv[1], std::vector<std::string>(argv + 2, argv + argc));
+  return ViewerMain({image.data.get(), image.size}, argv[1],
+                    std::vector<std::string>(argv + 2, argv + argc));
 }
