@@ -94,8 +94,7 @@ class TerminalPlatform : public Platform {
     input_options_ = InputOptions{
         .utf8 = screen_.traits().utf8,
         .sequence_ms = delay != nullptr ? std::max(atoi(delay), 1) : kDefaultEscDelayMs};
-    Present();
-    return true;
+    return true;  // the first wait for a key presents the first screen whole
   }
 
   // ---- Video memory and the video BIOS ----

@@ -132,31 +132,30 @@ int Presenter::PairFor(const CursesStyle& style) {
 
 const cchar_t& Presenter::CursesCellFor(Cell cell) {
   std::unique_ptr<CellRow>& row = cells_[cell.attr];
-  if (!row) {
-    row = std::make_unique<CellRow>();
-    const CursesStyle& style = styles_[cell.attr];
-    for (int b = 0; b < 256; ++b) {
-      wchar_t text[2] = {L' ', L'\0'};
-      attr_t attrs = A_NORMAL;
-      int pair = 0;
-      if (!style.blank) {
-        OutputGlyph glyph = GlyphFor(static_cast<uint8_t>(b), traits_.utf8);
-        text[0] = static_cast<wchar_t>(glyph.ch);
-        if (glyph.line_graphics) {
-          chtype acs = NCURSES_ACS(glyph.ch);
-          text[0] = static_cast<wchar_t>(acs & A_CHARTEXT);
-          attrs |= acs & A_ALTCHARSET;
-        }
-        if (style.bold) attrs |= A_BOLD;
-        if (style.underline) attrs |= A_UNDERLINE;
-        if (style.reverse) attrs |= A_REVERSE;
-        if (style.blink) attrs |= A_BLINK;
-        pair = PairFor(style);
-      }
-      setcchar(&(*row)[b], text, attrs, static_cast<short>(pair), nullptr);
+  if (!row) row = std::make_unique<CellRow>();
+  cchar_t& made = row->cells[cell.ch];
+  if (row->made[cell.ch]) return made;
+  const CursesStyle& style = styles_[cell.attr];
+  wchar_t text[2] = {L' ', L'\0'};
+  attr_t attrs = A_NORMAL;
+  int pair = 0;
+  if (!style.blank) {
+    OutputGlyph glyph = GlyphFor(cell.ch, traits_.utf8);
+    text[0] = static_cast<wchar_t>(glyph.ch);
+    if (glyph.line_graphics) {
+      chtype acs = NCURSES_ACS(glyph.ch);
+      text[0] = static_cast<wchar_t>(acs & A_CHARTEXT);
+      attrs |= acs & A_ALTCHARSET;
     }
+    if (style.bold) attrs |= A_BOLD;
+    if (style.underline) attrs |= A_UNDERLINE;
+    if (style.reverse) attrs |= A_REVERSE;
+    if (style.blink) attrs |= A_BLINK;
+    pair = PairFor(style);
   }
-  return (*row)[cell.ch];
+  setcchar(&made, text, attrs, static_cast<short>(pair), nullptr);
+  row->made.set(cell.ch);
+  return made;
 }
 
 void Presenter::DrawChanges(const VideoBios& bios, int rows, int cols) {

@@ -5,6 +5,7 @@
 #include <curses.h>
 
 #include <array>
+#include <bitset>
 #include <memory>
 #include <vector>
 
@@ -48,9 +49,12 @@ class Presenter {
   bool blink_ = true;
   int cursor_ = -1;  // the visibility last set: 0 hidden, 1 shown, -1 not set yet
   std::array<CursesStyle, 256> styles_{};
-  // The curses cells of the 256 characters, made the first time an attribute is drawn: a
-  // document uses a handful of attributes, and a page turn hands curses 1,800 cells.
-  using CellRow = std::array<cchar_t, 256>;
+  // What curses is given for each character in an attribute, made the first time the pair is
+  // drawn: a document uses a handful of attributes, and a page turn hands curses 1,800 cells.
+  struct CellRow {
+    std::array<cchar_t, 256> cells;
+    std::bitset<256> made;
+  };
   std::array<std::unique_ptr<CellRow>, 256> cells_;
   std::vector<bool> pair_ready_;
 };
