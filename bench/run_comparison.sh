@@ -1,30 +1,31 @@
 #!/bin/sh
 # Builds and runs the viewer against less (which writes bench/RESULTS.md), then appends the
-# in-process figures of viewer_bench, document_bench and terminal_bench. Usage: bench/run_comparison.sh [BUILD_DIR]
+# in-process figures of viewer_bench, document_bench and terminal_bench.
+# Usage: bench/run_comparison.sh [BUILD_DIR]
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 cmake -S "$here/.." -B "$build" >/dev/null
 cmake --build "$build" -j8 --target viewer_vs_less viewer_bench document_bench terminal_bench
 "$build/bench/viewer_vs_less" --out "$here/RESULTS.md"
+
+# append HEADING TEXT BENCHMARK: a section of medians of 5 repetitions of one benchmark binary.
+append() {
+  printf '\n### %s\n\n%s Medians of 5 repetitions.\n\n```\n' "$1" "$2"
+  "$build/bench/$3" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    2>/dev/null | grep -E '^(Benchmark|-+$|BM_.*_median)'
+  printf '```\n'
+}
+
 {
-  printf '\n### In-process: drawing a 50-row page and a whole-document search (viewer_bench)\n\n'
-  printf 'DrawPage of 48 body rows of about 90 decoded characters in three attributes; a\n'
-  printf 'repeat search from line 1 that misses over the generated 16,800-line image. Medians\n'
-  printf 'of 5 repetitions.\n\n```\n'
-  "$build/bench/viewer_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    2>/dev/null | grep -E '^(Benchmark|-+$|BM_.*_median)'
-  printf '```\n'
-  printf '\n### In-process: decoding every line, beside a copy of the same bytes (document_bench)\n\n'
-  printf 'GetLineText over all lines of the generated image in decoded MB/s; memcpy of the\n'
-  printf 'decoded bytes is the limit. Medians of 5 repetitions.\n\n```\n'
-  "$build/bench/document_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    2>/dev/null | grep -E '^(Benchmark|-+$|BM_.*_median)'
-  printf '```\n'
-  printf '\n### In-process: what the terminal layer writes (terminal_bench)\n\n'
-  printf 'A full repaint and a one-row scroll of the page body, time and bytes written.\n\n```\n'
-  "$build/bench/terminal_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    2>/dev/null | grep -E '^(Benchmark|-+$|BM_.*_median)'
-  printf '```\n'
+  append "In-process: drawing a 50-row page and a whole-document search (viewer_bench)" \
+    "DrawPage of 48 body rows of about 90 decoded characters in three attributes; a repeat
+search from line 1 that misses over the generated 16,800-line image." viewer_bench
+  append "In-process: decoding every line, beside a copy of the same bytes (document_bench)" \
+    "GetLineText over all lines of the generated image in decoded MB/s; memcpy of the decoded
+bytes is the limit." document_bench
+  append "In-process: what the terminal layer writes (terminal_bench)" \
+    "A full repaint, a one-row change and a one-row scroll of the page body: time and bytes
+written." terminal_bench
 } >> "$here/RESULTS.md"
 echo "appended viewer_bench, document_bench and terminal_bench to $here/RESULTS.md"

@@ -591,7 +591,8 @@ int main(int argc, char** argv) {
   md +=
       "Run: `cmake --build build -j && ./build/bench/viewer_vs_less` (writes this file; "
       "`--reps N` repeats each program N times, 5 by default). `bench/run_comparison.sh` "
-      "does the same and then appends the in-process figures of `viewer_bench`.\n\n";
+      "does the same and then appends the in-process figures of `viewer_bench`, "
+      "`document_bench` and `terminal_bench`.\n\n";
   md += "Measured " + std::string(date) + " on:\n\n" + Machine() + "\n";
   md += "Each program ran " + std::to_string(reps) +
         " times per document and terminal size (TERM=xterm-256color), the two taking turns. "
@@ -602,10 +603,23 @@ int main(int argc, char** argv) {
         "bytes written per key (for the other rows, per update). A search is timed from "
         "the Enter that starts it; a miss until the failure message is on the screen (the "
         "viewer's 1.5 s display of it excluded). The viewer opens the catalogue on its "
-        "section menu: that is its first screen there. Peak resident memory is VmHWM just before "
+        "section menu: that is its first screen there. \"start to first screen\" has no HELP.DOC "
+        "anywhere, so the viewer reads every directory of PATH for one spelt in another case; "
+        "\"start, HELP.DOC beside the program on PATH\" puts the build directory (where "
+        "HELP.DOC lies beside docview) first on PATH, as an installed viewer finds it. Peak "
+        "resident memory is VmHWM just before "
         "quitting. less runs as `less -S FILE` with LESS, LESSOPEN and the other LESS* "
         "variables cleared and no history file; its text file holds the lines the viewer "
         "decodes from the image.\n\n";
+  md +=
+      "Why some targets are not met: start-up looks for HELP.DOC in every PATH directory, in "
+      "any case, before the first screen (the top bar shows whether it was found); a key's "
+      "update goes through curses, whose line-by-line comparison, scroll detection and "
+      "cursor-move planning cost more than all of less's work for the key, and which reads "
+      "keys a byte at a time; a one-line scroll of the region between the bars costs a "
+      "scroll region set and reset and a cursor move, and every update ends by resetting the "
+      "attributes that the next sets again (less scrolls the whole screen under its prompt); "
+      "the bottom bar's line number changes with every Down.\n\n";
   md += report;
   WriteFile(out_path, md);
   std::printf("written to %s\n", out_path.c_str());
