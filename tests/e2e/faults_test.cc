@@ -44,8 +44,11 @@ struct Situation {
 
 const Situation kSituations[] = {
     {"the key loop", [](E2eSession&, const fs::path&) {}},
-    {"a prompt", [](E2eSession& s,
-                    const fs::path&) { ASSERT_NO_FATAL_FAILURE(s.Answer("f", "Text to find: ")); }},
+    {"a prompt",
+     [](E2eSession& s, const fs::path&) {
+       // The find prompt, waiting for its text.
+       ASSERT_NO_FATAL_FAILURE(s.Answer("f", "Text to find: "));
+     }},
     {"a long search",
      [](E2eSession& s, const fs::path&) {
        ASSERT_NO_FATAL_FAILURE(s.Answer("f", "Text to find: "));
