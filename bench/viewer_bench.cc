@@ -13,8 +13,8 @@
 #include "platform/memory_platform.h"
 #include "search/find_text.h"
 #include "tools/image_builder.h"
-#include "viewer/page.h"
-#include "viewer/viewer.h"
+#include "view/page.h"
+#include "viewer/start_up.h"
 
 namespace {
 

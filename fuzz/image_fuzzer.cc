@@ -28,10 +28,10 @@
 #include "screen/display_setup.h"
 #include "tools/image_builder.h"
 #include "tools/source_writer.h"
+#include "view/page.h"
+#include "view/sections.h"
 #include "viewer/key_loop.h"
-#include "viewer/page.h"
-#include "viewer/sections.h"
-#include "viewer/viewer.h"
+#include "viewer/start_up.h"
 
 namespace {
 

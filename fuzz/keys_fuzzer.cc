@@ -41,7 +41,7 @@
 #include "fuzz/fuzz_documents.h"
 #include "platform/memory_platform.h"
 #include "platform/pc_keys.h"
-#include "viewer/viewer.h"
+#include "viewer/start_up.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "output/block_marking.h"
 
-#include "viewer/page.h"
+#include "view/page.h"
 
 void ToggleBlock(Viewer& v) {
   ViewState& s = v.view;

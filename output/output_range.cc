@@ -6,8 +6,8 @@
 #include "input/prompts.h"
 #include "platform/pc_keys.h"
 #include "screen/direct_write.h"
-#include "viewer/page.h"
-#include "viewer/sections.h"
+#include "view/page.h"
+#include "view/sections.h"
 
 namespace {
 

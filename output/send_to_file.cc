@@ -14,7 +14,7 @@
 #include "output/output_range.h"
 #include "platform/pc_keys.h"
 #include "screen/direct_write.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "screen/areas.h"
 #include "screen/direct_write.h"
 #include "search/line_match.h"
-#include "viewer/page.h"
-#include "viewer/render_line.h"
-#include "viewer/sections.h"
+#include "view/page.h"
+#include "view/render_line.h"
+#include "view/sections.h"
 
 namespace {
 

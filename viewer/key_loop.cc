@@ -15,11 +15,11 @@
 #include "screen/direct_write.h"
 #include "screen/display_setup.h"
 #include "search/find_text.h"
+#include "view/page.h"
+#include "view/sections.h"
 #include "viewer/info_window.h"
-#include "viewer/page.h"
 #include "viewer/panning.h"
 #include "viewer/section_menu.h"
-#include "viewer/sections.h"
 
 namespace {
 
@@ -224,11 +224,6 @@ void TakeNewSize(Viewer& v) {
 
 }  // namespace
 
-void MoveTo(Viewer& v, int first_line) {
-  v.view.FirstLine =
-      static_cast<uint16_t>(std::clamp<int>(first_line, 1, std::max<int>(v.LineCount, 1)));
-}
-
 void LineDown(Viewer& v) {
   if (v.view.FirstLine + PageStep(v) >= v.LineCount) return;
   v.view.FirstLine += 1;
@@ -268,15 +263,6 @@ void QuitPrompt(Viewer& v) {
       return;
     }
   }
-}
-
-void ShutdownScreen(Viewer& v) {
-  BlinkOn(v.screen, v.screen.display.DisplayKind);
-  ShowTextCursor(v.screen);
-  v.screen.display.CurrentAttr = v.screen.display.SavedTextAttr;
-  ResetWindow(v.screen);
-  ClearScreen(v.screen);
-  v.platform->LeaveScreen();
 }
 
 bool HandleKey(Viewer& v, uint8_t code, bool extended) {

@@ -11,9 +11,9 @@
 #include "screen/cursor.h"
 #include "screen/direct_write.h"
 #include "screen/display_setup.h"
+#include "view/page.h"
 #include "viewer/key_loop.h"
 #include "viewer/menu_layout.h"
-#include "viewer/page.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/pc_keys.h"
 #include "screen/display_setup.h"
 #include "tests/fixtures/viewer_fixture.h"
-#include "viewer/sections.h"
+#include "view/sections.h"
 
 namespace {
 

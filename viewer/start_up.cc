@@ -1,4 +1,4 @@
-#include "viewer/viewer.h"
+#include "viewer/start_up.h"
 
 #include "help/help_file.h"
 #include "input/keyboard.h"
@@ -7,10 +7,10 @@
 #include "screen/colour_schemes.h"
 #include "screen/cursor.h"
 #include "screen/display_setup.h"
+#include "view/page.h"
+#include "view/sections.h"
 #include "viewer/key_loop.h"
-#include "viewer/page.h"
 #include "viewer/section_menu.h"
-#include "viewer/sections.h"
 
 bool StartViewer(Viewer& v) {
   SetUpDisplay(v.screen);

@@ -1,4 +1,4 @@
-// The viewer's whole mutable state as one copyable value, and the program's way in.
+// The viewer's whole mutable state as one copyable value.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include "document/line_decoder.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
-#include "viewer/view_state.h"
+#include "view/view_state.h"
 
 /// Keyboard and line-input state.
 struct InputState {
@@ -106,22 +106,3 @@ struct Viewer {
   DocHeader& header() { return doc.image.header; }
   bool ending() const { return exit_code >= 0; }
 };
-
-/// A viewer over a bound image on a platform, before start-up. The image bytes must outlive it.
-Viewer MakeViewer(Platform* platform, std::span<const uint8_t> image,
-                  std::vector<std::string> args);
-
-/// Load-time set-up of the modules, as the program entry does it before RunViewer.
-void InitModules(Viewer& v);
-
-/// Start-up in its fixed order, ending with the first screen; false when the program ends at
-/// once (a bad colour argument).
-bool StartViewer(Viewer& v);
-
-/// StartViewer, KeyLoop, ShutdownScreen; returns the exit code.
-int RunViewer(Viewer& v);
-
-/// The program entry of catview and manview (and docview, with its image read from a file):
-/// checks the image, takes the terminal, runs the viewer and hands the terminal back.
-int ViewerMain(std::span<const uint8_t> image, const char* image_name,
-               std::vector<std::string> args);

@@ -1,12 +1,16 @@
-#include "viewer/page.h"
+#include "view/page.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "screen/console.h"
+#include "screen/cursor.h"
 #include "screen/direct_write.h"
+#include "screen/display_setup.h"
 #include "screen/video_access.h"
-#include "viewer/render_line.h"
+#include "view/render_line.h"
 
 namespace {
 
@@ -102,4 +106,18 @@ void ShowSectionName(Viewer& v, int i) {
     PokeText(v.screen, title_length + 1, 1, bar, std::string(c - title_length - 1, ' '));
   if (right - (c + n) > 0) PokeText(v.screen, c + n, 1, bar, std::string(right - (c + n), ' '));
   CentreText(v.screen, left, right, 1, bar, "\x15-" + t);
+}
+
+void MoveTo(Viewer& v, int first_line) {
+  v.view.FirstLine =
+      static_cast<uint16_t>(std::clamp<int>(first_line, 1, std::max<int>(v.LineCount, 1)));
+}
+
+void ShutdownScreen(Viewer& v) {
+  BlinkOn(v.screen, v.screen.display.DisplayKind);
+  ShowTextCursor(v.screen);
+  v.screen.display.CurrentAttr = v.screen.display.SavedTextAttr;
+  ResetWindow(v.screen);
+  ClearScreen(v.screen);
+  v.platform->LeaveScreen();
 }
