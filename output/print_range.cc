@@ -120,7 +120,7 @@ void PrintLines(PrintRun& run) {
     if (run.LinesOnPage == lines_per_page && !NewPrintedPage(run)) return;
     const LineText text = GetLineText(v.doc, line, /*keepCodes=*/true);
     if (!v.doc.decode.LineKind.RunLine && text.starts_with("-C-")) continue;
-    for (char c : v.MarginText) {
+    for (char c : v.page.MarginText) {
       if (!PrintChar(run, static_cast<uint8_t>(c), line)) return;
     }
     for (int i = 0; i < text.length; ++i) {

@@ -11,6 +11,14 @@
 #include "screen/screen.h"
 #include "view/view_state.h"
 
+/// What every page is drawn with, set at start-up.
+struct PageState {
+  uint16_t LineCount = 0;  // the header's LineCount, copied at start-up
+  std::string MarginText;  // LeftMargin blanks, at most 80
+  uint8_t TitleWidth = 0;  // the length of every (padded) section title
+  bool ShowBeyondEnd = false;
+};
+
 /// Keyboard and line-input state.
 struct InputState {
   bool ExtendedKey = false;   // the last key read was an extended key (code = scan code)
@@ -72,13 +80,13 @@ struct LaunchState {
 /// The swapper: where the viewer's state is kept while a child runs.
 struct SwapState {
   bool UseExpandedMemory = true;
-  int32_t image_size = 0;
-  bool in_expanded_memory = false;
-  bool in_swap_file = false;
-  uint16_t ems_handle = 0;
-  uint16_t page_frame_segment = 0;
-  int swap_file_handle = -1;
-  std::string swap_file_name;
+  int32_t ImageSize = 0;          // bytes of the swap image
+  bool InExpandedMemory = false;  // PrepareSwap reserved expanded-memory pages
+  bool InSwapFile = false;        // PrepareSwap created the swap file
+  uint16_t EmsHandle = 0;
+  uint16_t PageFrameSegment = 0;
+  int SwapFileHandle = -1;
+  std::string SwapFileName;  // the full name passed to PrepareSwap
 };
 
 struct Viewer {
@@ -86,10 +94,7 @@ struct Viewer {
   Screen screen;
   Document doc;  // the image, bound once; its header is the viewer's own copy
   ViewState view;
-  uint16_t LineCount = 0;  // the header's LineCount, copied at start-up
-  std::string MarginText;  // LeftMargin blanks, at most 80
-  uint8_t TitleWidth = 0;  // the length of every (padded) section title
-  bool ShowBeyondEnd = false;
+  PageState page;
   InputState input;
   SearchState search;
   MenuState menu;
