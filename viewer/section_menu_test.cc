@@ -17,7 +17,7 @@ const std::string kHint =
 
 // "Title 01", "Title 02", ...: eight characters each.
 std::string NumberedTitle(int k) {
-  char title[16];
+  char title[24];  // room for any int
   std::snprintf(title, sizeof title, "Title %02d", k);
   return title;
 }
