@@ -145,3 +145,7 @@ void PrinterPort::Close() {
   if (command_ > 0) WaitForChild(command_);
   command_ = -1;
 }
+
+bool PrinterPort::PrinterReady() { return Ready(PrinterTargetFor(getenv("LPT1"))); }
+
+bool PrinterPort::PrinterOpen() { return Open(PrinterTargetFor(getenv("LPT1"))); }

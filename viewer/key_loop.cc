@@ -215,7 +215,7 @@ void Dispatch(Viewer& v, uint8_t code, bool extended) {
 
 // A new terminal size: the display is set up again at that size and redrawn.
 void TakeNewSize(Viewer& v) {
-  v.platform->AdoptTerminalSize();
+  v.platform->adapter().AdoptTerminalSize();
   SetUpDisplay(v.screen);
   v.screen.display.CurrentAttr = v.screen.roles.NormalAttr;
   DrawBars(v);
@@ -276,7 +276,7 @@ void ShutdownScreen(Viewer& v) {
   v.screen.display.CurrentAttr = v.screen.display.SavedTextAttr;
   ResetWindow(v.screen);
   ClearScreen(v.screen);
-  v.platform->LeaveScreen();
+  v.platform->adapter().LeaveScreen();
 }
 
 bool HandleKey(Viewer& v, uint8_t code, bool extended) {
