@@ -1,5 +1,5 @@
-// Child programs: fork and exec, never a shell, with the signal state of a fresh program,
-// and the DOS result codes of a failed start.
+// The process role on POSIX. Child programs: fork and exec, never a shell, with the signal
+// state of a fresh program, and the DOS result codes of a failed start.
 #pragma once
 
 #include <sys/types.h>

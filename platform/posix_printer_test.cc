@@ -1,4 +1,4 @@
-#include "platform/terminal_printer.h"
+#include "platform/posix_printer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/terminal_child.h"
+#include "platform/posix_process.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/terminal_printer.h"
+#include "platform/posix_printer.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -8,7 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "platform/terminal_child.h"
+#include "platform/posix_process.h"
 
 namespace {
 

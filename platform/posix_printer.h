@@ -1,5 +1,6 @@
-// The first printer port: the device or file named by LPT1, or a command (LPT1='|words')
-// that receives the bytes on its standard input; without LPT1 the usual printer devices.
+// The printer role on POSIX. The first printer port: the device or file named by LPT1, or a
+// command (LPT1='|words') that receives the bytes on its standard input; without LPT1 the
+// usual printer devices.
 #pragma once
 
 #include <sys/types.h>
