@@ -106,7 +106,8 @@ uint16_t RunSwapped(Viewer& v, const std::string& path, const std::string& comma
                          : WriteToFile(p, s.swap_file_handle, image);
   if (!saved) return 1;
 
-  const uint16_t result = static_cast<uint16_t>(p.process().RunChild(path, SplitParameters(command_line)));
+  const uint16_t result =
+      static_cast<uint16_t>(p.process().RunChild(path, SplitParameters(command_line)));
 
   std::fill(image.begin(), image.end(), 0);
   const bool read = s.in_expanded_memory

@@ -94,7 +94,8 @@ bool CutAtEndOfFile(Platform& platform, int handle, AppendUndo* undo) {
           static_cast<int>(tail.size())) {
     const size_t cut = tail.find(static_cast<char>(kEndOfFile));
     if (cut != std::string::npos) {
-      if (!platform.files().FileTruncate(handle, tail_start + static_cast<int64_t>(cut))) return false;
+      if (!platform.files().FileTruncate(handle, tail_start + static_cast<int64_t>(cut)))
+        return false;
       undo->kept_length = tail_start + static_cast<int64_t>(cut);
       undo->cut_tail = tail.substr(cut);
     }

@@ -132,7 +132,9 @@ bool PosixFileSystem::FileClose(int handle) {
   return close(fd) == 0;
 }
 
-bool PosixFileSystem::FileDelete(const std::string& name) { return unlink(Resolve(name).c_str()) == 0; }
+bool PosixFileSystem::FileDelete(const std::string& name) {
+  return unlink(Resolve(name).c_str()) == 0;
+}
 
 namespace {
 
@@ -160,7 +162,9 @@ FileInfo Stat(const std::string& path, bool follow_links) {
 
 FileInfo PosixFileSystem::FileStat(const std::string& name) { return Stat(Resolve(name), false); }
 
-FileInfo PosixFileSystem::FileStatTarget(const std::string& name) { return Stat(Resolve(name), true); }
+FileInfo PosixFileSystem::FileStatTarget(const std::string& name) {
+  return Stat(Resolve(name), true);
+}
 
 std::vector<std::string> PosixFileSystem::ListDirectory(const std::string& dir) {
   std::vector<std::string> names;
@@ -177,7 +181,7 @@ std::vector<std::string> PosixFileSystem::ListDirectory(const std::string& dir) 
 
 // A directory of a thousand programs is read at every start-up: no string per entry.
 std::vector<std::string> PosixFileSystem::NamesIgnoringCase(const std::string& dir,
-                                                       std::string_view name) {
+                                                            std::string_view name) {
   std::vector<std::string> names;
   DIR* d = opendir(Resolve(dir).c_str());
   if (d == nullptr) return names;

@@ -17,10 +17,10 @@
 #include "platform/no_expanded_memory.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
+#include "platform/posix_printer.h"
 #include "platform/posix_process.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_present.h"
-#include "platform/posix_printer.h"
 #include "platform/terminal_screen.h"
 #include "platform/terminal_signals.h"
 #include "platform/video_bios.h"
@@ -78,10 +78,7 @@ class CursesInput : public InputSource {
   bool utf8_;
 };
 
-class TerminalPlatform : public Platform,
-                         private VideoAdapter,
-                         private Keyboard,
-                         private Clock {
+class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard, private Clock {
  public:
   TerminalPlatform() = default;
   ~TerminalPlatform() override {

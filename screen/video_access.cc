@@ -21,7 +21,8 @@ void WaitForRetrace(Platform& platform) {
     status = platform.adapter().ReadPort(kCgaStatusPort);
     if (status & kVerticalRetrace) return;
   }
-  while (!(platform.adapter().ReadPort(kCgaStatusPort) & kHorizontalRetrace) && ++reads < kMaxStatusReads) {
+  while (!(platform.adapter().ReadPort(kCgaStatusPort) & kHorizontalRetrace) &&
+         ++reads < kMaxStatusReads) {
   }
 }
 
