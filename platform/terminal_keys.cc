@@ -169,6 +169,15 @@ std::optional<BiosKey> KeyForName(std::string_view name) {
   return std::nullopt;
 }
 
+const std::vector<std::string_view>& ExtendedKeyNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> out;
+    for (const NamedKey& k : kNamedKeys) out.push_back(k.name);
+    return out;
+  }();
+  return names;
+}
+
 std::optional<BiosKey> KeyForByte(int byte) {
   if (byte <= 0 || byte >= 0x80) return std::nullopt;
   if (byte == 0x7F) return Plain(keys::kBackspace);  // DEL, what most terminals send for it

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -13,6 +14,9 @@ std::optional<BiosKey> KeyForCode(int code);
 
 /// The BIOS key of an extended key by its terminfo name ("kLFT5", "kpADD" ...).
 std::optional<BiosKey> KeyForName(std::string_view name);
+
+/// The names KeyForName knows, in a fixed order.
+const std::vector<std::string_view>& ExtendedKeyNames();
 
 /// The BIOS key of a character byte the terminal sent (below 128), or nothing for NUL.
 std::optional<BiosKey> KeyForByte(int byte);

@@ -1,8 +1,7 @@
 // The terminal implementation of Platform. The terminal's own roles (the emulated adapter
-// presented through curses on /dev/tty, keys from the terminal, and the clock, whose sleep
+// presented on /dev/tty through terminfo, keys from the terminal, and the clock, whose sleep
 // presents the screen) are this class; files, the process, the printer port and the absent
 // expanded memory are the shared POSIX parts, handed out as they are.
-#include <curses.h>
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -20,6 +19,7 @@
 #include "platform/posix_printer.h"
 #include "platform/posix_process.h"
 #include "platform/terminal_input.h"
+#include "platform/terminal_key_reader.h"
 #include "platform/terminal_present.h"
 #include "platform/terminal_screen.h"
 #include "platform/terminal_signals.h"
@@ -37,47 +37,6 @@ int TextRowsFor(int terminal_rows) {
   return std::clamp(terminal_rows, kMinTerminalRows, kMaxScreenRows);
 }
 
-// Input from ncurses: what it has already decoded, and the tty.
-class CursesInput : public InputSource {
- public:
-  explicit CursesInput(bool utf8) : utf8_(utf8) {}
-
-  InputEvent Next(int timeout_ms) override {
-    wtimeout(stdscr, timeout_ms);
-    if (utf8_) {
-      wint_t ch;
-      int rc = wget_wch(stdscr, &ch);
-      if (rc == KEY_CODE_YES) return InputEvent{InputEvent::kKeyCode, static_cast<int>(ch)};
-      if (rc == OK) return InputEvent{InputEvent::kChar, static_cast<int>(ch)};
-      return InputEvent{};
-    }
-    int ch = wgetch(stdscr);
-    if (ch == ERR) return InputEvent{};
-    if (ch >= KEY_MIN) return InputEvent{InputEvent::kKeyCode, ch};
-    return InputEvent{InputEvent::kChar, ch};
-  }
-
-  void PutBack(const InputEvent& event) override {
-    if (event.kind == InputEvent::kKeyCode) {
-      ungetch(event.value);
-    } else if (event.kind == InputEvent::kChar) {
-      if (utf8_) {
-        unget_wch(static_cast<wchar_t>(event.value));
-      } else {
-        ungetch(event.value);
-      }
-    }
-  }
-
-  std::string_view KeyName(int code) override {
-    const char* name = keyname(code);
-    return name != nullptr ? name : "";
-  }
-
- private:
-  bool utf8_;
-};
-
 class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard, private Clock {
  public:
   TerminalPlatform() = default;
@@ -88,15 +47,17 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
 
   bool Start(std::string* error) {
     if (!screen_.Start(error)) return false;
-    int rows = LINES, cols = COLS;
-    screen_.ReadSize(&rows, &cols);
-    bios_ = std::make_unique<class VideoBios>(screen_.traits().display, TextRowsFor(rows));
-    presenter_ = std::make_unique<Presenter>(screen_.traits());
-    input_ = std::make_unique<CursesInput>(screen_.traits().utf8);
+    const TerminalTraits& traits = screen_.traits();
+    bios_ = std::make_unique<class VideoBios>(traits.display, TextRowsFor(screen_.rows()));
+    presenter_ = std::make_unique<Presenter>(
+        screen_.caps(),
+        PresentTraits{.utf8 = traits.utf8, .display = traits.display, .pairs = traits.pairs});
     const char* delay = getenv("ESCDELAY");
     input_options_ = InputOptions{
-        .utf8 = screen_.traits().utf8,
+        .utf8 = traits.utf8,
         .sequence_ms = delay != nullptr ? std::max(atoi(delay), 1) : kDefaultEscDelayMs};
+    input_ = std::make_unique<KeyReader>(screen_.tty_fd(), TerminfoKeySequences(), traits.utf8,
+                                         input_options_.sequence_ms);
     return true;  // the first wait for a key presents the first screen whole
   }
 
@@ -119,7 +80,7 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
 
   void AdoptTerminalSize() override {
     FollowTerminalSize();
-    int rows = TextRowsFor(LINES);
+    int rows = TextRowsFor(screen_.rows());
     if (rows != bios_->rows()) bios_->SetRows(rows);
     bios_->TakeScrolls();
     presenter_->Invalidate();
@@ -129,7 +90,7 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
   // ---- Full-screen mode ----
   void LeaveScreen() override { screen_.Leave(); }
   void Beep() override {
-    if (screen_.in_screen()) beep();
+    if (screen_.in_screen()) screen_.Beep();
   }
 
   void EnterScreen() override { Reenter(); }
@@ -191,7 +152,7 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
   // ---- The terminal's own state ----
   void Present() {
     if (!screen_.in_screen()) return;
-    presenter_->Present(*bios_);
+    screen_.Write(presenter_->Present(*bios_, screen_.rows(), screen_.cols()));
     last_present_ms_ = NowMs();
   }
 
@@ -254,7 +215,7 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
     if (events.resized && FollowTerminalSize()) Present();
   }
 
-  // Curses takes the terminal's present size; true (and a resize to report) when it changed.
+  // The terminal's present size taken; true (and a resize to report) when it changed.
   bool FollowTerminalSize() {
     if (!screen_.FollowSize()) return false;
     presenter_->Invalidate();
@@ -265,7 +226,7 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
   TerminalScreen screen_;
   std::unique_ptr<class VideoBios> bios_;
   std::unique_ptr<Presenter> presenter_;
-  std::unique_ptr<CursesInput> input_;
+  std::unique_ptr<KeyReader> input_;
   InputOptions input_options_;
   PrinterPort printer_;
   PosixFileSystem files_;

@@ -1,192 +1,479 @@
 #include "platform/terminal_present.h"
 
-#include <curses.h>
+#include <string.h>
 
 #include <algorithm>
-#include <string_view>
 
 #include "platform/terminal_glyphs.h"
 
 namespace {
 
-// The notice, broken into lines of at most `width` columns at its spaces.
-void DrawNotice(int width) {
-  std::string_view rest = kEnlargeNotice;
-  for (int row = 0; !rest.empty() && row < LINES; ++row) {
-    size_t take = std::min(rest.size(), static_cast<size_t>(std::max(width, 1)));
-    if (take < rest.size()) {
-      size_t space = rest.rfind(' ', take);
-      if (space != std::string_view::npos && space > 0) take = space;
-    }
-    mvwaddnstr(stdscr, row, 0, rest.data(), static_cast<int>(take));
-    rest.remove_prefix(take);
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+constexpr int kCols = kScreenColumns;
+
+// A stand-in for a line-drawing character the terminal cannot draw.
+char PlainLineGraphic(char name) {
+  switch (name) {
+    case 'q':
+      return '-';
+    case 'x':
+      return '|';
+    case 'a':
+      return ':';
+    case '0':
+      return '#';
+    default:
+      return '+';  // corners, tees and the cross
   }
+}
+
+// An SGR 0 resets the colours as well (ECMA-48): a terminal whose attribute reset is one
+// takes no separate colour reset after it.
+bool ResetsColours(std::string_view s) {
+  return s.find("\033[m") != std::string_view::npos ||
+         s.find("\033[0m") != std::string_view::npos ||
+         s.find("\033[0;") != std::string_view::npos;
+}
+
+void AppendUtf8(char32_t c, char* out, uint8_t* size) {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    *size = 1;
+  } else if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    *size = 2;
+  } else if (c < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    *size = 3;
+  } else {
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    *size = 4;
+  }
+}
+
+void Shorter(std::string* best, std::string candidate) {
+  if (!candidate.empty() && (best->empty() || candidate.size() < best->size())) {
+    *best = std::move(candidate);
+  }
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  if (s.empty()) return out;
+  out.reserve(s.size() * static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
 }
 
 }  // namespace
 
-Presenter::Presenter(const TerminalTraits& traits) : traits_(traits) {
-  for (int a = 0; a < 256; ++a) {
-    styles_[a] = CursesStyleFor(static_cast<uint8_t>(a), blink_, traits_.display, traits_.pairs);
+Presenter::Presenter(const TerminalCaps& caps, const PresentTraits& traits)
+    : caps_(caps), traits_(traits) {
+  sgr0_resets_colours_ = ResetsColours(caps_.sgr0);
+  sgr0_ends_acs_ = !caps_.rmacs.empty() && caps_.sgr0.find(caps_.rmacs) != std::string::npos;
+  out_.reserve(8192);
+  BuildGlyphs();
+  BuildPens(blink_);
+}
+
+void Presenter::BuildGlyphs() {
+  for (int b = 0; b < 256; ++b) {
+    Glyph& g = glyphs_[b];
+    OutputGlyph glyph = GlyphFor(static_cast<uint8_t>(b), traits_.utf8);
+    g.acs = false;
+    if (glyph.line_graphics) {
+      char name = static_cast<char>(glyph.ch);
+      char drawn = caps_.acs[static_cast<unsigned char>(name) & 0x7F];
+      if (drawn != 0 && !caps_.smacs.empty()) {
+        g.bytes[0] = drawn;
+        g.acs = true;
+      } else {
+        g.bytes[0] = PlainLineGraphic(name);
+      }
+      g.size = 1;
+    } else {
+      AppendUtf8(glyph.ch, g.bytes, &g.size);
+    }
   }
-  pair_ready_.assign(LastPairOf(PairPlanFor(traits_.display, traits_.pairs)) + 1, false);
+}
+
+void Presenter::BuildPens(bool blink) {
+  for (int a = 0; a < 256; ++a) {
+    CursesStyle s = CursesStyleFor(static_cast<uint8_t>(a), blink, traits_.display, traits_.pairs);
+    Pen p;
+    if (!s.blank) {
+      if (s.pair != 0) {
+        p.fg = s.fg;
+        p.bg = s.bg;
+      }
+      p.bold = s.bold;
+      p.underline = s.underline;
+      p.reverse = s.reverse;
+      p.blink = s.blink;
+    }
+    pens_[a] = p;
+    blank_[a] = s.blank;
+  }
 }
 
 void Presenter::Invalidate() {
-  erase_ = true;  // at the next Present: stdscr changes there only, or getch would show it
+  clear_ = true;
   notice_shown_ = false;
-  cursor_ = -1;
-  for (Shown& s : shown_) s.valid = false;
+  cursor_shown_ = -1;
+  Forget();
 }
 
-void Presenter::Present(VideoBios& bios) {
+void Presenter::Forget() {
+  std::fill(known_.begin(), known_.end(), false);
+  cur_row_ = cur_col_ = -1;
+  pen_known_ = false;
+  acs_known_ = false;
+}
+
+std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
+  out_.clear();
   std::vector<ScrollEvent> scrolls = bios.TakeScrolls();
-  if (LINES < kMinTerminalRows || COLS < kMinTerminalColumns) {
-    ShowNotice();
-    return;
+  if (rows < kMinTerminalRows || cols < kMinTerminalColumns) {
+    ShowNotice(rows, cols);
+    return out_;
   }
-  if (notice_shown_) Invalidate();
-  if (shown_.size() != static_cast<size_t>(kScreenColumns) * LINES) {
-    shown_.assign(static_cast<size_t>(kScreenColumns) * LINES, Shown{});
-    erase_ = true;
-  }
-  if (erase_) {
-    werase(stdscr);
-    erase_ = false;
+  if (notice_shown_ || rows != rows_ || cols != cols_) {
+    notice_shown_ = false;
+    clear_ = true;
+    rows_ = rows;
+    cols_ = cols;
   }
   if (bios.blink() != blink_) {
     blink_ = bios.blink();
-    for (int a = 0; a < 256; ++a) {
-      styles_[a] = CursesStyleFor(static_cast<uint8_t>(a), blink_, traits_.display, traits_.pairs);
-      cells_[a].reset();
-    }
-    for (Shown& s : shown_) s.valid = false;
+    BuildPens(blink_);
+    std::fill(known_.begin(), known_.end(), false);
   }
-  int rows = std::min(bios.rows(), LINES);
-  for (const ScrollEvent& scroll : scrolls) ApplyScroll(scroll, rows);
-  DrawChanges(bios, rows, kScreenColumns);
-  PlaceCursor(bios, rows, kScreenColumns);
-  wnoutrefresh(stdscr);
-  doupdate();
+  if (clear_) {
+    shown_.assign(static_cast<size_t>(kCols) * rows_, Cell{});
+    known_.assign(shown_.size(), false);
+    Forget();
+    SetPen(Pen{}, false);
+    Put(caps_.clear);
+    cur_row_ = cur_col_ = 0;
+    clear_ = false;
+    scrolls.clear();
+  }
+  int shown_rows = std::min(bios.rows(), rows_);
+  for (const ScrollEvent& scroll : scrolls) ApplyScroll(scroll, shown_rows);
+  const Cell* memory = bios.memory();
+  for (int r = 0; r < shown_rows; ++r) DrawRow(memory + static_cast<ptrdiff_t>(r) * kCols, r);
+  PlaceCursor(bios, shown_rows);
+  return out_;
 }
 
-void Presenter::ShowNotice() {
-  if (!notice_shown_) {
-    werase(stdscr);
-    erase_ = false;
-    DrawNotice(COLS);
-    curs_set(0);
-    leaveok(stdscr, TRUE);
-    cursor_ = 0;
-    notice_shown_ = true;
-    for (Shown& s : shown_) s.valid = false;
+void Presenter::ShowNotice(int rows, int cols) {
+  if (notice_shown_ && rows == rows_ && cols == cols_) return;
+  rows_ = rows;
+  cols_ = cols;
+  Forget();
+  clear_ = false;
+  notice_shown_ = true;
+  SetPen(Pen{}, false);
+  Put(caps_.clear);
+  std::string_view rest = kEnlargeNotice;
+  int width = std::max(cols, 1);
+  for (int row = 0; !rest.empty() && row < rows; ++row) {
+    size_t take = std::min(rest.size(), static_cast<size_t>(width));
+    if (take < rest.size()) {
+      size_t space = rest.rfind(' ', take);
+      if (space != std::string_view::npos && space > 0) take = space;
+    }
+    PutParm(caps_.cup, row, 0);
+    Put(rest.substr(0, take));
+    rest.remove_prefix(take);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
   }
-  wnoutrefresh(stdscr);
-  doupdate();
+  if (cursor_shown_ != 0) Put(caps_.civis);
+  cursor_shown_ = 0;
+  cur_row_ = cur_col_ = -1;
+  // Everything is drawn anew once the window is large enough.
+  known_.assign(known_.size(), false);
 }
 
 void Presenter::ApplyScroll(const ScrollEvent& scroll, int rows) {
-  if (scroll.left != 0 || scroll.right != kScreenColumns - 1 || scroll.top < 0 ||
-      scroll.bottom >= rows || scroll.top > scroll.bottom || scroll.lines < 1) {
+  if (scroll.left != 0 || scroll.right != kCols - 1 || scroll.top < 0 || scroll.bottom >= rows ||
+      scroll.top > scroll.bottom || scroll.lines < 1) {
     return;  // not whole rows of the screen: the changed cells are drawn instead
   }
   int height = scroll.bottom - scroll.top + 1;
-  int n = std::min(scroll.lines, height);
-  wsetscrreg(stdscr, scroll.top, scroll.bottom);
-  scrollok(stdscr, TRUE);
-  wscrl(stdscr, scroll.up ? n : -n);
-  scrollok(stdscr, FALSE);
-  wsetscrreg(stdscr, 0, LINES - 1);
+  int n = scroll.lines;
+  if (n >= height) return;  // every row is drawn anew anyway
+  bool at_bottom = scroll.bottom == rows_ - 1;
 
-  // What was shown moves with the rows; the rows scrolled in are blank, not what memory holds.
-  auto row_of = [&](int r) { return shown_.begin() + static_cast<ptrdiff_t>(r) * kScreenColumns; };
+  // A scroll region: set it, scroll at its edge, set the whole screen again.
+  std::string region;
+  if (!caps_.csr.empty() && !caps_.cup.empty()) {
+    const std::string& step = scroll.up ? caps_.ind : caps_.ri;
+    if (!step.empty()) {
+      region = Parm(caps_.csr, scroll.top, scroll.bottom) +
+               Parm(caps_.cup, scroll.up ? scroll.bottom : scroll.top, 0) + Repeat(step, n) +
+               Parm(caps_.csr, 0, rows_ - 1);
+    }
+  }
+  // Lines deleted at one edge of the rows and inserted at the other, which keeps the rows
+  // below in place.
+  std::string by_lines;
+  auto del = [&] { return n == 1 && !caps_.dl1.empty() ? caps_.dl1 : Parm(caps_.dl, n); };
+  auto ins = [&] { return n == 1 && !caps_.il1.empty() ? caps_.il1 : Parm(caps_.il, n); };
+  if (!caps_.cup.empty() && (!caps_.dl.empty() || !caps_.dl1.empty()) &&
+      (!caps_.il.empty() || !caps_.il1.empty())) {
+    if (scroll.up) {
+      by_lines = Parm(caps_.cup, scroll.top, 0) + del();
+      if (!at_bottom) by_lines += Parm(caps_.cup, scroll.bottom - n + 1, 0) + ins();
+    } else {
+      if (!at_bottom) by_lines = Parm(caps_.cup, scroll.bottom - n + 1, 0) + del();
+      by_lines += Parm(caps_.cup, scroll.top, 0) + ins();
+    }
+  }
+  std::string best;
+  Shorter(&best, std::move(region));
+  Shorter(&best, std::move(by_lines));
+  if (best.empty()) return;  // no way to scroll: the changed cells are drawn instead
+
+  // The rows scrolled in are erased in the pen's background; beyond the 80 columns that
+  // stays, so the pen is the terminal's own there.
+  if (cols_ > kCols && pen_.bg != -1) SetPen(Pen{}, acs_);
+  Put(best);
+  cur_row_ = cur_col_ = -1;
+
+  // What was shown moves with the rows; the rows scrolled in are not what memory holds.
+  auto at = [&](int r) { return static_cast<ptrdiff_t>(r) * kCols; };
+  auto move_row = [&](int to, int from) {
+    std::copy_n(shown_.begin() + at(from), kCols, shown_.begin() + at(to));
+    std::copy_n(known_.begin() + at(from), kCols, known_.begin() + at(to));
+  };
+  auto forget_row = [&](int r) { std::fill_n(known_.begin() + at(r), kCols, false); };
   if (scroll.up) {
     for (int r = scroll.top; r <= scroll.bottom; ++r) {
       if (r + n <= scroll.bottom) {
-        std::copy(row_of(r + n), row_of(r + n) + kScreenColumns, row_of(r));
+        move_row(r, r + n);
       } else {
-        std::fill(row_of(r), row_of(r) + kScreenColumns, Shown{});
+        forget_row(r);
       }
     }
   } else {
     for (int r = scroll.bottom; r >= scroll.top; --r) {
       if (r - n >= scroll.top) {
-        std::copy(row_of(r - n), row_of(r - n) + kScreenColumns, row_of(r));
+        move_row(r, r - n);
       } else {
-        std::fill(row_of(r), row_of(r) + kScreenColumns, Shown{});
+        forget_row(r);
       }
     }
   }
 }
 
-int Presenter::PairFor(const CursesStyle& style) {
-  if (style.pair <= 0 || style.pair >= static_cast<int>(pair_ready_.size())) return 0;
-  if (!pair_ready_[style.pair]) {
-    init_pair(static_cast<short>(style.pair), static_cast<short>(style.fg),
-              static_cast<short>(style.bg));
-    pair_ready_[style.pair] = true;
-  }
-  return style.pair;
+bool Presenter::Erases(const Pen& pen) const {
+  if (caps_.el.empty() || pen.underline || pen.reverse) return false;
+  if (pen.bg == -1) return true;
+  return caps_.bce && cols_ == kCols;  // beyond the 80 columns the terminal's own background
 }
 
-const cchar_t& Presenter::CursesCellFor(Cell cell) {
-  std::unique_ptr<CellRow>& row = cells_[cell.attr];
-  if (!row) row = std::make_unique<CellRow>();
-  cchar_t& made = row->cells[cell.ch];
-  if (row->made[cell.ch]) return made;
-  const CursesStyle& style = styles_[cell.attr];
-  wchar_t text[2] = {L' ', L'\0'};
-  attr_t attrs = A_NORMAL;
-  int pair = 0;
-  if (!style.blank) {
-    OutputGlyph glyph = GlyphFor(cell.ch, traits_.utf8);
-    text[0] = static_cast<wchar_t>(glyph.ch);
-    if (glyph.line_graphics) {
-      chtype acs = NCURSES_ACS(glyph.ch);
-      text[0] = static_cast<wchar_t>(acs & A_CHARTEXT);
-      attrs |= acs & A_ALTCHARSET;
-    }
-    if (style.bold) attrs |= A_BOLD;
-    if (style.underline) attrs |= A_UNDERLINE;
-    if (style.reverse) attrs |= A_REVERSE;
-    if (style.blink) attrs |= A_BLINK;
-    pair = PairFor(style);
-  }
-  setcchar(&made, text, attrs, static_cast<short>(pair), nullptr);
-  row->made.set(cell.ch);
-  return made;
-}
+void Presenter::DrawRow(const Cell* line, int r) {
+  Cell* shown = shown_.data() + static_cast<ptrdiff_t>(r) * kCols;
+  auto known = known_.begin() + static_cast<ptrdiff_t>(r) * kCols;
+  auto same = [&](int c) { return known[c] && shown[c] == line[c]; };
+  int c = 0;
+  while (c < kCols && same(c)) ++c;
+  if (c == kCols) return;
 
-void Presenter::DrawChanges(const VideoBios& bios, int rows, int cols) {
-  const Cell* memory = bios.memory();
-  cchar_t run[kScreenColumns];
-  for (int r = 0; r < rows; ++r) {
-    const Cell* line = memory + static_cast<ptrdiff_t>(r) * kScreenColumns;
-    Shown* shown = shown_.data() + static_cast<ptrdiff_t>(r) * kScreenColumns;
-    int c = 0;
-    while (c < cols) {
-      if (shown[c].valid && shown[c].cell == line[c]) {
-        ++c;
-        continue;
+  // The blank tail: from tail on, spaces in one pen.
+  const Pen& last_pen = pens_[line[kCols - 1].attr];
+  auto is_blank = [&](const Cell& cell) { return blank_[cell.attr] || cell.ch == ' '; };
+  int tail = kCols;
+  if (Erases(last_pen)) {
+    while (tail > 0 && is_blank(line[tail - 1]) && pens_[line[tail - 1].attr] == last_pen) --tail;
+  }
+  cur_line_ = line;
+  cur_shown_row_ = r;
+  for (; c < kCols; ++c) {
+    if (same(c)) continue;
+    if (c >= tail) {
+      int changed = 0;
+      for (int k = c; k < kCols; ++k) changed += same(k) ? 0 : 1;
+      if (changed > static_cast<int>(caps_.el.size())) {
+        MoveTo(r, c);
+        SetPen(last_pen, acs_);
+        Put(caps_.el);
+        for (int k = c; k < kCols; ++k) {
+          shown[k] = line[k];
+          known[k] = true;
+        }
+        break;
       }
-      int start = c, n = 0;
-      for (; c < cols && !(shown[c].valid && shown[c].cell == line[c]); ++c) {
-        run[n++] = CursesCellFor(line[c]);
-        shown[c] = Shown{line[c], true};
-      }
-      mvwadd_wchnstr(stdscr, r, start, run, n);
     }
+    if (caps_.am && !caps_.xenl && cols_ == kCols && r == rows_ - 1 && c == kCols - 1) {
+      // Writing the last cell would scroll the screen.
+      shown[c] = line[c];
+      known[c] = true;
+      break;
+    }
+    const Glyph& g = blank_[line[c].attr] ? glyphs_[' '] : glyphs_[line[c].ch];
+    MoveTo(r, c);
+    SetPen(pens_[line[c].attr], g.acs);
+    out_.append(g.bytes, g.size);
+    shown[c] = line[c];
+    known[c] = true;
+    ++cur_col_;
+    if (cur_col_ >= cols_) cur_row_ = cur_col_ = -1;  // at the margin: where it is depends
+  }
+  cur_line_ = nullptr;
+}
+
+void Presenter::MoveTo(int row, int col) {
+  if (row == cur_row_ && col == cur_col_) return;
+  if (!caps_.msgr && (pen_.underline || pen_.reverse || pen_.blink || pen_.bold)) {
+    SetPen(Pen{}, acs_);
+  }
+  std::string best = Parm(caps_.cup, row, col);
+  if (row == 0 && col == 0) Shorter(&best, caps_.home);
+  if (cur_row_ >= 0) {
+    if (row == cur_row_) {
+      if (col < cur_col_) {
+        int n = cur_col_ - col;
+        if (col == 0) Shorter(&best, caps_.cr);
+        if (n <= 4) Shorter(&best, Repeat(caps_.cub1, n));
+        if (!caps_.cub.empty()) Shorter(&best, Parm(caps_.cub, n));
+      } else {
+        int n = col - cur_col_;
+        if (n <= 4) Shorter(&best, Repeat(caps_.cuf1, n));
+        if (!caps_.cuf.empty()) Shorter(&best, Parm(caps_.cuf, n));
+        // Writing the cells between again, when they are known and in the pen.
+        if (cur_line_ != nullptr && cur_shown_row_ == row && n <= 8) {
+          std::string over;
+          const Cell* shown = shown_.data() + static_cast<ptrdiff_t>(row) * kCols;
+          auto known = known_.begin() + static_cast<ptrdiff_t>(row) * kCols;
+          bool ok = true;
+          for (int k = cur_col_; k < col && ok; ++k) {
+            const Cell& cell = cur_line_[k];
+            const Glyph& g = blank_[cell.attr] ? glyphs_[' '] : glyphs_[cell.ch];
+            ok = known[k] && shown[k] == cell && pens_[cell.attr] == pen_ && pen_known_ &&
+                 g.acs == acs_ && acs_known_;
+            over.append(g.bytes, g.size);
+          }
+          if (ok) Shorter(&best, std::move(over));
+        }
+      }
+      if (!caps_.hpa.empty()) Shorter(&best, Parm(caps_.hpa, col));
+    } else if (col == cur_col_) {
+      int n = row - cur_row_;
+      if (n > 0) {
+        if (n <= 4) Shorter(&best, Repeat(caps_.cud1, n));
+        if (!caps_.cud.empty()) Shorter(&best, Parm(caps_.cud, n));
+      } else {
+        if (-n <= 4) Shorter(&best, Repeat(caps_.cuu1, -n));
+        if (!caps_.cuu.empty()) Shorter(&best, Parm(caps_.cuu, -n));
+      }
+      if (!caps_.vpa.empty()) Shorter(&best, Parm(caps_.vpa, row));
+    } else if (col == 0 && row > cur_row_ && row - cur_row_ <= 4 && !caps_.cr.empty() &&
+               !caps_.cud1.empty()) {
+      Shorter(&best, caps_.cr + Repeat(caps_.cud1, row - cur_row_));
+    }
+  }
+  Put(best);
+  cur_row_ = row;
+  cur_col_ = col;
+}
+
+std::string Presenter::PenChange(const Pen& pen, bool acs, bool* acs_after) const {
+  std::string s;
+  Pen now = pen_;
+  bool colours_known = pen_known_;
+  bool acs_now = acs_;
+  bool acs_known = acs_known_;
+  bool off = !pen_known_ || (now.bold && !pen.bold) || (now.underline && !pen.underline) ||
+             (now.reverse && !pen.reverse) || (now.blink && !pen.blink);
+  if (off) {
+    s = caps_.sgr0;
+    if (sgr0_ends_acs_) {
+      acs_now = false;
+      acs_known = true;
+    }
+    if (sgr0_resets_colours_ || caps_.colors == 0) {
+      now.fg = now.bg = -1;
+      colours_known = true;
+    }
+    now.bold = now.underline = now.reverse = now.blink = false;
+  }
+  if (pen.bold && !now.bold) s += caps_.bold;
+  if (pen.underline && !now.underline) s += caps_.smul;
+  if (pen.reverse && !now.reverse) s += caps_.rev;
+  if (pen.blink && !now.blink) s += caps_.blink;
+  if (!colours_known || pen.fg != now.fg || pen.bg != now.bg) {
+    bool to_default = pen.fg == -1 || pen.bg == -1;
+    if (!colours_known || (to_default && (now.fg != pen.fg || now.bg != pen.bg))) {
+      if (!caps_.op.empty()) {
+        s += caps_.op;
+        now.fg = now.bg = -1;
+      }
+    }
+    if (pen.fg != -1 && (pen.fg != now.fg || !colours_known) && !caps_.setaf.empty()) {
+      s += Parm(caps_.setaf, pen.fg);
+    }
+    if (pen.bg != -1 && (pen.bg != now.bg || !colours_known) && !caps_.setab.empty()) {
+      s += Parm(caps_.setab, pen.bg);
+    }
+  }
+  if (!acs_known || acs != acs_now) s += acs ? caps_.smacs : caps_.rmacs;
+  *acs_after = acs;
+  return s;
+}
+
+void Presenter::SetPen(const Pen& pen, bool acs) {
+  if (pen_known_ && pen == pen_ && acs_known_ && acs == acs_) return;
+  bool acs_after = acs;
+  std::string change = PenChange(pen, acs, &acs_after);
+  // The whole set of attributes in one sgr, when that is shorter than a reset and additions.
+  if (!caps_.sgr.empty() && (!pen_known_ || change.find(caps_.sgr0) == 0)) {
+    bool has_acs = caps_.sgr.find("%p9") != std::string::npos;
+    std::string alt = ExpandCap(caps_.sgr, 0, pen.underline ? 1 : 0, pen.reverse ? 1 : 0,
+                                pen.blink ? 1 : 0, 0, pen.bold ? 1 : 0, 0, 0,
+                                has_acs && acs ? 1 : 0);
+    if (!alt.empty()) {
+      bool resets = ResetsColours(alt) || caps_.colors == 0;
+      if (resets) {
+        if (pen.fg != -1 || pen.bg != -1) {
+          if (pen.fg != -1) alt += Parm(caps_.setaf, pen.fg);
+          if (pen.bg != -1) alt += Parm(caps_.setab, pen.bg);
+        }
+        if (!has_acs && acs) alt += caps_.smacs;
+        if (!has_acs && !acs) alt += caps_.rmacs;
+        if (alt.size() < change.size()) change = std::move(alt);
+      }
+    }
+  }
+  Put(change);
+  pen_ = pen;
+  pen_known_ = true;
+  acs_ = acs_after;
+  acs_known_ = true;
+}
+
+void Presenter::PlaceCursor(const VideoBios& bios, int rows) {
+  bool visible = bios.cursor_visible() && bios.cursor_row() < rows && bios.cursor_col() < kCols;
+  if (visible) {
+    MoveTo(bios.cursor_row(), bios.cursor_col());
+    if (cursor_shown_ != 1) Put(caps_.cnorm);
+    cursor_shown_ = 1;
+  } else {
+    if (cursor_shown_ != 0) Put(caps_.civis);
+    cursor_shown_ = 0;
   }
 }
 
-void Presenter::PlaceCursor(const VideoBios& bios, int rows, int cols) {
-  bool visible = bios.cursor_visible() && bios.cursor_row() < rows && bios.cursor_col() < cols;
-  int want = visible ? 1 : 0;
-  if (want != cursor_) {
-    curs_set(want);
-    leaveok(stdscr, visible ? FALSE : TRUE);
-    cursor_ = want;
-  }
-  if (visible) wmove(stdscr, bios.cursor_row(), bios.cursor_col());
+std::string Presenter::Parm(const std::string& cap, int a) const { return ExpandCap(cap, a); }
+
+std::string Presenter::Parm(const std::string& cap, int a, int b) const {
+  return ExpandCap(cap, a, b);
 }
+
+void Presenter::PutParm(const std::string& cap, int a, int b) { Put(Parm(cap, a, b)); }

@@ -1,60 +1,102 @@
-// Presents video memory on the terminal: BIOS scrolls go out as terminal scrolls, then the
-// cells that differ from what was presented last are handed to curses, then one update.
+// Presents video memory on the terminal. The presenter keeps the cells the terminal shows,
+// compares them with video memory and builds one buffer of terminfo sequences that brings the
+// terminal up to date: BIOS scrolls as terminal scrolls (a scroll region or line insertion and
+// deletion, whichever is shorter), then the changed cells with the shortest cursor movements
+// and only the attribute changes they need, blank tails as erase to end of line.
 #pragma once
 
-#include <curses.h>
-
 #include <array>
-#include <bitset>
-#include <memory>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/terminal_caps.h"
 #include "platform/terminal_colours.h"
-#include "platform/terminal_screen.h"
 #include "platform/video_bios.h"
 
 inline constexpr int kMinTerminalColumns = 80;
 inline constexpr int kMinTerminalRows = 24;
 inline constexpr char kEnlargeNotice[] = "Please enlarge the window to at least 80 x 24";
 
+/// What the presenter needs to know of the terminal besides its entry.
+struct PresentTraits {
+  bool utf8 = false;
+  DisplayClass display = DisplayClass::kMonochrome;
+  int pairs = 0;  // colour combinations the terminal offers (colours squared, capped)
+};
+
 class Presenter {
  public:
-  explicit Presenter(const TerminalTraits& traits);
+  Presenter(const TerminalCaps& caps, const PresentTraits& traits);
 
-  /// Brings the terminal up to date with the adapter's video memory and cursor.
-  void Present(VideoBios& bios);
-  /// The next Present draws every cell (the terminal was cleared, resized or taken back).
+  /// The bytes that bring a terminal of rows x cols up to date with the adapter's video
+  /// memory and cursor; empty when nothing changed. Valid until the next call.
+  std::string_view Present(VideoBios& bios, int rows, int cols);
+  /// The next Present clears the terminal and draws every cell (it was cleared, resized or
+  /// taken back).
   void Invalidate();
 
  private:
-  struct Shown {
-    Cell cell;
-    bool valid = false;
+  // What the terminal's pen is: the attributes text is written with.
+  struct Pen {
+    int fg = -1, bg = -1;  // terminal colours, -1 the terminal's own
+    bool bold = false, underline = false, reverse = false, blink = false;
+    bool operator==(const Pen&) const = default;
+  };
+  // A cell as it goes out: its glyph's bytes and the pen it is drawn with.
+  struct Glyph {
+    char bytes[4];
+    uint8_t size;
+    bool acs;  // through the alternate character set
   };
 
-  void ShowNotice();
+  void BuildGlyphs();
+  void BuildPens(bool blink);
+  void ShowNotice(int rows, int cols);
   void ApplyScroll(const ScrollEvent& scroll, int rows);
-  void DrawChanges(const VideoBios& bios, int rows, int cols);
-  void PlaceCursor(const VideoBios& bios, int rows, int cols);
-  /// The colour pair of a style, set up on first use.
-  int PairFor(const CursesStyle& style);
-  /// What curses is given for a cell.
-  const cchar_t& CursesCellFor(Cell cell);
+  void DrawRow(const Cell* line, int r);
+  void PlaceCursor(const VideoBios& bios, int rows);
 
-  TerminalTraits traits_;
-  std::vector<Shown> shown_;  // 80 per row, for the rows of the terminal
-  bool notice_shown_ = false;
-  bool erase_ = false;  // stdscr is to be cleared before the next drawing
+  void MoveTo(int row, int col);
+  /// Sets the pen and the character set for the next glyphs.
+  void SetPen(const Pen& pen, bool acs);
+  /// The bytes from the pen now to `pen`: a reset where an attribute goes off, then what
+  /// is added; *acs_after the character set after them.
+  std::string PenChange(const Pen& pen, bool acs, bool* acs_after) const;
+  /// Erase to end of line draws blanks in this pen.
+  bool Erases(const Pen& pen) const;
+  void Put(std::string_view s) { out_.append(s); }
+  void PutParm(const std::string& cap, int a, int b);
+  std::string Parm(const std::string& cap, int a) const;
+  std::string Parm(const std::string& cap, int a, int b) const;
+  void Forget();  // nothing shown is known
+
+  TerminalCaps caps_;
+  PresentTraits traits_;
+  bool sgr0_resets_colours_ = false;
+  bool sgr0_ends_acs_ = false;
+  std::array<Glyph, 256> glyphs_{};
+  std::array<Pen, 256> pens_{};  // of each attribute byte under the blink toggle
+  std::array<bool, 256> blank_{};  // the attribute shows no glyph (monochrome, fg == bg)
   bool blink_ = true;
-  int cursor_ = -1;  // the visibility last set: 0 hidden, 1 shown, -1 not set yet
-  std::array<CursesStyle, 256> styles_{};
-  // What curses is given for each character in an attribute, made the first time the pair is
-  // drawn: a document uses a handful of attributes, and a page turn hands curses 1,800 cells.
-  struct CellRow {
-    std::array<cchar_t, 256> cells;
-    std::bitset<256> made;
-  };
-  std::array<std::unique_ptr<CellRow>, 256> cells_;
-  std::vector<bool> pair_ready_;
+
+  std::string out_;
+  int rows_ = 0, cols_ = 0;  // the terminal's size as last presented
+  std::vector<Cell> shown_;  // 80 per row
+  std::vector<bool> known_;  // shown_ holds what the terminal shows
+  bool clear_ = true;        // the terminal is to be cleared first
+  bool notice_shown_ = false;
+  // The terminal's state as last written; unknown ones are set before use.
+  int cur_row_ = -1, cur_col_ = -1;
+  Pen pen_;
+  bool pen_known_ = false;
+  bool colours_known_ = false;
+  bool acs_ = false;
+  bool acs_known_ = false;
+  int cursor_shown_ = -1;  // 0 hidden, 1 shown, -1 not set yet
+  // The video memory row being drawn, for rewriting cells instead of moving over them.
+  const Cell* cur_line_ = nullptr;
+  int cur_shown_row_ = -1;
 };

@@ -11,55 +11,43 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/terminal_signals.h"
 
 namespace {
 
 constexpr char kMetaSendsEscOn[] = "\033[?1036h";
 constexpr char kMetaSendsEscOff[] = "\033[?1036l";
-constexpr int kEscDelayMs = 50;
 
-// A terminfo string capability without its padding ("$<5>"), empty when the terminal has none.
-std::string Capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
-  std::string out;
-  for (const char* p = value; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* close = strchr(p, '>');
-      if (close != nullptr) {
-        p = close;
-        continue;
-      }
-    }
-    out.push_back(*p);
+// What hands the terminal back: plain colours, the cursor at the bottom left, the cursor keys
+// in their normal form, the normal screen, then the cursor shown. Shown last: a terminal that
+// saves the cursor's visibility with the alternate screen brings back, on leaving it, the
+// hidden cursor of a screen entered again (after a stop or a child program).
+std::string RestoreBytes(const TerminalCaps& caps, int rows, bool xterm) {
+  std::string bytes = caps.sgr0 + caps.op;
+  if (!caps.cup.empty()) {
+    const char* moved = tiparm(caps.cup.c_str(), rows > 0 ? rows - 1 : 0, 0);
+    if (moved != nullptr) bytes += WithoutPadding(moved);
   }
-  return out;
-}
-
-// What hands the terminal back without curses: plain colours, the cursor at the bottom left,
-// the cursor keys in their normal form, the normal screen, then the cursor shown. Shown last:
-// a terminal that saves the cursor's visibility with the alternate screen brings back, on
-// leaving it, the hidden cursor of a screen entered again (after a stop or a child program).
-std::string RestoreBytes(int rows, bool xterm) {
-  std::string bytes = Capability("sgr0") + Capability("op");
-  const char* cup = tigetstr("cup");
-  if (cup != nullptr && cup != reinterpret_cast<const char*>(-1)) {
-    const char* moved = tiparm(cup, rows > 0 ? rows - 1 : 0, 0);
-    if (moved != nullptr) bytes += moved;
-  }
-  bytes += Capability("rmkx") + Capability("rmcup") + Capability("cnorm");
+  bytes += caps.rmkx + caps.rmcup + caps.cnorm;
   if (xterm) bytes += kMetaSendsEscOff;
   return bytes;
 }
 
-// A stream opened on fd, or fd alone when the stream could not be opened.
-void CloseStream(FILE* stream, int fd) {
-  if (stream != nullptr) {
-    fclose(stream);
-  } else if (fd >= 0) {
-    close(fd);
-  }
+// Raw mode: no echo, no line editing, no signal or flow-control keys, CR as it comes, and
+// output as written (a line feed moves down only).
+termios RawModes(const termios& user) {
+  termios t = user;
+  t.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF |
+                                      PARMRK);
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
 }
 
 bool Fail(std::string* error, std::string message) {
@@ -70,7 +58,7 @@ bool Fail(std::string* error, std::string message) {
 }  // namespace
 
 bool TerminalScreen::Start(std::string* error) {
-  if (Open(error) && StartCurses(error)) return true;
+  if (Open(error) && StartTerminfo(error)) return true;
   Stop();
   return false;
 }
@@ -99,87 +87,50 @@ bool TerminalScreen::Open(std::string* error) {
   return true;
 }
 
-bool TerminalScreen::StartCurses(std::string* error) {
+bool TerminalScreen::StartTerminfo(std::string* error) {
   const char* term = getenv("TERM");
   if (term == nullptr || *term == '\0') return Fail(error, "TERM is not set");
   traits_.xterm = strncmp(term, "xterm", 5) == 0;
 
-  int out_fd = fcntl(tty_fd_, F_DUPFD_CLOEXEC, 3);
-  int in_fd = fcntl(tty_fd_, F_DUPFD_CLOEXEC, 3);
-  FILE* out = out_fd >= 0 ? fdopen(out_fd, "w") : nullptr;
-  FILE* in = in_fd >= 0 ? fdopen(in_fd, "r") : nullptr;
-  OnTeardown([out, in, out_fd, in_fd] {
-    CloseStream(out, out_fd);
-    CloseStream(in, in_fd);
-  });
-  if (out == nullptr || in == nullptr) return Fail(error, "cannot open the terminal's streams");
-
-  SCREEN* screen = newterm(nullptr, out, in);
-  if (screen == nullptr) return Fail(error, std::string("unknown terminal type \"") + term + "\"");
-  curses_ = screen;
-  in_screen_ = true;
-  OnTeardown([this, screen] {
+  int status = 0;
+  if (setupterm(term, tty_fd_, &status) != OK) {
+    return Fail(error, std::string("unknown terminal type \"") + term + "\"");
+  }
+  terminfo_ = true;
+  OnTeardown([this] {
     Leave();
-    delscreen(screen);
-    curses_ = nullptr;
+    del_curterm(cur_term);
+    terminfo_ = false;
   });
-  if (Capability("cup").empty()) {
+  caps_ = TerminalCaps::FromTerminfo();
+  if (caps_.cup.empty()) {
     return Fail(error, std::string("the terminal \"") + term + "\" cannot place the cursor");
   }
-
-  traits_.display = DisplayClassFor(tigetnum("colors"), getenv("NO_COLOR") != nullptr);
-  if (traits_.display != DisplayClass::kMonochrome && has_colors()) {
-    start_color();
-    traits_.pairs = COLOR_PAIRS;
-    // ncurses indexes its pairs by pointers into a table it reallocates as it grows: setting
-    // the highest pair first sizes the table once, before the index holds anything.
-    int last_pair = LastPairOf(PairPlanFor(traits_.display, traits_.pairs));
-    if (last_pair > 0) init_pair(static_cast<short>(last_pair), COLOR_WHITE, COLOR_BLACK);
-    use_default_colors();  // pair 0, the blank around the screen, keeps the user's colours
+  traits_.display = DisplayClassFor(caps_.colors, getenv("NO_COLOR") != nullptr);
+  if (traits_.display != DisplayClass::kMonochrome && !caps_.setaf.empty() &&
+      !caps_.setab.empty()) {
+    traits_.pairs = std::max(tigetnum("pairs"), 0);
   }
-  if (getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);
+  ReadSize(&rows_, &cols_);
+  running_modes_ = RawModes(user_modes_);
   SetModes();
-  def_prog_mode();
-  if (traits_.xterm) Write(kMetaSendsEscOn);
-  // ncurses writes cursor movements one by one until the first endwin; after it, each update
-  // goes out in one write.
-  endwin();
-  refresh();
   ArmRestore();
   return true;
 }
 
+// Raw mode, the alternate screen, the keypad in its application form, the line-drawing set
+// enabled, and on xterm Alt as Esc (with the meta bit Alt would send eight-bit bytes).
 void TerminalScreen::SetModes() {
-  raw();  // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as keys
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  // With the keypad in application mode terminfo knows only the ESC O forms of the cursor
-  // keys; some terminals send the ESC [ forms all the same.
-  static constexpr struct {
-    const char* sequence;
-    int key;
-  } kNormalCursorKeys[] = {
-      {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT},
-      {"\033[D", KEY_LEFT}, {"\033[H", KEY_HOME}, {"\033[F", KEY_END},
-  };
-  for (const auto& k : kNormalCursorKeys)
-    if (key_defined(k.sequence) == 0) define_key(k.sequence, k.key);
-  // On xterm meta mode would make Alt send eight-bit bytes; there Alt sends Esc instead.
-  if (!traits_.xterm) meta(stdscr, TRUE);
-  // Each update is one doupdate after the keys at hand are taken: no checks for typed-ahead
-  // keys in the middle of it.
-  typeahead(-1);
-  idlok(stdscr, TRUE);
-  scrollok(stdscr, FALSE);
-  leaveok(stdscr, FALSE);
+  tcsetattr(tty_fd_, TCSADRAIN, &running_modes_);
+  std::string bytes = caps_.smcup + caps_.smkx + caps_.enacs;
+  if (traits_.xterm) bytes += kMetaSendsEscOn;
+  Write(bytes);
+  in_screen_ = true;
 }
 
 void TerminalScreen::ArmRestore() {
-  termios running{};
-  if (tcgetattr(tty_fd_, &running) != 0) running = user_modes_;
-  SetTerminalRestore(tty_fd_, RestoreBytes(LINES, traits_.xterm), user_modes_, running);
+  SetTerminalRestore(tty_fd_, RestoreBytes(caps_, rows_, traits_.xterm), user_modes_,
+                     running_modes_);
 }
 
 void TerminalScreen::Stop() {
@@ -193,22 +144,15 @@ void TerminalScreen::Stop() {
 void TerminalScreen::Leave() {
   if (!in_screen_) return;
   ClearTerminalRestore();
-  curs_set(1);
-  endwin();
-  Write(Capability("cnorm"));  // again after the switch to the normal screen (RestoreBytes)
-  if (traits_.xterm) Write(kMetaSendsEscOff);
+  Write(RestoreBytes(caps_, rows_, traits_.xterm));
   tcsetattr(tty_fd_, TCSADRAIN, &user_modes_);
   in_screen_ = false;
 }
 
 void TerminalScreen::Enter() {
-  if (in_screen_ || curses_ == nullptr) return;
-  reset_prog_mode();
+  if (in_screen_ || !terminfo_) return;
   SetModes();
-  if (traits_.xterm) Write(kMetaSendsEscOn);
   FollowSize();
-  clearok(curscr, TRUE);
-  in_screen_ = true;
   ArmRestore();
 }
 
@@ -223,11 +167,9 @@ bool TerminalScreen::ReadSize(int* rows, int* cols) const {
 
 bool TerminalScreen::FollowSize() {
   int rows, cols;
-  if (curses_ == nullptr || !ReadSize(&rows, &cols) || (rows == LINES && cols == COLS)) {
-    return false;
-  }
-  resize_term(rows, cols);
-  clearok(curscr, TRUE);
+  if (!terminfo_ || !ReadSize(&rows, &cols) || (rows == rows_ && cols == cols_)) return false;
+  rows_ = rows;
+  cols_ = cols;
   if (in_screen_) ArmRestore();
   return true;
 }

@@ -1,6 +1,6 @@
-// The terminal as ncurses drives it: /dev/tty, the curses screen and its modes, the colour
-// set-up, the bytes that hand the terminal back from a signal handler, and leaving and
-// entering full-screen mode.
+// The terminal through its terminfo entry: /dev/tty and its modes, the display class, the
+// bytes that hand the terminal back from a signal handler, and leaving and entering
+// full-screen mode.
 #pragma once
 
 #include <termios.h>
@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/terminal_colours.h"
+#include "platform/terminal_present.h"
 
 struct TerminalTraits {
   bool utf8 = false;
@@ -39,26 +40,34 @@ class TerminalScreen {
 
   /// The terminal's size now (from the tty); false when it cannot be read.
   bool ReadSize(int* rows, int* cols) const;
-  /// Makes curses take the terminal's size when it changed; true when it did.
+  /// Takes the terminal's size when it changed; true when it did.
   bool FollowSize();
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
 
   /// Writes bytes straight to the terminal.
   void Write(std::string_view bytes) const;
+  /// The terminal's bell.
+  void Beep() const { Write(caps_.bel); }
 
   int tty_fd() const { return tty_fd_; }
   const TerminalTraits& traits() const { return traits_; }
+  const TerminalCaps& caps() const { return caps_; }
 
  private:
   bool Open(std::string* error);
-  bool StartCurses(std::string* error);
+  bool StartTerminfo(std::string* error);
   void SetModes();
   void ArmRestore();
   void OnTeardown(std::function<void()> step) { teardown_.push_back(std::move(step)); }
 
   int tty_fd_ = -1;
-  void* curses_ = nullptr;  // the SCREEN
+  bool terminfo_ = false;  // the entry is set up
   bool in_screen_ = false;
+  int rows_ = 24, cols_ = 80;
   TerminalTraits traits_;
+  TerminalCaps caps_;
   termios user_modes_{};
+  termios running_modes_{};
   std::vector<std::function<void()>> teardown_;  // undone last first
 };

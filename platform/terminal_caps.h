@@ -1,0 +1,38 @@
+// The terminfo entry of the terminal, as far as the terminal platform needs it, read once
+// through ncurses' terminfo functions; and the expansion of its parameterised strings.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+/// The terminfo entry of the terminal in use, as far as presenting needs it. Strings are
+/// without padding; parameterised ones are kept raw and expanded with tiparm.
+struct TerminalCaps {
+  // Plain strings.
+  std::string clear, el, sgr0, op, bold, smul, rev, blink, smacs, rmacs, enacs;
+  std::string cr, home, cuu1, cud1, cub1, cuf1, il1, dl1, ind, ri;
+  std::string civis, cnorm, smcup, rmcup, smkx, rmkx, bel;
+  // Parameterised strings (raw terminfo text, padding included).
+  std::string cup, hpa, vpa, cuu, cud, cub, cuf, il, dl, csr, sgr, setaf, setab;
+  bool am = false;    // writing the last column wraps
+  bool xenl = false;  // ... only with the next character
+  bool bce = false;   // erasing fills with the current background
+  bool msgr = false;  // moving in standout mode is safe
+  int colors = 0;
+  /// The line-drawing characters the terminal has: acsc as pairs (vt100 name, its byte).
+  std::array<char, 128> acs{};
+
+  /// The entry of the terminal set up last (setupterm).
+  static TerminalCaps FromTerminfo();
+};
+
+/// The text of a terminfo capability without padding ("$<5>"); empty when absent.
+std::string TerminfoString(const char* name);
+/// s without its padding.
+std::string WithoutPadding(std::string_view s);
+
+/// A parameterised capability expanded with up to nine parameters, without its padding;
+/// empty when cap is.
+std::string ExpandCap(const std::string& cap, int p1, int p2 = 0, int p3 = 0, int p4 = 0,
+                      int p5 = 0, int p6 = 0, int p7 = 0, int p8 = 0, int p9 = 0);

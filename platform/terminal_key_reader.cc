@@ -1,0 +1,191 @@
+#include "platform/terminal_key_reader.h"
+
+#include <curses.h>
+#include <errno.h>
+#include <poll.h>
+#include <string.h>
+#include <term.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/terminal_keys.h"
+
+namespace {
+
+struct CapKey {
+  const char* name;
+  int code;
+};
+
+// The terminfo names of the keys with an ncurses code; the function keys come apart.
+constexpr CapKey kCapKeys[] = {
+    {"khome", KEY_HOME},     {"kcuu1", KEY_UP},     {"kpp", KEY_PPAGE},
+    {"kcub1", KEY_LEFT},     {"kcuf1", KEY_RIGHT},  {"kend", KEY_END},
+    {"kcud1", KEY_DOWN},     {"knp", KEY_NPAGE},    {"kich1", KEY_IC},
+    {"kdch1", KEY_DC},       {"kcbt", KEY_BTAB},    {"ka1", KEY_A1},
+    {"ka3", KEY_A3},         {"kb2", KEY_B2},       {"kc1", KEY_C1},
+    {"kc3", KEY_C3},         {"kbeg", KEY_BEG},     {"kfnd", KEY_FIND},
+    {"kslt", KEY_SELECT},    {"kHOM", KEY_SHOME},   {"kEND", KEY_SEND},
+    {"kLFT", KEY_SLEFT},     {"kRIT", KEY_SRIGHT},  {"kri", KEY_SR},
+    {"kind", KEY_SF},        {"kPRV", KEY_SPREVIOUS}, {"kNXT", KEY_SNEXT},
+    {"kIC", KEY_SIC},        {"kDC", KEY_SDC},      {"kent", KEY_ENTER},
+    {"kbs", KEY_BACKSPACE},
+};
+constexpr int kFunctionKeys = 63;
+
+constexpr struct {
+  const char* bytes;
+  int code;
+} kNormalCursorKeys[] = {
+    {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT},
+    {"\033[D", KEY_LEFT}, {"\033[H", KEY_HOME}, {"\033[F", KEY_END},
+};
+
+const char* KeyString(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1) || *value == '\0') {
+    return nullptr;
+  }
+  return value;
+}
+
+int NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
+
+// The length of a UTF-8 sequence from its lead byte; 0 for a byte that leads none.
+int Utf8Length(unsigned char b) {
+  if (b >= 0xC2 && b <= 0xDF) return 2;
+  if (b >= 0xE0 && b <= 0xEF) return 3;
+  if (b >= 0xF0 && b <= 0xF4) return 4;
+  return 0;
+}
+
+}  // namespace
+
+std::vector<KeySequence> TerminfoKeySequences() {
+  std::vector<KeySequence> keys;
+  auto add = [&](const char* bytes, int code) {
+    if (bytes == nullptr) return;
+    for (const KeySequence& k : keys) {
+      if (k.bytes == bytes) return;  // the first name for a sequence wins
+    }
+    keys.push_back(KeySequence{bytes, code});
+  };
+  for (int n = 1; n <= kFunctionKeys; ++n) {
+    char name[8];
+    std::snprintf(name, sizeof name, "kf%d", n);
+    add(KeyString(name), KEY_F(n));
+  }
+  for (const CapKey& k : kCapKeys) add(KeyString(k.name), k.code);
+  const std::vector<std::string_view>& names = ExtendedKeyNames();
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string name(names[i]);
+    add(KeyString(name.c_str()), KEY_MAX + 1 + static_cast<int>(i));
+  }
+  for (const auto& k : kNormalCursorKeys) add(k.bytes, k.code);
+  return keys;
+}
+
+std::string_view ExtendedKeyName(int code) {
+  const std::vector<std::string_view>& names = ExtendedKeyNames();
+  int i = code - KEY_MAX - 1;
+  if (i < 0 || i >= static_cast<int>(names.size())) return {};
+  return names[static_cast<size_t>(i)];
+}
+
+KeyReader::KeyReader(int fd, std::vector<KeySequence> keys, bool utf8, int esc_delay_ms)
+    : fd_(fd), keys_(std::move(keys)), utf8_(utf8), esc_delay_ms_(esc_delay_ms) {
+  for (const KeySequence& k : keys_) {
+    if (!k.bytes.empty()) first_byte_[static_cast<unsigned char>(k.bytes[0])] = true;
+  }
+  buffer_.reserve(4096);
+}
+
+bool KeyReader::Fill(int timeout_ms) {
+  int until = NowMs() + timeout_ms;
+  for (;;) {
+    pollfd p{fd_, POLLIN, 0};
+    int left = timeout_ms <= 0 ? 0 : std::max(until - NowMs(), 0);
+    int ready = poll(&p, 1, left);
+    if (ready < 0 && errno == EINTR) {
+      if (left == 0) return false;
+      continue;
+    }
+    if (ready <= 0 || (p.revents & POLLIN) == 0) return false;
+    char bytes[4096];
+    ssize_t n = read(fd_, bytes, sizeof bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    if (pos_ == buffer_.size()) {
+      buffer_.clear();
+      pos_ = 0;
+    }
+    buffer_.append(bytes, static_cast<size_t>(n));
+    return true;
+  }
+}
+
+InputEvent KeyReader::Next(int timeout_ms) {
+  if (!back_.empty()) {
+    InputEvent e = back_.back();
+    back_.pop_back();
+    return e;
+  }
+  if (Available() == 0 && !Fill(timeout_ms)) return InputEvent{};
+  unsigned char b = static_cast<unsigned char>(buffer_[pos_]);
+  if (first_byte_[b]) {
+    for (;;) {
+      size_t avail = Available();
+      const char* at = buffer_.data() + pos_;
+      size_t full = 0;
+      int code = 0;
+      bool partial = false;
+      for (const KeySequence& k : keys_) {
+        if (k.bytes.size() <= avail) {
+          if (k.bytes.size() > full && memcmp(at, k.bytes.data(), k.bytes.size()) == 0) {
+            full = k.bytes.size();
+            code = k.code;
+          }
+        } else if (memcmp(at, k.bytes.data(), avail) == 0) {
+          partial = true;
+        }
+      }
+      if (partial && Fill(esc_delay_ms_)) continue;
+      if (full > 0) {
+        pos_ += full;
+        return InputEvent{InputEvent::kKeyCode, code};
+      }
+      break;
+    }
+  }
+  if (utf8_) {
+    int length = Utf8Length(b);
+    if (length > 0) {
+      while (static_cast<int>(Available()) < length && Fill(esc_delay_ms_)) {
+      }
+      const unsigned char* at = reinterpret_cast<const unsigned char*>(buffer_.data()) + pos_;
+      bool whole = static_cast<int>(Available()) >= length;
+      char32_t c = b & (0x7F >> length);
+      for (int i = 1; whole && i < length; ++i) {
+        whole = (at[i] & 0xC0) == 0x80;
+        c = (c << 6) | (at[i] & 0x3F);
+      }
+      if (whole) {
+        pos_ += static_cast<size_t>(length);
+        return InputEvent{InputEvent::kChar, static_cast<int>(c)};
+      }
+    }
+  }
+  ++pos_;
+  return InputEvent{InputEvent::kChar, b};
+}
+
+void KeyReader::PutBack(const InputEvent& event) {
+  if (event.kind != InputEvent::kNone) back_.push_back(event);
+}
