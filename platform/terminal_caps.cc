@@ -91,6 +91,7 @@ TerminalCaps TerminalCaps::FromTerminfo() {
   c.bce = Flag("bce");
   c.msgr = Flag("msgr");
   c.colors = std::max(tigetnum("colors"), 0);
+  c.pairs = std::max(tigetnum("pairs"), 0);
   std::string acsc = plain("acsc");
   for (size_t i = 0; i + 1 < acsc.size(); i += 2) {
     unsigned char name = static_cast<unsigned char>(acsc[i]);
@@ -104,4 +105,13 @@ std::string ExpandCap(const std::string& cap, int p1, int p2, int p3, int p4, in
   if (cap.empty()) return {};
   const char* s = tiparm(cap.c_str(), p1, p2, p3, p4, p5, p6, p7, p8, p9);
   return s != nullptr ? WithoutPadding(s) : std::string();
+}
+
+bool SetUpTerminfo(const char* term, int fd) {
+  int status = 0;
+  return setupterm(term, fd, &status) == OK;
+}
+
+void FreeTerminfo() {
+  if (cur_term != nullptr) del_curterm(cur_term);
 }

@@ -20,6 +20,7 @@ struct TerminalCaps {
   bool bce = false;   // erasing fills with the current background
   bool msgr = false;  // moving in standout mode is safe
   int colors = 0;
+  int pairs = 0;  // colour pairs
   /// The line-drawing characters the terminal has: acsc as pairs (vt100 name, its byte).
   std::array<char, 128> acs{};
 
@@ -36,3 +37,9 @@ std::string WithoutPadding(std::string_view s);
 /// empty when cap is.
 std::string ExpandCap(const std::string& cap, int p1, int p2 = 0, int p3 = 0, int p4 = 0,
                       int p5 = 0, int p6 = 0, int p7 = 0, int p8 = 0, int p9 = 0);
+
+/// Sets up the terminfo entry of terminal type `term` (fd tells its size); false when the
+/// type is unknown.
+bool SetUpTerminfo(const char* term, int fd);
+/// Frees the entry set up last.
+void FreeTerminfo();

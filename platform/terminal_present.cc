@@ -157,6 +157,8 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
     shown_.assign(static_cast<size_t>(kCols) * rows_, Cell{});
     known_.assign(shown_.size(), false);
     Forget();
+    // The line-drawing set as well: a child program may have changed it.
+    Put(caps_.enacs);
     SetPen(Pen{}, false);
     Put(caps_.clear);
     cur_row_ = cur_col_ = 0;

@@ -1,6 +1,5 @@
 #include "platform/terminal_screen.h"
 
-#include <curses.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -8,7 +7,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
-#include <term.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,8 +25,7 @@ constexpr char kMetaSendsEscOff[] = "\033[?1036l";
 std::string RestoreBytes(const TerminalCaps& caps, int rows, bool xterm) {
   std::string bytes = caps.sgr0 + caps.op;
   if (!caps.cup.empty()) {
-    const char* moved = tiparm(caps.cup.c_str(), rows > 0 ? rows - 1 : 0, 0);
-    if (moved != nullptr) bytes += WithoutPadding(moved);
+    bytes += ExpandCap(caps.cup, rows > 0 ? rows - 1 : 0, 0);
   }
   bytes += caps.rmkx + caps.rmcup + caps.cnorm;
   if (xterm) bytes += kMetaSendsEscOff;
@@ -92,14 +89,13 @@ bool TerminalScreen::StartTerminfo(std::string* error) {
   if (term == nullptr || *term == '\0') return Fail(error, "TERM is not set");
   traits_.xterm = strncmp(term, "xterm", 5) == 0;
 
-  int status = 0;
-  if (setupterm(term, tty_fd_, &status) != OK) {
+  if (!SetUpTerminfo(term, tty_fd_)) {
     return Fail(error, std::string("unknown terminal type \"") + term + "\"");
   }
   terminfo_ = true;
   OnTeardown([this] {
     Leave();
-    del_curterm(cur_term);
+    FreeTerminfo();
     terminfo_ = false;
   });
   caps_ = TerminalCaps::FromTerminfo();
@@ -109,7 +105,7 @@ bool TerminalScreen::StartTerminfo(std::string* error) {
   traits_.display = DisplayClassFor(caps_.colors, getenv("NO_COLOR") != nullptr);
   if (traits_.display != DisplayClass::kMonochrome && !caps_.setaf.empty() &&
       !caps_.setab.empty()) {
-    traits_.pairs = std::max(tigetnum("pairs"), 0);
+    traits_.pairs = caps_.pairs;
   }
   ReadSize(&rows_, &cols_);
   running_modes_ = RawModes(user_modes_);
@@ -118,11 +114,11 @@ bool TerminalScreen::StartTerminfo(std::string* error) {
   return true;
 }
 
-// Raw mode, the alternate screen, the keypad in its application form, the line-drawing set
-// enabled, and on xterm Alt as Esc (with the meta bit Alt would send eight-bit bytes).
+// Raw mode, the alternate screen, the keypad in its application form, and on xterm Alt as
+// Esc (with the meta bit Alt would send eight-bit bytes).
 void TerminalScreen::SetModes() {
   tcsetattr(tty_fd_, TCSADRAIN, &running_modes_);
-  std::string bytes = caps_.smcup + caps_.smkx + caps_.enacs;
+  std::string bytes = caps_.smcup + caps_.smkx;
   if (traits_.xterm) bytes += kMetaSendsEscOn;
   Write(bytes);
   in_screen_ = true;

@@ -1,0 +1,338 @@
+// The presenter against a terminal emulator: whatever video memory goes through (cells,
+// scrolls, attributes, the blink toggle, resizes), the screen libvterm makes of the bytes
+// equals video memory cell for cell, for several terminal types and with and without UTF-8.
+#include "platform/terminal_present.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+
+#include "platform/terminal_colours.h"
+#include "platform/terminal_glyphs.h"
+#include "tests/harness/screen_model.h"
+
+namespace {
+
+// The terminfo entry of one terminal type, set up for the test's run and freed after it.
+class Terminfo {
+ public:
+  explicit Terminfo(const char* term) {
+    int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ok_ = SetUpTerminfo(term, fd);
+    if (fd >= 0) close(fd);
+    if (ok_) {
+      caps_ = TerminalCaps::FromTerminfo();
+      display_ = DisplayClassFor(caps_.colors, false);
+      pairs_ = display_ == DisplayClass::kMonochrome ? 0 : caps_.pairs;
+    }
+  }
+  ~Terminfo() {
+    if (ok_) FreeTerminfo();
+  }
+  bool ok() const { return ok_; }
+  const TerminalCaps& caps() const { return caps_; }
+  DisplayClass display() const { return display_; }
+  int pairs() const { return pairs_; }
+
+ private:
+  bool ok_ = false;
+  TerminalCaps caps_;
+  DisplayClass display_ = DisplayClass::kMonochrome;
+  int pairs_ = 0;
+};
+
+// How libvterm shows a character of the DEC line-drawing set.
+char32_t LineDrawing(char c) {
+  switch (c) {
+    case 'a': return U'\u2592';
+    case 'j': return U'\u2518';
+    case 'k': return U'\u2510';
+    case 'l': return U'\u250C';
+    case 'm': return U'\u2514';
+    case 'n': return U'\u253C';
+    case 'q': return U'\u2500';
+    case 't': return U'\u251C';
+    case 'u': return U'\u2524';
+    case 'v': return U'\u2534';
+    case 'w': return U'\u252C';
+    case 'x': return U'\u2502';
+    default: return static_cast<char32_t>(c);
+  }
+}
+
+// What the terminal is to show for a cell.
+ScreenCell Expected(Cell cell, bool blink, const Terminfo& t, bool utf8) {
+  CursesStyle style = CursesStyleFor(cell.attr, blink, t.display(), t.pairs());
+  ScreenCell out;
+  if (style.blank) return out;
+  OutputGlyph glyph = GlyphFor(cell.ch, utf8);
+  out.glyph = glyph.ch;
+  if (glyph.line_graphics) {
+    char name = static_cast<char>(glyph.ch);
+    char drawn = t.caps().acs[static_cast<unsigned char>(name)];
+    out.glyph = drawn != 0 && !t.caps().smacs.empty() ? LineDrawing(drawn) : U'?';
+  }
+  if (style.pair != 0) {
+    out.fg = style.fg;
+    out.bg = style.bg;
+  }
+  out.bold = style.bold;
+  out.underline = style.underline;
+  out.reverse = style.reverse;
+  out.blink = style.blink;
+  return out;
+}
+
+// Whether the terminal's cell looks as expected: the glyph, the background, reverse and
+// underline always; the foreground, bold and blinking where a glyph shows them.
+bool Looks(const ScreenCell& shown, const ScreenCell& want) {
+  bool stand_in = want.glyph == U'?';  // a line graphic drawn with an ASCII stand-in
+  if (!stand_in && shown.glyph != want.glyph) return false;
+  if (stand_in && shown.glyph >= 0x80) return false;
+  if (shown.bg != want.bg || shown.reverse != want.reverse || shown.underline != want.underline) {
+    return false;
+  }
+  if (want.glyph == U' ') return true;
+  return shown.fg == want.fg && shown.bold == want.bold && shown.blink == want.blink;
+}
+
+std::string Describe(const ScreenCell& c) {
+  char text[96];
+  snprintf(text, sizeof text, "U+%04X fg %d bg %d%s%s%s%s", static_cast<unsigned>(c.glyph), c.fg,
+           c.bg, c.bold ? " bold" : "", c.underline ? " underline" : "",
+           c.reverse ? " reverse" : "", c.blink ? " blink" : "");
+  return text;
+}
+
+struct TerminalSetup {
+  const char* term;
+  bool utf8;
+};
+
+class Session {
+ public:
+  Session(const Terminfo& t, bool utf8, int rows, int cols)
+      : t_(t),
+        utf8_(utf8),
+        bios_(t.display(), rows),
+        presenter_(t.caps(), PresentTraits{.utf8 = utf8, .display = t.display(), .pairs = t.pairs()}),
+        model_(rows, cols),
+        rows_(rows),
+        cols_(cols) {}
+
+  VideoBios& bios() { return bios_; }
+  ScreenModel& model() { return model_; }
+
+  std::string Present() {
+    std::string bytes(presenter_.Present(bios_, rows_, cols_));
+    model_.Feed(bytes);
+    return bytes;
+  }
+
+  void Resize(int rows, int cols) {
+    rows_ = rows;
+    cols_ = cols;
+    model_.Resize(rows, cols);
+    if (rows >= kMinTerminalRows && rows != bios_.rows()) bios_.SetRows(rows);
+  }
+
+  // The first cell where the terminal differs from video memory, or "".
+  std::string Difference() {
+    int rows = std::min(bios_.rows(), rows_);
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < kScreenColumns; ++c) {
+        Cell cell = bios_.memory()[r * kScreenColumns + c];
+        ScreenCell want = Expected(cell, bios_.blink(), t_, utf8_);
+        ScreenCell shown = model_.CellAt(r + 1, c + 1);
+        if (!Looks(shown, want)) {
+          char where[80];
+          snprintf(where, sizeof where, "row %d col %d (byte %02X attr %02X): ", r, c, cell.ch,
+                   cell.attr);
+          return where + Describe(shown) + " instead of " + Describe(want);
+        }
+      }
+    }
+    if (bios_.cursor_visible() && bios_.cursor_row() < rows) {
+      if (model_.cursor_row() != bios_.cursor_row() + 1 ||
+          model_.cursor_col() != bios_.cursor_col() + 1 || !model_.cursor_visible()) {
+        return "the cursor is not where video memory has it";
+      }
+    } else if (model_.cursor_visible() && !t_.caps().civis.empty()) {  // vt100 cannot hide it
+      return "the cursor shows";
+    }
+    return "";
+  }
+
+ private:
+  const Terminfo& t_;
+  bool utf8_;
+  VideoBios bios_;
+  Presenter presenter_;
+  ScreenModel model_;
+  int rows_, cols_;
+};
+
+// A mix of attributes as documents use them, and any byte now and then.
+uint8_t RandomAttr(std::mt19937& rng) {
+  static constexpr uint8_t kCommon[] = {0x07, 0x1F, 0x1E, 0x70, 0x0F, 0x4E, 0x17, 0x01, 0x00,
+                                        0x9F, 0x8F, 0x77, 0xF0, 0x09};
+  if (rng() % 4 == 0) return static_cast<uint8_t>(rng());
+  return kCommon[rng() % std::size(kCommon)];
+}
+
+uint8_t RandomChar(std::mt19937& rng) {
+  switch (rng() % 6) {
+    case 0: return static_cast<uint8_t>(rng());
+    case 1: return static_cast<uint8_t>(0xB0 + rng() % 44);  // box drawing
+    case 2: return ' ';
+    default: return static_cast<uint8_t>('a' + rng() % 26);
+  }
+}
+
+void RandomStep(Session& s, std::mt19937& rng) {
+  VideoBios& bios = s.bios();
+  int rows = bios.rows();
+  Cell* memory = bios.memory();
+  switch (rng() % 8) {
+    case 0:
+    case 1: {  // a few cells here and there
+      int n = 1 + static_cast<int>(rng() % 20);
+      for (int i = 0; i < n; ++i) {
+        memory[rng() % (rows * kScreenColumns)] = Cell{RandomChar(rng), RandomAttr(rng)};
+      }
+      break;
+    }
+    case 2: {  // rows of text in one attribute with a blank tail
+      uint8_t attr = RandomAttr(rng);
+      int first = static_cast<int>(rng() % rows);
+      int count = 1 + static_cast<int>(rng() % 6);
+      for (int r = first; r < std::min(rows, first + count); ++r) {
+        int length = static_cast<int>(rng() % (kScreenColumns + 1));
+        for (int c = 0; c < kScreenColumns; ++c) {
+          memory[r * kScreenColumns + c] = Cell{c < length ? RandomChar(rng) : uint8_t{' '}, attr};
+        }
+      }
+      break;
+    }
+    case 3:
+    case 4: {  // a scroll of the body, or of some rectangle
+      bool whole_width = rng() % 4 != 0;
+      int top = static_cast<int>(rng() % rows);
+      int bottom = top + static_cast<int>(rng() % (rows - top));
+      int left = whole_width ? 0 : static_cast<int>(rng() % 40);
+      int right = whole_width ? kScreenColumns - 1 : left + static_cast<int>(rng() % 40);
+      int lines = 1 + static_cast<int>(rng() % 3);
+      VideoRegs regs{.ax = static_cast<uint16_t>((rng() % 2 ? 0x0600 : 0x0700) | lines),
+                     .bx = static_cast<uint16_t>(RandomAttr(rng) << 8),
+                     .cx = static_cast<uint16_t>(top << 8 | left),
+                     .dx = static_cast<uint16_t>(bottom << 8 | right)};
+      bios.Call(regs);
+      // The new rows get text, as a viewer draws them.
+      for (int c = 0; c < kScreenColumns; c += 3) {
+        memory[(rng() % 2 ? top : bottom) * kScreenColumns + c] = Cell{RandomChar(rng), 0x1F};
+      }
+      break;
+    }
+    case 5: {  // the blink toggle
+      VideoRegs regs{.ax = 0x1003, .bx = static_cast<uint16_t>(rng() % 2)};
+      bios.Call(regs);
+      bios.WritePort(0x3D8, rng() % 2 ? 0x29 : 0x09);
+      break;
+    }
+    case 6: {  // the cursor
+      VideoRegs place{.ax = 0x0200,
+                      .dx = static_cast<uint16_t>((rng() % rows) << 8 | rng() % kScreenColumns)};
+      bios.Call(place);
+      VideoRegs shape{.ax = 0x0100, .cx = static_cast<uint16_t>(rng() % 3 == 0 ? 0x2000 : 0x0607)};
+      bios.Call(shape);
+      break;
+    }
+    case 7:  // nothing changes
+      break;
+  }
+}
+
+constexpr TerminalSetup kSetups[] = {
+    {"xterm-256color", true},
+    {"xterm", true},
+    {"vt100", true},
+    {"xterm-256color", false},
+    {"vt100", false},
+};
+constexpr unsigned kSeeds[] = {1, 2, 3, 17, 4242, 90210};
+
+TEST(PresenterTest, TheTerminalShowsVideoMemoryAfterAnyUpdates) {
+  for (const TerminalSetup& setup : kSetups) {
+    Terminfo t(setup.term);
+    ASSERT_TRUE(t.ok()) << setup.term;
+    for (unsigned seed : kSeeds) {
+      SCOPED_TRACE(std::string(setup.term) + (setup.utf8 ? " UTF-8" : " 8-bit") + " seed " +
+                   std::to_string(seed));
+      std::mt19937 rng(seed);
+      Session s(t, setup.utf8, 25, 80);
+      for (int step = 0; step < 120; ++step) {
+        int updates = 1 + static_cast<int>(rng() % 3);
+        for (int u = 0; u < updates; ++u) RandomStep(s, rng);
+        if (step % 40 == 39) {  // a resize, wider or taller or both
+          s.Resize(24 + static_cast<int>(rng() % 20), rng() % 2 ? 80 : 100);
+        }
+        std::string bytes = s.Present();
+        if (!setup.utf8) {
+          for (char b : bytes) {
+            ASSERT_LT(static_cast<unsigned char>(b), 0x80) << "at step " << step;
+          }
+        }
+        std::string difference = s.Difference();
+        ASSERT_EQ(difference, "") << "at step " << step;
+      }
+    }
+  }
+}
+
+TEST(PresenterTest, NothingChangedWritesNothing) {
+  Terminfo t("xterm-256color");
+  ASSERT_TRUE(t.ok());
+  Session s(t, true, 25, 80);
+  s.Present();
+  EXPECT_EQ(s.Present(), "");
+}
+
+TEST(PresenterTest, ASmallWindowShowsTheNoticeUntilItIsLargeEnough) {
+  Terminfo t("xterm-256color");
+  ASSERT_TRUE(t.ok());
+  Session s(t, true, 25, 80);
+  s.bios().memory()[0] = Cell{'X', 0x1F};
+  s.Present();
+  s.Resize(20, 60);
+  s.Present();
+  EXPECT_TRUE(s.model().Contains("Please enlarge the window")) << s.model().Text();
+  EXPECT_FALSE(s.model().Contains("X"));
+  s.Resize(25, 80);
+  s.Present();
+  EXPECT_EQ(s.Difference(), "");
+  EXPECT_FALSE(s.model().Contains("enlarge"));
+}
+
+// What the common updates of a viewer cost: a line scrolled in and a cell changed.
+TEST(PresenterTest, ABodyScrollGoesOutAsATerminalScroll) {
+  Terminfo t("xterm-256color");
+  ASSERT_TRUE(t.ok());
+  Session s(t, true, 25, 80);
+  Cell* memory = s.bios().memory();
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 80; ++c) memory[r * 80 + c] = Cell{static_cast<uint8_t>('a' + (r + c) % 26), 0x1F};
+  }
+  s.Present();
+  VideoRegs scroll{.ax = 0x0601, .bx = 0x1F00, .cx = 0x0100, .dx = 0x174F};
+  s.bios().Call(scroll);
+  for (int c = 0; c < 40; ++c) memory[23 * 80 + c] = Cell{'z', 0x1F};
+  std::string bytes = s.Present();
+  EXPECT_EQ(s.Difference(), "");
+  // The scroll and 40 characters with the movements around them, not 23 rows.
+  EXPECT_LT(bytes.size(), 90u) << bytes.size();
+}
+
+}  // namespace
