@@ -1,17 +1,134 @@
 // What the terminal layer writes: bytes for a full repaint of 80 x 25 and 80 x 50, for a
 // one-row change and for a one-row scroll of the page body (counter "bytes"), and the time
 // from the key to the last byte of the update (the iteration time). Runs screen_paint on a
-// pseudo-terminal through the end-to-end harness.
+// pseudo-terminal through the end-to-end harness. Beside it, in process, the presenter alone
+// (TERM=xterm-256color): a full repaint of changed cells and a one-row scroll of the body,
+// each with its one write to /dev/null.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <string>
 
+#include "platform/terminal_caps.h"
+#include "platform/terminal_present.h"
+#include "platform/video_bios.h"
 #include "tests/harness/program_path.h"
 #include "tests/harness/pty_terminal.h"
 
 namespace {
+
+constexpr uint8_t kBodyAttr = 0x1F;
+constexpr uint8_t kHighlightAttr = 0x1E;
+constexpr uint8_t kStatusAttr = 0x70;
+
+// One row of word-like text that differs from one seed to the next (as screen_paint draws).
+void PaintRow(Cell* line, int seed, uint8_t attr) {
+  unsigned state = static_cast<unsigned>(seed) * 2654435761u + 1;
+  int word_left = 0;
+  bool highlight = false;
+  for (int col = 0; col < kScreenColumns; ++col) {
+    state = state * 1103515245u + 12345u;
+    if (word_left == 0) {
+      word_left = 2 + (state >> 16) % 8;
+      highlight = attr == kBodyAttr && (state >> 8) % 9 == 0;
+      line[col] = Cell{' ', attr};
+      continue;
+    }
+    --word_left;
+    line[col] =
+        Cell{static_cast<uint8_t>('a' + (state >> 16) % 26), highlight ? kHighlightAttr : attr};
+  }
+}
+
+void PaintAll(VideoBios& bios, int generation) {
+  for (int row = 0; row < bios.rows(); ++row) {
+    bool status = row == 0 || row == bios.rows() - 1;
+    PaintRow(bios.memory() + row * kScreenColumns, generation * 1000 + row,
+             status ? kStatusAttr : kBodyAttr);
+  }
+}
+
+// The presenter on xterm-256color, its output going to /dev/null in one write per update.
+class InProcess {
+ public:
+  explicit InProcess(int rows) : null_(open("/dev/null", O_WRONLY | O_CLOEXEC)) {
+    ok_ = SetUpTerminfo("xterm-256color", null_);
+    if (!ok_) return;
+    TerminalCaps caps = TerminalCaps::FromTerminfo();
+    bios_ = std::make_unique<VideoBios>(DisplayClass::kVgaColour, rows);
+    presenter_ = std::make_unique<Presenter>(
+        caps, PresentTraits{.utf8 = true, .display = DisplayClass::kVgaColour, .pairs = caps.pairs});
+    PaintAll(*bios_, 0);
+    Update();
+  }
+  ~InProcess() {
+    if (ok_) FreeTerminfo();
+    close(null_);
+  }
+  bool ok() const { return ok_; }
+  VideoBios& bios() { return *bios_; }
+
+  size_t Update() {
+    std::string_view bytes = presenter_->Present(*bios_, bios_->rows(), kScreenColumns);
+    if (!bytes.empty() && write(null_, bytes.data(), bytes.size()) < 0) return 0;
+    return bytes.size();
+  }
+
+ private:
+  int null_;
+  bool ok_ = false;
+  std::unique_ptr<VideoBios> bios_;
+  std::unique_ptr<Presenter> presenter_;
+};
+
+void BM_PresentFullRepaint(benchmark::State& state) {
+  InProcess p(static_cast<int>(state.range(0)));
+  if (!p.ok()) {
+    state.SkipWithError("no terminfo entry for xterm-256color");
+    return;
+  }
+  int generation = 0;
+  uint64_t bytes = 0;
+  for (auto _ : state) {
+    PaintAll(p.bios(), ++generation);
+    bytes += p.Update();
+  }
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PresentFullRepaint)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// A Down: the body between the bars scrolls up one row, the new bottom row is drawn and the
+// bottom bar's line number changes.
+void BM_PresentBodyScroll(benchmark::State& state) {
+  InProcess p(25);
+  if (!p.ok()) {
+    state.SkipWithError("no terminfo entry for xterm-256color");
+    return;
+  }
+  VideoBios& bios = p.bios();
+  int rows = bios.rows();
+  int generation = 0;
+  uint64_t bytes = 0;
+  for (auto _ : state) {
+    VideoRegs scroll{.ax = 0x0601,
+                     .bx = static_cast<uint16_t>(kBodyAttr << 8),
+                     .cx = 0x0100,
+                     .dx = static_cast<uint16_t>(((rows - 2) << 8) | (kScreenColumns - 1))};
+    bios.Call(scroll);
+    ++generation;
+    PaintRow(bios.memory() + (rows - 2) * kScreenColumns, generation, kBodyAttr);
+    Cell* number = bios.memory() + (rows - 1) * kScreenColumns + 70;
+    for (int i = 4; i >= 0; --i) number[i] = Cell{static_cast<uint8_t>('0' + (generation >> (i * 3)) % 10), kStatusAttr};
+    bytes += p.Update();
+  }
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PresentBodyScroll)->Unit(benchmark::kMicrosecond);
 
 constexpr int kTimeoutMs = 5000;
 constexpr int kQuietMs = 20;  // an update is over when the terminal has been quiet this long

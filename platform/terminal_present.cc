@@ -437,9 +437,14 @@ void Presenter::SetPen(const Pen& pen, bool acs) {
   // The whole set of attributes in one sgr, when that is shorter than a reset and additions.
   if (!caps_.sgr.empty() && (!pen_known_ || change.find(caps_.sgr0) == 0)) {
     bool has_acs = caps_.sgr.find("%p9") != std::string::npos;
-    std::string alt = ExpandCap(caps_.sgr, 0, pen.underline ? 1 : 0, pen.reverse ? 1 : 0,
-                                pen.blink ? 1 : 0, 0, pen.bold ? 1 : 0, 0, 0,
-                                has_acs && acs ? 1 : 0);
+    int bits = (pen.underline ? 1 : 0) | (pen.reverse ? 2 : 0) | (pen.blink ? 4 : 0) |
+               (pen.bold ? 8 : 0) | (has_acs && acs ? 16 : 0);
+    if (!sgr_made_[bits]) {
+      sgr_[bits] = ExpandCap(caps_.sgr, 0, bits & 1, (bits >> 1) & 1, (bits >> 2) & 1, 0,
+                             (bits >> 3) & 1, 0, 0, (bits >> 4) & 1);
+      sgr_made_[bits] = true;
+    }
+    std::string alt = sgr_[bits];
     if (!alt.empty()) {
       bool resets = ResetsColours(alt) || caps_.colors == 0;
       if (resets) {
@@ -472,10 +477,18 @@ void Presenter::PlaceCursor(const VideoBios& bios, int rows) {
   }
 }
 
-std::string Presenter::Parm(const std::string& cap, int a) const { return ExpandCap(cap, a); }
+const std::string& Presenter::Parm(const std::string& cap, int a) const { return Parm(cap, a, 0); }
 
-std::string Presenter::Parm(const std::string& cap, int a, int b) const {
-  return ExpandCap(cap, a, b);
+// Expansions are remembered: a repaint moves to the same places and sets the same colours
+// time and again, and tiparm is slow beside a lookup.
+const std::string& Presenter::Parm(const std::string& cap, int a, int b) const {
+  uint64_t which = static_cast<uint64_t>(reinterpret_cast<const char*>(&cap) -
+                                         reinterpret_cast<const char*>(&caps_));
+  uint64_t key = which << 40 | static_cast<uint64_t>(a & 0xFFFFF) << 20 |
+                 static_cast<uint64_t>(b & 0xFFFFF);
+  auto it = expansions_.find(key);
+  if (it != expansions_.end()) return it->second;
+  return expansions_.emplace(key, ExpandCap(cap, a, b)).first->second;
 }
 
 void Presenter::PutParm(const std::string& cap, int a, int b) { Put(Parm(cap, a, b)); }

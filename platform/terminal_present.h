@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/platform.h"
@@ -69,8 +70,8 @@ class Presenter {
   bool Erases(const Pen& pen) const;
   void Put(std::string_view s) { out_.append(s); }
   void PutParm(const std::string& cap, int a, int b);
-  std::string Parm(const std::string& cap, int a) const;
-  std::string Parm(const std::string& cap, int a, int b) const;
+  const std::string& Parm(const std::string& cap, int a) const;
+  const std::string& Parm(const std::string& cap, int a, int b) const;
   void Forget();  // nothing shown is known
 
   TerminalCaps caps_;
@@ -83,6 +84,9 @@ class Presenter {
   bool blink_ = true;
 
   std::string out_;
+  mutable std::unordered_map<uint64_t, std::string> expansions_;  // of caps_'s strings
+  std::array<std::string, 32> sgr_;  // sgr by its attributes
+  std::array<bool, 32> sgr_made_{};
   int rows_ = 0, cols_ = 0;  // the terminal's size as last presented
   std::vector<Cell> shown_;  // 80 per row
   std::vector<bool> known_;  // shown_ holds what the terminal shows
