@@ -1,7 +1,8 @@
 // The viewer and less side by side on the same text, in pseudo-terminals of 80 x 25 and
 // 80 x 50: start-up, paging, line scrolling, End, Home, a search that hits near the end, a
-// search that misses, and peak resident memory. Every scenario is repeated; the table gives
-// medians and the viewer/less ratio, and goes to bench/RESULTS.md with the machine it ran on.
+// search that misses, and peak resident memory. The two programs take turns in rounds; the
+// table gives medians, and the viewer/less ratio as the median of the rounds' ratios with
+// their spread, and goes to bench/RESULTS.md with the machine it ran on.
 //
 //   viewer_vs_less [--reps N] [--out FILE] [--catalogue IMAGE] [--rows R] [--generated-only]
 #include <spawn.h>
@@ -23,6 +24,7 @@
 
 #include "bench/viewer_vs_less_text.h"
 #include "document/cp437.h"
+#include "document/doc_header.h"
 #include "document/line_decoder.h"
 #include "tests/harness/pty_terminal.h"
 
@@ -102,6 +104,7 @@ std::string FirstLineOf(const std::string& command) {
 
 struct Doc {
   std::string label;
+  bool far_targets = false;        // End and search are held to their targets on this text
   std::string image;               // for the viewer
   std::string text;                // the same lines as a UTF-8 file, for less
   std::vector<std::string> lines;  // decoded, code page 437
@@ -198,13 +201,15 @@ std::string Utf8Text(const std::vector<std::string>& lines) {
   return out;
 }
 
-Doc GeneratedDoc(const std::string& dir) {
-  const GeneratedText g = MakeGeneratedText();
+// Generated prose of `lines` lines filled to `budget` stored bytes each.
+Doc GeneratedDoc(const std::string& dir, int lines, int budget, const std::string& label) {
+  const GeneratedText g = MakeGeneratedText(lines, budget);
   Doc d;
-  d.label = "generated prose, 16,800 lines";
-  const std::string source = dir + "/generated_source.txt";
-  d.image = dir + "/generated.img";
-  d.text = dir + "/generated.txt";
+  d.label = label;
+  const std::string name = dir + "/generated" + std::to_string(lines);
+  const std::string source = name + "_source.txt";
+  d.image = name + ".img";
+  d.text = name + ".txt";
   WriteFile(source, g.source);
   if (Run({DOCBUILD_PATH, source, "-o", d.image}) != 0) Fail("docbuild failed on " + source);
   // The viewer must decode exactly the lines that less is given.
@@ -239,6 +244,7 @@ enum class Kind { kViewer, kLess };
 struct Samples {
   std::vector<double> ms;
   std::vector<double> bytes;
+  std::vector<int> round;  // of each sample
 };
 
 // Results of one document at one terminal size, by scenario and program.
@@ -257,8 +263,14 @@ const std::vector<std::string> kScenarios = {"start to first screen",
 
 class Session {
  public:
-  Session(Kind kind, const Doc& doc, int rows, const std::string& home, bool help_on_path = false)
-      : kind_(kind), doc_(doc), rows_(rows), home_(home), help_on_path_(help_on_path) {}
+  Session(Kind kind, const Doc& doc, int rows, const std::string& home, int round,
+          bool help_on_path = false)
+      : kind_(kind),
+        doc_(doc),
+        rows_(rows),
+        home_(home),
+        round_(round),
+        help_on_path_(help_on_path) {}
 
   // The first screen only, and quit.
   void StartOnly(Results& results) {
@@ -288,6 +300,7 @@ class Session {
     Samples& s = (*results_)[scenario][kind_];
     s.ms.push_back(ms);
     s.bytes.push_back(static_cast<double>(bytes));
+    s.round.push_back(round_);
   }
 
   void Begin() {
@@ -431,6 +444,7 @@ class Session {
   const Doc& doc_;
   int rows_;
   std::string home_;
+  int round_;
   bool help_on_path_;
   PtyTerminal term_;
   Results* results_ = nullptr;
@@ -445,64 +459,94 @@ std::string Format(double v, const char* fmt = "%.2f") {
   return buffer;
 }
 
+// The viewer/less ratio paired by round: each round's viewer median over its less median
+// (means for bytes), then the median of those ratios and their smallest and largest.
+struct Ratio {
+  double median = -1, low = -1, high = -1;
+};
+
+Ratio PairedRatio(const Samples& v, const Samples& l, bool bytes) {
+  std::map<int, std::vector<double>> vr, lr;
+  for (size_t i = 0; i < v.round.size(); ++i) vr[v.round[i]].push_back(bytes ? v.bytes[i] : v.ms[i]);
+  for (size_t i = 0; i < l.round.size(); ++i) lr[l.round[i]].push_back(bytes ? l.bytes[i] : l.ms[i]);
+  std::vector<double> ratios;
+  for (const auto& [round, values] : vr) {
+    auto other = lr.find(round);
+    if (other == lr.end()) continue;
+    const double a = bytes ? Mean(values) : Median(values);
+    const double b = bytes ? Mean(other->second) : Median(other->second);
+    if (a >= 0 && b > 0) ratios.push_back(a / b);
+  }
+  Ratio r;
+  if (ratios.empty()) return r;
+  r.median = Median(ratios);
+  r.low = *std::min_element(ratios.begin(), ratios.end());
+  r.high = *std::max_element(ratios.begin(), ratios.end());
+  return r;
+}
+
+Samples Get(const Results& r, const std::string& scenario, Kind k) {
+  auto it = r.find(scenario);
+  if (it == r.end()) return {};
+  auto s = it->second.find(k);
+  return s == it->second.end() ? Samples{} : s->second;
+}
+
+Ratio ScenarioRatio(const Results& r, const std::string& scenario, bool bytes = false) {
+  return PairedRatio(Get(r, scenario, Kind::kViewer), Get(r, scenario, Kind::kLess), bytes);
+}
+
 std::string Table(const Results& r) {
   std::string out =
-      "| scenario | viewer (ms) | less (ms) | viewer/less | viewer bytes/key | less bytes/key |\n"
-      "|---|---:|---:|---:|---:|---:|\n";
+      "| scenario | viewer (ms) | less (ms) | viewer/less | spread | viewer bytes/key | less "
+      "bytes/key |\n"
+      "|---|---:|---:|---:|---:|---:|---:|\n";
   for (const std::string& scenario : kScenarios) {
-    auto it = r.find(scenario);
-    if (it == r.end()) continue;
-    auto get = [&](Kind k) {
-      auto s = it->second.find(k);
-      return s == it->second.end() ? Samples{} : s->second;
-    };
-    const Samples v = get(Kind::kViewer), l = get(Kind::kLess);
+    if (r.find(scenario) == r.end()) continue;
+    const Samples v = Get(r, scenario, Kind::kViewer), l = Get(r, scenario, Kind::kLess);
     const double vm = Median(v.ms), lm = Median(l.ms);
+    const Ratio ratio = ScenarioRatio(r, scenario);
     const bool memory = scenario.starts_with("peak");
     std::string name = scenario;
     if (scenario == "PgDn") name += " (x" + std::to_string(kPageDowns) + ", per key)";
     if (scenario == "Down") name += " (x" + std::to_string(kDowns) + ", per key)";
     out += "| " + name + " | " + Format(vm) + (memory ? " MB" : "") + " | " + Format(lm) +
-           (memory ? " MB" : "") + " | " + Format(vm > 0 && lm > 0 ? vm / lm : -1) + " | " +
-           (memory ? "-" : Format(Mean(v.bytes), "%.0f")) + " | " +
-           (memory ? "-" : Format(Mean(l.bytes), "%.0f")) + " |\n";
+           (memory ? " MB" : "") + " | " + Format(ratio.median) + " | " + Format(ratio.low) +
+           "-" + Format(ratio.high) + " | " + (memory ? "-" : Format(Mean(v.bytes), "%.0f")) +
+           " | " + (memory ? "-" : Format(Mean(l.bytes), "%.0f")) + " |\n";
   }
   return out;
 }
 
 // Each target of the viewer against less, and whether it holds in these results.
-std::string Targets(const Results& r) {
-  auto median = [&](const std::string& scenario, Kind k, bool bytes = false) {
-    auto it = r.find(scenario);
-    if (it == r.end()) return -1.0;
-    auto s = it->second.find(k);
-    if (s == it->second.end()) return -1.0;
-    return bytes ? Mean(s->second.bytes) : Median(s->second.ms);
-  };
-  auto ratio = [&](const std::string& scenario, bool bytes = false) {
-    const double v = median(scenario, Kind::kViewer, bytes),
-                 l = median(scenario, Kind::kLess, bytes);
-    return v >= 0 && l > 0 ? v / l : -1.0;
-  };
+std::string Targets(const Results& r, const Doc& doc) {
   struct Target {
-    const char* what;
+    std::string what;
     double value;  // viewer/less
     double limit;  // the target holds at or below it
   };
-  const Target targets[] = {
-      {"start to first screen at most less", ratio("start to first screen"), 1.0},
-      {"start with HELP.DOC on PATH at most less", ratio(kStartWithHelp), 1.0},
-      {"PgDn at most less", ratio("PgDn"), 1.0},
-      {"Down at most less", ratio("Down"), 1.0},
-      {"bytes per Down at most less", ratio("Down", true), 1.0},
-      {"search miss at least 2 times faster", ratio("search, miss"), 0.5},
-      {"peak resident memory at most less", ratio("peak resident memory (MB)"), 1.0},
+  std::vector<Target> targets = {
+      {"start to first screen at most less", ScenarioRatio(r, "start to first screen").median, 1.0},
+      {"start with HELP.DOC on PATH at most less", ScenarioRatio(r, kStartWithHelp).median, 1.0},
+      {"PgDn at most less", ScenarioRatio(r, "PgDn").median, 1.0},
+      {"Down at most less", ScenarioRatio(r, "Down").median, 1.0},
+      {"bytes of the first screen at most less's",
+       ScenarioRatio(r, "start to first screen", true).median, 1.0},
+      {"bytes per PgDn at most less's", ScenarioRatio(r, "PgDn", true).median, 1.0},
+      {"bytes per Down at most less's", ScenarioRatio(r, "Down", true).median, 1.0},
   };
-  std::string out = "Targets (viewer/less):";
+  if (doc.far_targets) {
+    targets.push_back({"End at most 0.15 x less", ScenarioRatio(r, "End").median, 0.15});
+    targets.push_back(
+        {"search hit at most 0.1 x less", ScenarioRatio(r, "search, hit near the end").median, 0.1});
+    targets.push_back({"search miss at most 0.1 x less", ScenarioRatio(r, "search, miss").median, 0.1});
+  }
+  targets.push_back({"peak resident memory at most 0.85 x less",
+                     ScenarioRatio(r, "peak resident memory (MB)").median, 0.85});
+  std::string out = "Targets (viewer/less, paired by round):";
   for (const Target& t : targets) {
     if (t.value < 0) continue;
-    out += std::string(" ") + t.what + " " + Format(t.value) +
-           (t.value <= t.limit ? " holds;" : " not met;");
+    out += " " + t.what + " " + Format(t.value) + (t.value <= t.limit ? " holds;" : " not met;");
   }
   out.back() = '.';
   return out + "\n";
@@ -525,7 +569,7 @@ std::string Machine() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int reps = 5;
+  int reps = 7;
   std::string out_path = RESULTS_PATH;
   std::string catalogue = CATALOGUE_IMAGE;
   std::vector<int> sizes = {25, 50};
@@ -556,7 +600,9 @@ int main(int argc, char** argv) {
   const std::string dir = dir_template;
 
   std::vector<Doc> docs;
-  docs.push_back(GeneratedDoc(dir));
+  docs.push_back(GeneratedDoc(dir, 4000, 30, "generated prose, 4,000 full lines"));
+  docs.back().far_targets = true;
+  docs.push_back(GeneratedDoc(dir, kMaxLines, 9, "generated prose, 16,800 lines"));
   if (fs::exists(catalogue) && !generated_only)
     docs.push_back(CatalogueDoc(catalogue, dir));
   else if (!generated_only)
@@ -567,16 +613,17 @@ int main(int argc, char** argv) {
     for (int rows : sizes) {
       Results results;
       for (int rep = 0; rep < reps; ++rep) {
-        // Side by side: the two programs take turns, so that drifts of the machine hit both.
+        // Side by side: the two programs take turns, so that drifts of the machine hit both
+        // in the same round; the ratios are taken round by round.
         for (Kind kind : {Kind::kViewer, Kind::kLess}) {
-          Session(kind, doc, rows, dir).Run(results);
-          Session(kind, doc, rows, dir, /*help_on_path=*/true).StartOnly(results);
+          Session(kind, doc, rows, dir, rep).Run(results);
+          Session(kind, doc, rows, dir, rep, /*help_on_path=*/true).StartOnly(results);
         }
       }
       const std::string section = "### " + doc.label + ", 80x" + std::to_string(rows) +
                                   " (hit word \"" + doc.hit_word + "\", miss word \"" +
                                   doc.miss_word + "\")\n\n" + Table(results) + "\n" +
-                                  Targets(results) + "\n";
+                                  Targets(results, doc) + "\n";
       std::fputs(section.c_str(), stdout);
       std::fflush(stdout);
       report += section;
@@ -590,13 +637,15 @@ int main(int argc, char** argv) {
   md += "# The viewer and less, side by side\n\n";
   md +=
       "Run: `cmake --build build -j && ./build/bench/viewer_vs_less` (writes this file; "
-      "`--reps N` repeats each program N times, 5 by default). `bench/run_comparison.sh` "
+      "`--reps N` runs N rounds, 7 by default). `bench/run_comparison.sh` "
       "does the same and then appends the in-process figures of `viewer_bench`, "
       "`document_bench` and `terminal_bench`.\n\n";
   md += "Measured " + std::string(date) + " on:\n\n" + Machine() + "\n";
-  md += "Each program ran " + std::to_string(reps) +
-        " times per document and terminal size (TERM=xterm-256color), the two taking turns. "
-        "Figures are medians in milliseconds, from the key written (or the program started) "
+  md += "Each document and terminal size (TERM=xterm-256color) ran " + std::to_string(reps) +
+        " rounds, each the viewer and then less. The ratio viewer/less is paired by round: "
+        "each round's viewer median over its less median (for bytes, over the means), then "
+        "the median of those ratios; the spread is the smallest and the largest of them. "
+        "Other figures are medians in milliseconds, from the key written (or the program started) "
         "to the last byte of its update; an update counts as over after " +
         std::to_string(kQuietMs) +
         " ms without output, and that quiet window is not included. Bytes are the mean "

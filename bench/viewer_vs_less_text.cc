@@ -33,9 +33,10 @@ const char* const kWords[] = {
 };
 constexpr int kWordCount = static_cast<int>(std::size(kWords));
 
-// A line of a paragraph is filled up to this many stored bytes (its closing line to 4..7);
-// 16,800 lines of this prose then take about 126,600 of the 129,024 bytes of two text blocks.
-constexpr int kLineBudget = 9;
+// A line of a paragraph is filled up to the caller's budget of stored bytes (its closing line
+// to 4..7) and this many characters. With a budget of 9, 16,800 lines of this prose take
+// about 126,600 of the 129,024 bytes of two text blocks.
+constexpr size_t kMaxWidth = 76;
 
 struct Token {
   std::string plain;   // as decoded
@@ -104,14 +105,14 @@ int CodedSize(const std::string& text) {
   return cost[0];
 }
 
-GeneratedText MakeGeneratedText() {
+GeneratedText MakeGeneratedText(int line_count, int line_budget) {
   GeneratedText out;
   out.hit_word = "zephyr";
   out.miss_word = "quixotic";
-  out.hit_line = kMaxLines - 100;
+  out.hit_line = line_count - 100;
   out.source =
       "title: Generated handbook\n"
-      "heading: 16,800 lines of prose\n"
+      "heading: " + std::to_string(line_count) + " lines of prose\n"
       "compressed: on\n"
       "blocks: 2\n"
       "---\n";
@@ -126,7 +127,7 @@ GeneratedText MakeGeneratedText() {
   Prose prose(16800);
   Token pending = prose.Next();
   int chapter = 0, paragraph_left = 0;
-  const int last = kMaxLines - 1;  // the closing line comes after
+  const int last = line_count - 1;  // the closing line comes after
   while (static_cast<int>(out.lines.size()) < last) {
     const int n = static_cast<int>(out.lines.size()) + 1;  // the line about to be added
     if (n % 400 == 3 && n + 2 <= last) {
@@ -139,12 +140,14 @@ GeneratedText MakeGeneratedText() {
     // line of a paragraph is shorter, and a blank line follows it.
     if (paragraph_left == 0) paragraph_left = 4 + static_cast<int>(prose.Draw(5));
     const bool closing = --paragraph_left == 0;
-    const int budget = closing ? 4 + static_cast<int>(prose.Draw(4)) : kLineBudget;
+    const int budget = closing ? 4 + static_cast<int>(prose.Draw(4)) : line_budget;
     Token line = pending;
     for (;;) {
       pending = prose.Next();
       const std::string stored = line.stored + " " + pending.stored;
-      if (CodedSize(stored) > budget) break;
+      if (CodedSize(stored) > budget || line.plain.size() + 1 + pending.plain.size() > kMaxWidth) {
+        break;
+      }
       line.plain += " " + pending.plain;
       line.stored = stored;
       line.source += " " + pending.source;

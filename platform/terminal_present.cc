@@ -168,7 +168,25 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
   int shown_rows = std::min(bios.rows(), rows_);
   for (const ScrollEvent& scroll : scrolls) ApplyScroll(scroll, shown_rows);
   const Cell* memory = bios.memory();
-  for (int r = 0; r < shown_rows; ++r) DrawRow(memory + static_cast<ptrdiff_t>(r) * kCols, r);
+  // Rows in order; or a row whose first change is in the pen as it stands first, when that
+  // is shorter: a key that changes the body and a bar may then switch the pen once, not
+  // twice.
+  int first = FirstRowInPen(memory, shown_rows);
+  if (first <= 0 || first == FirstChangedRow(memory, shown_rows)) {
+    DrawRows(memory, shown_rows, -1);
+  } else {
+    Drawn before = Save();
+    DrawRows(memory, shown_rows, -1);
+    std::string in_order = out_.substr(before.out_size);
+    Drawn after_in_order = Save();
+    Restore(before);
+    DrawRows(memory, shown_rows, first);
+    if (out_.size() - before.out_size > in_order.size()) {
+      out_.resize(before.out_size);
+      out_ += in_order;
+      Restore(after_in_order);
+    }
+  }
   PlaceCursor(bios, shown_rows);
   return out_;
 }
@@ -238,15 +256,21 @@ void Presenter::ApplyScroll(const ScrollEvent& scroll, int rows) {
     }
   }
   std::string best;
-  Shorter(&best, std::move(region));
-  Shorter(&best, std::move(by_lines));
+  Shorter(&best, region);
+  Shorter(&best, by_lines);
   if (best.empty()) return;  // no way to scroll: the changed cells are drawn instead
 
   // The rows scrolled in are erased in the pen's background; beyond the 80 columns that
   // stays, so the pen is the terminal's own there.
   if (cols_ > kCols && pen_.bg != -1) SetPen(Pen{}, acs_);
   Put(best);
-  cur_row_ = cur_col_ = -1;
+  if (best == by_lines) {
+    // Inserting and deleting lines leaves the cursor at the start of its row (ECMA-48).
+    cur_row_ = scroll.up && !at_bottom ? scroll.bottom - n + 1 : scroll.top;
+    cur_col_ = 0;
+  } else {
+    cur_row_ = cur_col_ = -1;  // setting a scroll region moves the cursor
+  }
 
   // What was shown moves with the rows; the rows scrolled in are not what memory holds.
   auto at = [&](int r) { return static_cast<ptrdiff_t>(r) * kCols; };
@@ -272,6 +296,57 @@ void Presenter::ApplyScroll(const ScrollEvent& scroll, int rows) {
       }
     }
   }
+}
+
+void Presenter::DrawRows(const Cell* memory, int rows, int first) {
+  if (first >= 0) DrawRow(memory + static_cast<ptrdiff_t>(first) * kCols, first);
+  for (int r = 0; r < rows; ++r) {
+    if (r != first) DrawRow(memory + static_cast<ptrdiff_t>(r) * kCols, r);
+  }
+}
+
+Presenter::Drawn Presenter::Save() const {
+  return Drawn{out_.size(), shown_, known_, cur_row_, cur_col_, pen_, pen_known_, acs_,
+               acs_known_};
+}
+
+void Presenter::Restore(const Drawn& d) {
+  out_.resize(std::min(out_.size(), d.out_size));
+  shown_ = d.shown;
+  known_ = d.known;
+  cur_row_ = d.cur_row;
+  cur_col_ = d.cur_col;
+  pen_ = d.pen;
+  pen_known_ = d.pen_known;
+  acs_ = d.acs;
+  acs_known_ = d.acs_known;
+}
+
+int Presenter::FirstChangedRow(const Cell* memory, int rows) const {
+  for (int r = 0; r < rows; ++r) {
+    const Cell* line = memory + static_cast<ptrdiff_t>(r) * kCols;
+    const Cell* shown = shown_.data() + static_cast<ptrdiff_t>(r) * kCols;
+    auto known = known_.begin() + static_cast<ptrdiff_t>(r) * kCols;
+    for (int c = 0; c < kCols; ++c) {
+      if (!known[c] || !(shown[c] == line[c])) return r;
+    }
+  }
+  return -1;
+}
+
+int Presenter::FirstRowInPen(const Cell* memory, int rows) const {
+  if (!pen_known_) return -1;
+  for (int r = 0; r < rows; ++r) {
+    const Cell* line = memory + static_cast<ptrdiff_t>(r) * kCols;
+    const Cell* shown = shown_.data() + static_cast<ptrdiff_t>(r) * kCols;
+    auto known = known_.begin() + static_cast<ptrdiff_t>(r) * kCols;
+    for (int c = 0; c < kCols; ++c) {
+      if (known[c] && shown[c] == line[c]) continue;
+      if (pens_[line[c].attr] == pen_) return r;
+      break;
+    }
+  }
+  return -1;
 }
 
 bool Presenter::Erases(const Pen& pen) const {

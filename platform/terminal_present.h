@@ -58,6 +58,23 @@ class Presenter {
   void ShowNotice(int rows, int cols);
   void ApplyScroll(const ScrollEvent& scroll, int rows);
   void DrawRow(const Cell* line, int r);
+  /// Every row, `first` (when not -1) before the others.
+  void DrawRows(const Cell* memory, int rows, int first);
+  /// The first row with changes, or -1.
+  int FirstChangedRow(const Cell* memory, int rows) const;
+  /// What drawing changes, kept to try another order of the rows.
+  struct Drawn {
+    size_t out_size;
+    std::vector<Cell> shown;
+    std::vector<bool> known;
+    int cur_row, cur_col;
+    Pen pen;
+    bool pen_known, acs, acs_known;
+  };
+  Drawn Save() const;
+  void Restore(const Drawn& d);
+  /// The first row with changes whose first change is drawn in the pen as it stands, or -1.
+  int FirstRowInPen(const Cell* memory, int rows) const;
   void PlaceCursor(const VideoBios& bios, int rows);
 
   void MoveTo(int row, int col);
