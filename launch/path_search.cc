@@ -62,10 +62,13 @@ std::string SearchPath(Platform& platform, std::string_view name, std::string_vi
   }
   // The places in order: the name itself, then each directory of the list that is one and
   // was not named before (the current directory again, or /bin beside the /usr/bin it links
-  // to, cannot hold what the first look missed).
+  // to, cannot hold what the first look missed). They are taken one at a time up to the
+  // first that holds the exact name: the directories after it are never looked at.
   std::vector<std::string_view> places = {""};
   std::vector<FileInfo> seen = {platform.files().FileStatTarget(".")};
+  std::string exact = FindExact(platform, "", name);
   for (const std::string_view dir : SplitList(dirs)) {
+    if (!exact.empty()) break;
     const FileInfo info = platform.files().FileStatTarget(dir.empty() ? "." : std::string(dir));
     if (!info.directory) continue;
     const auto same = [&](const FileInfo& f) {
@@ -74,16 +77,11 @@ std::string SearchPath(Platform& platform, std::string_view name, std::string_vi
     if (std::any_of(seen.begin(), seen.end(), same)) continue;
     seen.push_back(info);
     places.push_back(dir);
+    exact = FindExact(platform, dir, name);
   }
-  // An exact name is one look each; a directory is read for other spellings only where it
-  // comes before the first place that holds the exact name (PATH has directories of a
-  // thousand programs).
-  size_t first_exact = places.size();
-  std::string exact;
-  for (size_t i = 0; i < places.size() && exact.empty(); ++i) {
-    exact = FindExact(platform, places[i], name);
-    if (!exact.empty()) first_exact = i;
-  }
+  // A directory is read for other spellings only where it comes before the first place that
+  // holds the exact name (PATH has directories of a thousand programs).
+  const size_t first_exact = exact.empty() ? places.size() : places.size() - 1;
   for (size_t i = 0; i < first_exact; ++i) {
     std::string found = FindOtherCase(platform, places[i], name);
     if (!found.empty()) return found;
