@@ -59,6 +59,9 @@ TEST(FindUpperCased, LettersAToZOnly) {
       {"rin g", "RING", 0},    {"", "RING", 0},       {"anything", "", 0},
       {"\x82t\x82", "\x82T", 1},  // a byte of 128 or more matches only itself
       {"\x90t", "\x82T", 0},
+      // Signs beside the letters fold onto them with a bit, but are not the letters.
+      {"{x [x", "[X", 4},      {"`a @a", "@A", 4},    {"ringRING", "GR", 4},
+      {"xxxxrin", "RING", 0},  // a start too near the end
   };
   for (const Case& c : cases) EXPECT_EQ(FindUpperCased(c.line, c.needle), c.position) << c.line;
 }
