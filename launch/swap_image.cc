@@ -144,6 +144,7 @@ void Fields(Archive& a, Viewer& v) {  // the platform pointer and the swap hooks
   SwapState& w = v.swap;
   a(w.UseExpandedMemory), a(w.image_size), a(w.in_expanded_memory), a(w.in_swap_file);
   a(w.ems_handle), a(w.page_frame_segment), a(w.swap_file_handle), a(w.swap_file_name);
+  a(w.lost_state);
   a(v.args), a(v.exit_code), a(v.exit_message);
 }
 

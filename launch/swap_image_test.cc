@@ -49,7 +49,7 @@ TEST(SwapImage, KnowsEveryFieldOfEveryRecord) {
       {"HelpState", FieldCount<HelpState>(), 2},
       {"OutputState", FieldCount<OutputState>(), 7},
       {"LaunchState", FieldCount<LaunchState>(), 5},
-      {"SwapState", FieldCount<SwapState>(), 8},
+      {"SwapState", FieldCount<SwapState>(), 9},
       {"SwapHooks", FieldCount<SwapHooks>(), 3},
   };
   for (const Record& r : records) {

@@ -39,6 +39,8 @@ bool PrepareSwapFile(Viewer& v, Platform& p) {
   if (handle < 0) return false;
   s.in_swap_file = true;
   s.swap_file_handle = handle;
+  // A signal that ends the program before ReleaseSwap must not leave the file behind.
+  p.DeleteOnAbnormalEnd(s.swap_file_name);
   return true;
 }
 
@@ -70,13 +72,16 @@ bool WriteToFile(Platform& p, int handle, const std::vector<uint8_t>& image) {
   return p.FileSync(handle);
 }
 
-bool ReadFromFile(Platform& p, int handle, std::vector<uint8_t>& image) {
-  if (!p.FileSeek(handle, 0)) return false;
+// Reads the image back; "" when it was read whole, else what went wrong.
+std::string ReadFromFile(Platform& p, int handle, std::vector<uint8_t>& image) {
+  if (!p.FileSeek(handle, 0)) return "could not be read back";
   for (size_t at = 0; at < image.size(); at += kSwapFilePiece) {
     const int n = static_cast<int>(std::min<size_t>(kSwapFilePiece, image.size() - at));
-    if (p.FileRead(handle, image.data() + at, n) != n) return false;
+    const int got = p.FileRead(handle, image.data() + at, n);
+    if (got < 0) return "could not be read back";
+    if (got != n) return "was cut short while the program ran";
   }
-  return true;
+  return "";
 }
 
 }  // namespace
@@ -109,11 +114,21 @@ uint16_t RunSwapped(Viewer& v, const std::string& path, const std::string& comma
   const uint16_t result = static_cast<uint16_t>(p.RunChild(path, SplitParameters(command_line)));
 
   std::fill(image.begin(), image.end(), 0);
-  const bool read = s.in_expanded_memory
-                        ? CopyThroughEms(p, s.ems_handle, image.data(), image.size(), false)
-                        : ReadFromFile(p, s.swap_file_handle, image);
-  if (!read || !LoadSwapImage(image, v)) {
+  std::string failure;
+  if (s.in_expanded_memory) {
+    if (!CopyThroughEms(p, s.ems_handle, image.data(), image.size(), false)) {
+      failure = "expanded memory could not be mapped after the program ended";
+    } else if (!LoadSwapImage(image, v)) {
+      failure = "expanded memory was altered while the program ran";
+    }
+  } else {
+    std::string fault = ReadFromFile(p, s.swap_file_handle, image);
+    if (fault.empty() && !LoadSwapImage(image, v)) fault = "was altered while the program ran";
+    if (!fault.empty()) failure = "the swap file " + s.swap_file_name + " " + fault;
+  }
+  if (!failure.empty()) {
     v.exit_code = s.in_expanded_memory ? kExitEmsLost : kExitSwapFileLost;
+    v.swap.lost_state = failure;
   }
   return result;
 }
@@ -125,6 +140,7 @@ void ReleaseSwap(Viewer& v) {
     p.EmsFree(s.ems_handle);
     s.in_expanded_memory = false;
   } else if (s.in_swap_file) {
+    p.DeleteOnAbnormalEnd("");
     p.FileClose(s.swap_file_handle);
     s.swap_file_handle = -1;
     // Safety: only the regular file of our own that PrepareSwap created is deleted.

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -54,6 +55,8 @@ class MemoryPlatform : public Platform {
   int beeps() const { return beeps_; }
   void EnterScreen() override { ++enter_count_; }
   void WriteOutsideScreen(std::string_view line) override { outside_lines_.emplace_back(line); }
+  /// Notes the prompt and takes one key through ReadKey.
+  void PauseOutsideScreen(std::string_view prompt, uint8_t attr) override;
 
   BiosKey ReadKey(bool wake_on_resize = false) override;
   bool KeyWaiting() override;
@@ -86,8 +89,10 @@ class MemoryPlatform : public Platform {
   std::string CurrentDirectory() override;
   int64_t FreeSpace(const std::string& dir) override;
   bool DirectoryWritable(const std::string& dir) override;
+  void DeleteOnAbnormalEnd(const std::string& name) override { abnormal_end_file_ = name; }
 
   std::string GetEnv(const std::string& name, bool* found = nullptr) override;
+  std::string ExecutableDirectory() override { return executable_directory_; }
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
 
   bool EmsPresent() override { return ems_total_pages_ > 0; }
@@ -141,8 +146,13 @@ class MemoryPlatform : public Platform {
   const std::string& root() const { return root_; }
   PosixFiles& files() { return files_; }
 
+  /// The file named by the last DeleteOnAbnormalEnd.
+  const std::string& abnormal_end_file() const { return abnormal_end_file_; }
+
   // ---- Environment ----
   void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
+  /// What ExecutableDirectory reports ("" at first).
+  void set_executable_directory(const std::string& dir) { executable_directory_ = dir; }
   void UnsetEnv(const std::string& name) { env_.erase(name); }
 
   // ---- Child programs ----
@@ -155,6 +165,8 @@ class MemoryPlatform : public Platform {
   int leave_count() const { return leave_count_; }
   int enter_count() const { return enter_count_; }
   const std::vector<std::string>& outside_lines() const { return outside_lines_; }
+  /// The prompts of PauseOutsideScreen, with their attributes.
+  const std::vector<std::pair<std::string, uint8_t>>& pauses() const { return pauses_; }
 
   // ---- Expanded memory ----
   /// 0 simulates pages that can be allocated without a page frame.
@@ -207,7 +219,10 @@ class MemoryPlatform : public Platform {
   std::string root_;
   PosixFiles files_;
 
+  std::string abnormal_end_file_;
+
   std::map<std::string, std::string> env_;
+  std::string executable_directory_;
 
   std::vector<ChildRun> child_runs_;
   int child_result_ = 0;
@@ -215,6 +230,7 @@ class MemoryPlatform : public Platform {
   int leave_count_ = 0, enter_count_ = 0;
   int beeps_ = 0;
   std::vector<std::string> outside_lines_;
+  std::vector<std::pair<std::string, uint8_t>> pauses_;
 
   int ems_total_pages_;
   int ems_free_pages_;

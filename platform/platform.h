@@ -110,8 +110,11 @@ class Platform {
   virtual void EnterScreen() = 0;
   /// The terminal's bell (the PC speaker's beep).
   virtual void Beep() = 0;
-  /// A line for the user outside full-screen mode (after LeaveScreen).
+  /// A line for the user outside full-screen mode (after LeaveScreen), on a fresh line.
   virtual void WriteOutsideScreen(std::string_view line) = 0;
+  /// Outside full-screen mode: `prompt` on a fresh line, centred in 80 columns in the PC
+  /// attribute `attr`, then a wait for one key read in raw mode; the key has no effect.
+  virtual void PauseOutsideScreen(std::string_view prompt, uint8_t attr) = 0;
 
   // ---- Keyboard (video memory is presented before any wait or poll) ----
   /// Waits for a key. With wake_on_resize, a change of terminal size ends the wait too.
@@ -156,13 +159,19 @@ class Platform {
   /// Free bytes on the file system that holds dir, or -1.
   virtual int64_t FreeSpace(const std::string& dir) = 0;
   virtual bool DirectoryWritable(const std::string& dir) = 0;
+  /// The file that a signal or a fatal error ending the program deletes first (the swap
+  /// file while it exists); "" names none.
+  virtual void DeleteOnAbnormalEnd(const std::string& name) = 0;
 
   // ---- Environment and child programs ----
   /// The variable's value; `found` tells an empty value from a missing one.
   virtual std::string GetEnv(const std::string& name, bool* found = nullptr) = 0;
+  /// The directory that holds the running program's own executable; "" when it is not known.
+  virtual std::string ExecutableDirectory() = 0;
   /// Runs a program (no shell) with the viewer's environment and the terminal, and waits.
   /// 0 when it was started, 2 not found, 5 not allowed, 8 out of memory, 11 not an
   /// executable format, 1 any other failure. The caller leaves and re-enters the screen.
+  /// A signal that ends the program while the child runs is passed on to the child.
   virtual int RunChild(const std::string& path, const std::vector<std::string>& args) = 0;
 
   // ---- Expanded memory ----

@@ -9,6 +9,8 @@
 
 #include <string_view>
 
+#include "platform/terminal_signals.h"
+
 namespace {
 
 struct ErrnoResult {
@@ -110,10 +112,30 @@ int RunChildProgram(const std::string& path, const std::vector<std::string>& arg
   sigaction(SIGINT, &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
 
+  // A SIGTERM or SIGHUP that ends the viewer meanwhile is passed on to the child, so the
+  // handler must know the child from the moment it exists until it is reaped (a reaped pid
+  // may be another process's soon): the ending signals are held while the pid is noted and
+  // while it is forgotten, and the child is waited for before it is reaped.
+  sigset_t ending, old_mask;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGTERM);
+  sigaddset(&ending, SIGHUP);
+  sigprocmask(SIG_BLOCK, &ending, &old_mask);
   std::vector<std::string> argv = {path};
   argv.insert(argv.end(), args.begin(), args.end());
   SpawnResult spawned = SpawnChild(argv, ChildStreams{});
-  if (spawned.pid > 0) WaitForChild(spawned.pid);
+  if (spawned.pid > 0) SetEndingChild(spawned.pid);
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  if (spawned.pid > 0) {
+    siginfo_t info;
+    while (waitid(P_PID, static_cast<id_t>(spawned.pid), &info, WEXITED | WNOWAIT) < 0 &&
+           errno == EINTR) {
+    }
+    sigprocmask(SIG_BLOCK, &ending, &old_mask);
+    SetEndingChild(-1);
+    WaitForChild(spawned.pid);
+    sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  }
 
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);

@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -120,12 +121,29 @@ class TerminalPlatform : public Platform {
     if (screen_.in_screen()) beep();
   }
 
-  void EnterScreen() override { Reenter(); }
+  // The screen is drawn at the next wait, from what the viewer has drawn by then: what video
+  // memory holds now (the screen cleared for a child) is not shown first.
+  void EnterScreen() override {
+    screen_.Enter();
+    FollowTerminalSize();
+    presenter_->Invalidate();
+  }
 
   void WriteOutsideScreen(std::string_view line) override {
-    std::string text(line);
-    text += "\r\n";
-    screen_.Write(text);
+    screen_.StartFreshLine();
+    screen_.WriteText(line);
+    screen_.Write("\r\n");
+  }
+
+  void PauseOutsideScreen(std::string_view prompt, uint8_t attr) override {
+    screen_.StartFreshLine();
+    const size_t length = std::min<size_t>(prompt.size(), kScreenColumns);
+    screen_.Write(std::string((kScreenColumns - length) / 2, ' '));
+    const TerminalTraits& t = screen_.traits();
+    screen_.WriteText(prompt.substr(0, length),
+                      CursesStyleFor(attr, /*blink=*/false, t.display, t.pairs));
+    screen_.WaitForKeyOutside();
+    screen_.Write("\r\n");  // what comes later on this screen starts below the prompt
   }
 
   // ---- Keyboard ----
@@ -214,12 +232,19 @@ class TerminalPlatform : public Platform {
   std::string CurrentDirectory() override { return files_.CurrentDirectory(); }
   int64_t FreeSpace(const std::string& dir) override { return files_.FreeSpace(dir); }
   bool DirectoryWritable(const std::string& dir) override { return files_.DirectoryWritable(dir); }
+  void DeleteOnAbnormalEnd(const std::string& name) override { SetEndingFile(name); }
 
   // ---- Environment and child programs ----
   std::string GetEnv(const std::string& name, bool* found) override {
     const char* value = getenv(name.c_str());
     if (found != nullptr) *found = value != nullptr;
     return value != nullptr ? value : "";
+  }
+
+  std::string ExecutableDirectory() override {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error || !self.is_absolute() ? "" : self.parent_path().string();
   }
 
   int RunChild(const std::string& path, const std::vector<std::string>& args) override {

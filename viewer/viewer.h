@@ -79,6 +79,7 @@ struct SwapState {
   uint16_t page_frame_segment = 0;
   int swap_file_handle = -1;
   std::string swap_file_name;
+  std::string lost_state;  // what failed when the state could not be taken back, for stderr
 };
 
 struct Viewer {

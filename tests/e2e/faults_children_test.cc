@@ -51,7 +51,7 @@ TEST(ChildFaults, TheViewerComesBackWhateverTheChildDid) {
     }
     WriteBytes(dir / "release", "");
     s.Answer("", "Press any key to return to text viewer");
-    EXPECT_TRUE(s.term.screen().alt_screen());
+    EXPECT_FALSE(s.term.screen().alt_screen()) << "the pause is on the terminal's own screen";
     s.Answer(" ", "w" + std::to_string(c.rows - 2));
     // The whole page at the terminal's size: the bars on the first and the last row.
     EXPECT_NE(s.Row(1).find("<H>elp, <I>nfo"), std::string::npos) << s.term.screen().Text();
