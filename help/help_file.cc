@@ -97,7 +97,7 @@ void DrawHelpLine(Screen& screen, int row, std::string_view line, ColourPair col
 HelpState LookUpHelpFile(Platform& platform) {
   // The current directory, along PATH, then beside the viewer's own executable (where an
   // installed viewer has it).
-  std::vector<std::string> places = {"", "."};
+  std::vector<std::string> places = {""};
   for (std::string& dir : SplitDirectoryList(platform.GetEnv("PATH"))) {
     places.push_back(std::move(dir));
   }

@@ -80,12 +80,14 @@ void RunProgram(Viewer& v, const std::string& name, const std::string& parameter
     v.launch.RunResult = kNotFound;
     return;
   }
+  const bool bare = name.find('/') == std::string::npos;
   std::string path = name;
   const std::string found = FindProgram(p, name);
   if (found.empty()) {
     v.launch.RunResult = kNotFound;  // the run attempt below gives its own code
-  } else if (found != name || name.find('/') == std::string::npos) {
-    path = FullPath(p, found);  // a path that exists as it stands is run so
+  } else if (bare || found != name) {
+    // What a search found runs under its full path; a path that exists as written, so.
+    path = FullPath(p, found);
   }
 
   LaunchState& l = v.launch;
@@ -94,7 +96,7 @@ void RunProgram(Viewer& v, const std::string& name, const std::string& parameter
   l.SwapFilePath = SwapPath(dir, l.SwapBaseName);
   // A bare name found nowhere is not tried as it stands: that would run the file of that
   // name in the current directory after all.
-  if (found.empty() && name.find('/') == std::string::npos) return;
+  if (found.empty() && bare) return;
   if (no_swap) {
     PlainRun(v, path, parameters);
     return;
