@@ -5,18 +5,22 @@
 #include <signal.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "tests/e2e/fault_session.h"
+#include "tests/harness/e2e_files.h"
+#include "tests/harness/e2e_session.h"
 
-namespace faults {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::string_view kPause = "Press any key to return to text viewer";
 constexpr int kYellow = 11, kBlack = 0;  // PC colours 14 and 0 on a 256-colour terminal
 
 // The first row of the screen that holds text, or 0.
-int RowWith(const Session& s, const std::string& text) {
+int RowWith(const E2eSession& s, const std::string& text) {
   for (int r = 1; r <= 25; ++r) {
     if (s.Row(r).find(text) != std::string::npos) return r;
   }
@@ -41,28 +45,28 @@ TEST(ProgramFaults, TheChildsOutputStaysOnTheScreenWithThePauseUnderIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteScript(dir / "sayer", c.script);
-    Session s;
-    s.Start(image, "Say it", {"PATH=" + dir.string() + ":/usr/bin:/bin"});
-    s.Answer("x", std::string(kPause));
-    EXPECT_FALSE(s.term.screen().alt_screen()) << "the terminal's own screen";
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, image}, "Say it", {.env = {PathFirst(dir)}}));
+    ASSERT_NO_FATAL_FAILURE(s.Answer("x", kPause));
+    EXPECT_FALSE(s.screen().alt_screen()) << "the terminal's own screen";
     const int executing = RowWith(s, "Executing SAYER");
-    ASSERT_GT(executing, 0) << s.term.screen().Text();
+    ASSERT_GT(executing, 0) << s.screen().Text();
     EXPECT_EQ(s.Row(executing), "Executing SAYER");
-    EXPECT_EQ(s.Row(executing + 1), c.output) << s.term.screen().Text();
+    EXPECT_EQ(s.Row(executing + 1), c.output) << s.screen().Text();
     // Centred in 80 columns on the line after the output, yellow on black.
     EXPECT_EQ(s.Row(executing + 2), std::string(21, ' ') + std::string(kPause));
-    const ScreenCell first = s.term.screen().CellAt(executing + 2, 22);
+    const ScreenCell first = s.screen().CellAt(executing + 2, 22);
     EXPECT_EQ(first.fg, kYellow);
     EXPECT_EQ(first.bg, kBlack);
-    EXPECT_TRUE(s.term.screen().cursor_visible());
+    EXPECT_TRUE(s.screen().cursor_visible());
 
-    s.Answer(" ", "w23");
-    EXPECT_TRUE(s.term.screen().alt_screen()) << "full-screen again after the key";
+    ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "w23"));
+    EXPECT_TRUE(s.screen().alt_screen()) << "full-screen again after the key";
     EXPECT_EQ(s.Row(2), "Say it");
-    EXPECT_FALSE(s.term.screen().cursor_visible());
-    s.Key("Down");
+    EXPECT_FALSE(s.screen().cursor_visible());
+    ASSERT_NO_FATAL_FAILURE(s.Key("Down"));
     EXPECT_EQ(s.Row(2), "w2") << "the key of the pause is not a key for the viewer";
-    s.Quit();
+    ASSERT_NO_FATAL_FAILURE(s.Quit());
   }
 }
 
@@ -79,18 +83,19 @@ TEST(ProgramFaults, AProgramPlantedInTheCurrentDirectoryIsNotRun) {
     fs::create_directories(dir / "cwd");
     WriteScript(dir / "cwd" / planted,
                 "touch \"" + planted_ran.string() + "\"\necho 'Planted program'\n");
-    Session s;
+    E2eSession s;
     // The viewer stands in the directory that holds the planted program.
-    s.Start(image, "Show the date", {"PATH=/usr/bin:/bin"},
-            {"/usr/bin/env", "-C", (dir / "cwd").string()});
-    s.Answer("x", std::string(kPause));
+    ASSERT_NO_FATAL_FAILURE(
+        s.Start({"/usr/bin/env", "-C", (dir / "cwd").string(), DOCVIEW_PATH, image},
+                "Show the date", {.env = {"PATH=/usr/bin:/bin"}}));
+    ASSERT_NO_FATAL_FAILURE(s.Answer("x", kPause));
     EXPECT_FALSE(fs::exists(planted_ran));
     EXPECT_FALSE(s.Has("Planted program"));
     const int executing = RowWith(s, "Executing DATE");
-    ASSERT_GT(executing, 0) << s.term.screen().Text();
+    ASSERT_GT(executing, 0) << s.screen().Text();
     EXPECT_FALSE(s.Row(executing + 1).empty()) << "the system's date printed its line";
-    s.Answer(" ", "Show the date");
-    s.Quit();
+    ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "Show the date"));
+    ASSERT_NO_FATAL_FAILURE(s.Quit());
   }
 }
 
@@ -104,9 +109,8 @@ struct SwappedRun {
     layout_plan.lines[0] = "[X:kid]Run the kid";
     image = WriteImage(dir / "kid.img", layout_plan);
   }
-  std::vector<std::string> Env() const {
-    return {"PATH=" + dir.string() + ":/usr/bin:/bin", "TMPDIR=" + (dir / "swap").string(),
-            "XDG_RUNTIME_DIR"};
+  PtyOptions Options() const {
+    return {.env = {PathFirst(dir), "TMPDIR=" + (dir / "swap").string(), "XDG_RUNTIME_DIR"}};
   }
   fs::path SwapFile() const { return dir / "swap" / "btswap1.$$$"; }
 
@@ -126,19 +130,20 @@ TEST(ProgramFaults, ASignalWhileAProgramRunsRemovesTheSwapFileAndReachesTheChild
                    "trap 'echo HUP >> " + got + "; done=1' HUP\n"
                    "touch \"$(dirname \"$0\")/running\"\n"
                    "while [ -z \"$done\" ]; do sleep 0.02; done\n");
-    Session s;
-    s.Start(run.image, "Run the kid", run.Env());
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, run.image}, "Run the kid", run.Options()));
     ASSERT_TRUE(s.term.Send("x"));
-    ASSERT_TRUE(s.term.WaitUntil([&] { return fs::exists(run.dir / "running"); }, kTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(
+        s.WaitUntil([&] { return fs::exists(run.dir / "running"); }, "running child"));
     ASSERT_TRUE(fs::exists(run.SwapFile())) << "the viewer is swapped out";
     ASSERT_TRUE(s.term.Signal(sig));
-    ASSERT_TRUE(s.term.WaitForExit(kTimeoutMs)) << s.term.screen().Text();
+    ASSERT_TRUE(s.term.WaitForExit(kE2eTimeoutMs)) << s.screen().Text();
     EXPECT_EQ(s.term.exit_status(), (ChildExit{.ended = true, .signal = sig}));
-    s.ExpectRestored();
+    ASSERT_NO_FATAL_FAILURE(s.ExpectRestored());
     EXPECT_TRUE(fs::is_empty(run.dir / "swap")) << "the swap file is gone";
     const std::string noted = std::string(sig == SIGTERM ? "TERM" : "HUP") + "\n";
     EXPECT_TRUE(s.term.WaitUntil(
-        [&] { return Slurp(run.dir / "got").find(noted) != std::string::npos; }, kTimeoutMs))
+        [&] { return Slurp(run.dir / "got").find(noted) != std::string::npos; }, kE2eTimeoutMs))
         << "the child noted: " << Slurp(run.dir / "got");
   }
 }
@@ -158,12 +163,12 @@ TEST(ProgramFaults, AnAlteredSwapFileEndsTheViewerWith254AndSaysWhy) {
     SCOPED_TRACE(c.name);
     SwappedRun run("swalt", std::string("for f in \"$TMPDIR\"/btswap*; do ") + c.alter +
                                 "; done\n");
-    Session s;
-    s.Start(run.image, "Run the kid", run.Env());
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, run.image}, "Run the kid", run.Options()));
     ASSERT_TRUE(s.term.Send("x"));
-    ASSERT_TRUE(s.term.WaitForExit(kTimeoutMs)) << s.term.screen().Text();
+    ASSERT_TRUE(s.term.WaitForExit(kE2eTimeoutMs)) << s.screen().Text();
     EXPECT_EQ(s.term.exit_status(), (ChildExit{.ended = true, .code = 254}));
-    s.ExpectRestored();
+    ASSERT_NO_FATAL_FAILURE(s.ExpectRestored());
     EXPECT_TRUE(fs::is_empty(run.dir / "swap")) << "the swap file is gone";
     // One line on standard error (the terminal here), after the terminal was handed back.
     const std::string line = run.image + ": the swap file " + run.SwapFile().string() + " " +
@@ -177,4 +182,3 @@ TEST(ProgramFaults, AnAlteredSwapFileEndsTheViewerWith254AndSaysWhy) {
 }
 
 }  // namespace
-}  // namespace faults
