@@ -308,13 +308,19 @@ void TerminalScreen::WaitForKeyOutside() const {
     int n;
     while ((n = poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
     }
-    if (n > 0 && (p.revents & POLLIN) == 0) raise(SIGHUP);  // the terminal is gone
-    return n > 0;
+    // The terminal is gone: nothing more can come, so end as a hang-up does.
+    if (n < 0 || (n > 0 && (p.revents & POLLIN) == 0)) raise(SIGHUP);
+    return n > 0 && (p.revents & POLLIN) != 0;
   };
   for (;;) {
-    if (!wait_for_input(-1)) continue;
+    if (!wait_for_input(-1)) break;
     uint8_t key = 0;
-    if (read(tty_fd_, &key, 1) != 1) continue;
+    const ssize_t n = read(tty_fd_, &key, 1);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n != 1) {
+      raise(SIGHUP);
+      break;
+    }
     if (key == kCtrlZ) {
       tcsetattr(tty_fd_, TCSADRAIN, &user_modes_);
       StopSelf();
