@@ -11,7 +11,7 @@
 #include "platform/pc_keys.h"
 #include "screen/direct_write.h"
 #include "tests/fixtures/viewer_fixture.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 
@@ -252,7 +252,7 @@ TEST(RunProgramLine, ALostStateEndsTheProgramWithoutTakingTheScreen) {
   m.RecordScreens();
   ProgramMenu(m.f.v);
   EXPECT_EQ(m.f.v.exit_code, 254);
-  EXPECT_EQ(m.f.v.swap.lost_state,
+  EXPECT_EQ(m.f.v.swap.LostState,
             "the swap file " + m.p.Path("btswap1.$$$") + " was cut short while the program ran");
   EXPECT_EQ(m.p.enter_count(), 0);
   EXPECT_TRUE(m.screens.empty());

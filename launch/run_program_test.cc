@@ -31,7 +31,7 @@ struct RunFixture {
     p.SetEnv("PATH", p.Path("bin") + ":" + p.Path("usr"));
     p.SetEnv("XDG_RUNTIME_DIR", run_dir);
     p.set_child_callback([this](const ChildRun&) {
-      swapped.push_back(f.v.swap.in_swap_file || f.v.swap.in_expanded_memory);
+      swapped.push_back(f.v.swap.InSwapFile || f.v.swap.InExpandedMemory);
     });
   }
   std::string SwapName(char number) {
@@ -60,7 +60,7 @@ TEST(RunProgram, FindsTheProgram) {
     std::string name;
     std::string run;  // the path run, "" for none; "{root}" stands for the root
     std::string path_env = "{root}/bin:{root}/usr";
-    std::string own_dir;  // the viewer's executable's directory
+    std::string own_dir = "";  // the viewer's executable's directory
   };
   const Case cases[] = {
       {"along PATH, full path", {}, "PROG", "{root}/usr/PROG"},
@@ -149,7 +149,7 @@ TEST(RunProgram, SwappedWhenTheSwapFileCanBeMade) {
   EXPECT_FALSE(Exists(r.run_dir + "/btswap1.$$$")) << "released after the run";
   EXPECT_EQ(deleted_on_signal, r.run_dir + "/btswap1.$$$") << "while the child runs";
   EXPECT_EQ(r.p.abnormal_end_file(), "") << "after the release";
-  EXPECT_FALSE(r.f.v.swap.in_swap_file);
+  EXPECT_FALSE(r.f.v.swap.InSwapFile);
   EXPECT_EQ(r.f.v.view.FirstLine, 5);
   EXPECT_EQ(r.f.v.launch.RunResult, 0);
 }
@@ -218,7 +218,7 @@ TEST(RunProgram, ALostSwapFileEndsTheProgramWithTheFileReleased) {
   r.p.set_child_callback([&](const ChildRun&) { fs::resize_file(r.run_dir + "/btswap1.$$$", 10); });
   r.Run("PROG");
   EXPECT_EQ(r.f.v.exit_code, 254);
-  EXPECT_EQ(r.f.v.swap.lost_state,
+  EXPECT_EQ(r.f.v.swap.LostState,
             "the swap file " + r.run_dir + "/btswap1.$$$ was cut short while the program ran");
   EXPECT_FALSE(Exists(r.run_dir + "/btswap1.$$$"));
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "document/image_check.h"
-#include "viewer/viewer.h"
+#include "viewer/start_up.h"
 
 int ViewerMain(std::span<const uint8_t> image, const char* image_name,
                std::vector<std::string> args) {
@@ -23,7 +23,7 @@ int ViewerMain(std::span<const uint8_t> image, const char* image_name,
   InitModules(v);
   const int code = RunViewer(v);
   // An ending with a fixed exit code says why once the terminal is the user's again.
-  const std::string lost_state = v.swap.lost_state;
+  const std::string lost_state = v.swap.LostState;
   platform.reset();
   if (!lost_state.empty()) {
     std::fprintf(stderr, "%s: %s; the viewer's state could not be taken back\n", image_name,
