@@ -11,7 +11,7 @@ constexpr std::string_view kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
 // The found file's full name: a relative result is put under the current directory.
 std::string FullPath(Platform& p, const std::string& found) {
   if (found.front() == '/') return found;
-  std::string dir = p.CurrentDirectory();
+  std::string dir = p.files().CurrentDirectory();
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir + found;
 }
@@ -22,10 +22,10 @@ std::string FullPath(Platform& p, const std::string& found) {
 // directory the reader stands in is never run for the name a document gives.
 std::vector<std::string> ProgramPlaces(Platform& p) {
   std::vector<std::string> places;
-  const std::string own = p.ExecutableDirectory();
+  const std::string own = p.process().ExecutableDirectory();
   if (!own.empty()) places.push_back(own);
   bool path_set = false;
-  const std::string path = p.GetEnv("PATH", &path_set);
+  const std::string path = p.process().GetEnv("PATH", &path_set);
   for (std::string& dir : SplitDirectoryList(path_set ? path : kDefaultPath)) {
     places.push_back(std::move(dir));
   }
@@ -35,7 +35,7 @@ std::vector<std::string> ProgramPlaces(Platform& p) {
 std::string FindProgram(Platform& p, const std::string& name) {
   if (name.find('/') != std::string::npos) {
     // A path is taken as it stands, as a shell takes it.
-    if (p.FileStatTarget(name).exists) return name;
+    if (p.files().FileStatTarget(name).exists) return name;
     std::string found = SearchPath(p, name, "");
     if (found.empty() && name.find('.', name.rfind('/')) == std::string::npos) {
       found = SearchPath(p, name + ".com", "");
@@ -71,7 +71,7 @@ void PlainRun(Viewer& v, const std::string& path, const std::string& parameters)
   // Safety: the program and its parameters go to the platform as an argument list, never
   // through a shell.
   v.launch.RunResult =
-      static_cast<uint16_t>(v.platform->RunChild(path, SplitParameters(parameters)));
+      static_cast<uint16_t>(v.platform->process().RunChild(path, SplitParameters(parameters)));
 }
 
 void RunProgram(Viewer& v, const std::string& name, const std::string& parameters, bool no_swap) {

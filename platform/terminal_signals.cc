@@ -9,6 +9,8 @@
 
 #include <exception>
 
+#include "platform/posix_process.h"
+
 namespace {
 
 // Signals that end the viewer: the terminal is restored, then the signal ends it.
@@ -29,10 +31,6 @@ struct RestoreState {
   bool armed = false;
 };
 RestoreState g_restore;
-
-// What an ending signal cleans up besides the terminal, set with every signal blocked.
-volatile pid_t g_ending_child = -1;
-char g_ending_file[4096] = "";
 
 int g_wake[2] = {-1, -1};
 volatile sig_atomic_t g_woken = 0;  // a byte may be in the pipe: saves a read per key
@@ -89,23 +87,15 @@ void SetDisposition(int sig, void (*handler)(int), int flags) {
   sigaction(sig, &sa, nullptr);
 }
 
-// The swap file of a run that cannot be taken back any more is of no use to anyone.
-void DeleteEndingFile() {
-  if (g_ending_file[0] != '\0') unlink(g_ending_file);
-  g_ending_file[0] = '\0';
-}
-
 void OnEnding(int sig) {
-  // The child would run on without the viewer that waits for it: it gets the same signal.
-  if (g_ending_child > 0) kill(g_ending_child, sig);
-  DeleteEndingFile();
+  CleanUpForEnding(sig);
   RestoreTerminalNow();
   SetDisposition(sig, SIG_DFL, 0);
   raise(sig);  // pending until the handler returns, then the default action ends the viewer
 }
 
 void OnFatal(int sig) {
-  DeleteEndingFile();
+  CleanUpForEnding(0);
   RestoreTerminalNow();
   SetDisposition(sig, SIG_DFL, 0);
   raise(sig);
@@ -129,7 +119,7 @@ void OnResize(int) { Notify(kResizeByte); }
 void OnTerminate() {
   {
     BlockSignals block;
-    DeleteEndingFile();
+    CleanUpForEnding(0);
   }
   RestoreTerminalNow();
   if (g_previous_terminate != nullptr) g_previous_terminate();
@@ -223,20 +213,6 @@ void RestoreTerminalNow() {
   g_restore.armed = false;
   WriteAll(g_restore.fd, g_restore.bytes, g_restore.length);
   tcsetattr(g_restore.fd, TCSANOW, &g_restore.user);
-}
-
-void SetEndingChild(pid_t pid) {
-  BlockSignals block;
-  g_ending_child = pid;
-}
-
-bool SetEndingFile(std::string_view path) {
-  BlockSignals block;
-  const bool fits = path.size() < sizeof g_ending_file;
-  const size_t n = fits ? path.size() : 0;
-  memcpy(g_ending_file, path.data(), n);
-  g_ending_file[n] = '\0';
-  return fits;
 }
 
 void StopSelf() {

@@ -1,10 +1,10 @@
 // The signal side of the terminal platform: handlers that hand the terminal back in a usable
-// state on every way out (a terminating signal, a fatal one, std::terminate, exit), pass an
-// ending signal on to a running child and delete the swap file, stop the viewer on SIGTSTP,
-// and wake the key wait through a self-pipe.
+// state on every way out (a terminating signal, a fatal one, std::terminate, exit), first
+// passing an ending signal on to a running child and deleting the swap file
+// (CleanUpForEnding, posix_process.h), stop the viewer on SIGTSTP, and wake the key wait
+// through a self-pipe.
 #pragma once
 
-#include <sys/types.h>
 #include <termios.h>
 
 #include <string>
@@ -38,12 +38,6 @@ void ClearTerminalRestore();
 /// Writes the restore bytes and puts back the user's modes, once per arming; safe in a
 /// signal handler.
 void RestoreTerminalNow();
-
-/// The child program that a signal ending the viewer is passed on to; -1 for none.
-void SetEndingChild(pid_t pid);
-/// The file that a signal ending the viewer (or a fatal one) deletes first; "" for none.
-/// False when the name is too long to be kept.
-bool SetEndingFile(std::string_view path);
 
 /// Stops the viewer as SIGTSTP would, and returns when it is continued.
 void StopSelf();

@@ -1,6 +1,7 @@
 // The in-memory Platform for tests: an emulated adapter, scripted keys, a settable clock, a
 // recording printer, files in a private temporary directory, a settable environment,
-// recorded child runs and expanded memory of a chosen size.
+// recorded child runs and expanded memory of a chosen size. It plays every role itself, so
+// that a test scripts and inspects one object and may override any role's method.
 #pragma once
 
 #include <array>
@@ -31,7 +32,14 @@ struct ChildRun {
   std::vector<std::string> args;
 };
 
-class MemoryPlatform : public Platform {
+class MemoryPlatform : public Platform,
+                       public VideoAdapter,
+                       public Keyboard,
+                       public Clock,
+                       public Printer,
+                       public PosixFileSystem,
+                       public Process,
+                       public ExpandedMemory {
  public:
   static constexpr int kEmsPageSize = 16384;
   static constexpr int kIdleReadLimit = 1000;
@@ -42,6 +50,16 @@ class MemoryPlatform : public Platform {
   MemoryPlatform& operator=(const MemoryPlatform&) = delete;
 
   // ---- Platform ----
+  VideoAdapter& adapter() override { return *this; }
+  Keyboard& keyboard() override { return *this; }
+  Clock& clock() override { return *this; }
+  Printer& printer() override { return *this; }
+  /// The files of the temporary directory, as the POSIX part serves them.
+  PosixFileSystem& files() override { return *this; }
+  Process& process() override { return *this; }
+  ExpandedMemory& ems() override { return *this; }
+
+  // ---- The roles ----
   Cell* VideoMemory() override { return bios_.memory(); }
   int TextRows() override { return bios_.rows(); }
   void VideoBios(VideoRegs& regs) override { bios_.Call(regs); }
@@ -70,30 +88,10 @@ class MemoryPlatform : public Platform {
   bool PrinterWrite(std::string_view bytes) override;
   void PrinterClose() override;
 
-  int FileOpen(const std::string& name, FileMode mode) override;
-  int FileRead(int handle, void* buffer, int count) override;
-  int FileWrite(int handle, const void* buffer, int count) override;
-  bool FileSeek(int handle, int64_t position) override;
-  int64_t FileLength(int handle) override;
-  bool FileTruncate(int handle, int64_t length) override;
-  bool FileSync(int handle) override;
-  bool FileClose(int handle) override;
-  bool FileDelete(const std::string& name) override;
-  FileInfo FileStat(const std::string& name) override;
-  FileInfo FileStatTarget(const std::string& name) override { return files_.FileStatTarget(name); }
-  std::vector<std::string> ListDirectory(const std::string& dir) override;
-  std::vector<std::string> NamesIgnoringCase(const std::string& dir,
-                                             std::string_view name) override {
-    return files_.NamesIgnoringCase(dir, name);
-  }
-  std::string CurrentDirectory() override;
-  int64_t FreeSpace(const std::string& dir) override;
-  bool DirectoryWritable(const std::string& dir) override;
-  void DeleteOnAbnormalEnd(const std::string& name) override { abnormal_end_file_ = name; }
-
   std::string GetEnv(const std::string& name, bool* found = nullptr) override;
   std::string ExecutableDirectory() override { return executable_directory_; }
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
+  void DeleteOnAbnormalEnd(const std::string& name) override { abnormal_end_file_ = name; }
 
   bool EmsPresent() override { return ems_total_pages_ > 0; }
   bool EmsAllocate(int pages, uint16_t* handle) override;
@@ -143,17 +141,13 @@ class MemoryPlatform : public Platform {
 
   // ---- Files ----
   /// The temporary directory that relative names resolve against (removed with the platform).
-  const std::string& root() const { return root_; }
-  PosixFiles& files() { return files_; }
-
-  /// The file named by the last DeleteOnAbnormalEnd.
-  const std::string& abnormal_end_file() const { return abnormal_end_file_; }
+  const std::string& root() const { return base_dir(); }
 
   // ---- Environment ----
   void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
+  void UnsetEnv(const std::string& name) { env_.erase(name); }
   /// What ExecutableDirectory reports ("" at first).
   void set_executable_directory(const std::string& dir) { executable_directory_ = dir; }
-  void UnsetEnv(const std::string& name) { env_.erase(name); }
 
   // ---- Child programs ----
   const std::vector<ChildRun>& child_runs() const { return child_runs_; }
@@ -167,6 +161,8 @@ class MemoryPlatform : public Platform {
   const std::vector<std::string>& outside_lines() const { return outside_lines_; }
   /// The prompts of PauseOutsideScreen, with their attributes.
   const std::vector<std::pair<std::string, uint8_t>>& pauses() const { return pauses_; }
+  /// The file named by the last DeleteOnAbnormalEnd.
+  const std::string& abnormal_end_file() const { return abnormal_end_file_; }
 
   // ---- Expanded memory ----
   /// 0 simulates pages that can be allocated without a page frame.
@@ -216,11 +212,6 @@ class MemoryPlatform : public Platform {
   int printer_good_writes_left_ = -1;
   int printer_opens_ = 0, printer_closes_ = 0;
 
-  std::string root_;
-  PosixFiles files_;
-
-  std::string abnormal_end_file_;
-
   std::map<std::string, std::string> env_;
   std::string executable_directory_;
 
@@ -231,6 +222,7 @@ class MemoryPlatform : public Platform {
   int beeps_ = 0;
   std::vector<std::string> outside_lines_;
   std::vector<std::pair<std::string, uint8_t>> pauses_;
+  std::string abnormal_end_file_;
 
   int ems_total_pages_;
   int ems_free_pages_;
