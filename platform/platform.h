@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_conventions.h"
+
 constexpr int kScreenColumns = 80;
 constexpr int kMaxScreenRows = 255;
 
@@ -74,6 +76,13 @@ enum class FileMode {
   kCreateExclusive,    // a new file only, never through a link, mode 0600; reading and writing
 };
 
+/// How waiting for the printer port to take its bytes ended.
+enum class PrinterFlushResult {
+  kDone,        // every byte is out
+  kKeyWaiting,  // a key came first; the port still holds bytes
+  kFailed,      // the port failed: a write error, or its command ended in failure
+};
+
 /// The display class the terminal (or a test) offers: what the emulated video BIOS answers.
 enum class DisplayClass {
   kVgaColour,   // 16 or more colours: adapter code 8
@@ -128,8 +137,14 @@ class Platform {
   // ---- Printer port ----
   virtual bool PrinterReady() = 0;
   virtual bool PrinterOpen() = 0;
-  /// False when the write failed; the port stays open.
+  /// Hands the bytes to the port. Waits while the port is far behind, but never once a key
+  /// is waiting: the bytes are then kept for later writes or PrinterFlush. False when the
+  /// port has failed (a write error); it stays open.
   virtual bool PrinterWrite(std::string_view bytes) = 0;
+  /// Waits until the port has taken every byte it holds, or a key is waiting, or it fails.
+  virtual PrinterFlushResult PrinterFlush() = 0;
+  /// Closes the port; bytes it still holds are dropped. A command that is still running is
+  /// left to finish on the end of its input.
   virtual void PrinterClose() = 0;
 
   // ---- Files (names as typed, relative to the current directory) ----
@@ -156,6 +171,8 @@ class Platform {
   /// Free bytes on the file system that holds dir, or -1.
   virtual int64_t FreeSpace(const std::string& dir) = 0;
   virtual bool DirectoryWritable(const std::string& dir) = 0;
+  /// How text for a person to read is written here (line ends, UTF-8 or stored bytes).
+  virtual TextConventions TextForPeople() = 0;
 
   // ---- Environment and child programs ----
   /// The variable's value; `found` tells an empty value from a missing one.

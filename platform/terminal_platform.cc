@@ -27,6 +27,10 @@ namespace {
 constexpr int kPollPresentMs = 40;  // a poll for a key presents at most this often
 constexpr uint8_t kCtrlZ = 26;
 constexpr int kDefaultEscDelayMs = 50;
+// The printer port may fall this far behind before a write waits for it.
+constexpr size_t kPrinterBehindBytes = 4096;
+// How long a printer command still running at the end gets to finish its job.
+constexpr int kPrinterCommandGraceMs = 2000;
 
 // The rows the adapter takes from the terminal: 24 at least (a smaller terminal shows the
 // notice instead), at most what a text mode can hold.
@@ -81,6 +85,7 @@ class TerminalPlatform : public Platform {
   ~TerminalPlatform() override {
     printer_.Close();
     screen_.Stop();
+    printer_.EndCommands(kPrinterCommandGraceMs);  // the terminal is the user's meanwhile
   }
 
   bool Start(std::string* error) {
@@ -94,6 +99,7 @@ class TerminalPlatform : public Platform {
     input_options_ = InputOptions{
         .utf8 = screen_.traits().utf8,
         .sequence_ms = delay != nullptr ? std::max(atoi(delay), 1) : kDefaultEscDelayMs};
+    text_for_people_ = HostTextConventions();
     return true;  // the first wait for a key presents the first screen whole
   }
 
@@ -179,7 +185,25 @@ class TerminalPlatform : public Platform {
   // ---- Printer port ----
   bool PrinterReady() override { return PrinterPort::Ready(PrinterTargetFor(getenv("LPT1"))); }
   bool PrinterOpen() override { return printer_.Open(PrinterTargetFor(getenv("LPT1"))); }
-  bool PrinterWrite(std::string_view bytes) override { return printer_.Write(bytes); }
+  bool PrinterWrite(std::string_view bytes) override {
+    if (!printer_.Write(bytes)) return false;
+    while (printer_.pending() > kPrinterBehindBytes) {
+      if (WaitForPrinterOrKey()) return true;  // the bytes are kept
+      if (!printer_.Push()) return false;
+    }
+    return true;
+  }
+
+  PrinterFlushResult PrinterFlush() override {
+    for (;;) {
+      if (!printer_.Push()) return PrinterFlushResult::kFailed;
+      if (printer_.pending() == 0) {
+        return printer_.CommandFailed() ? PrinterFlushResult::kFailed : PrinterFlushResult::kDone;
+      }
+      if (WaitForPrinterOrKey()) return PrinterFlushResult::kKeyWaiting;
+    }
+  }
+
   void PrinterClose() override { printer_.Close(); }
 
   // ---- Files ----
@@ -214,6 +238,7 @@ class TerminalPlatform : public Platform {
   std::string CurrentDirectory() override { return files_.CurrentDirectory(); }
   int64_t FreeSpace(const std::string& dir) override { return files_.FreeSpace(dir); }
   bool DirectoryWritable(const std::string& dir) override { return files_.DirectoryWritable(dir); }
+  TextConventions TextForPeople() override { return text_for_people_; }
 
   // ---- Environment and child programs ----
   std::string GetEnv(const std::string& name, bool* found) override {
@@ -268,6 +293,26 @@ class TerminalPlatform : public Platform {
     }
   }
 
+  // Waits until the printer port takes bytes again (false) or a key is waiting (true). The
+  // screen is presented and signals are handled meanwhile, as in any poll for a key.
+  bool WaitForPrinterOrKey() {
+    for (;;) {
+      if (KeyWaiting()) return true;
+      const int others[2] = {screen_.tty_fd(), SignalWakeFd()};
+      const PortWait wait = printer_.WaitWritable(others, kPollPresentMs);
+      if (wait == PortWait::kWritable) return false;
+      if (wait == PortWait::kOtherReady) {
+        pollfd fds[2] = {{others[0], POLLIN, 0}, {others[1], POLLIN, 0}};
+        poll(fds, 2, 0);
+        if ((fds[1].revents & POLLIN) != 0) wake_fd_ready_ = true;
+        if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
+            (fds[0].revents & POLLIN) == 0) {
+          raise(SIGHUP);  // the terminal is gone, as in the wait for a key
+        }
+      }
+    }
+  }
+
   // Waits until the terminal or a signal has something.
   void WaitForInput() {
     pollfd fds[2] = {{screen_.tty_fd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
@@ -319,6 +364,7 @@ class TerminalPlatform : public Platform {
   InputOptions input_options_;
   PrinterPort printer_;
   PosixFiles files_;
+  TextConventions text_for_people_;
   std::optional<BiosKey> pending_key_;
   bool resize_unreported_ = false;
   bool wake_fd_ready_ = false;

@@ -1,11 +1,15 @@
-// Printing and sending to a file when the other end fails: a printer command that ends at
-// once, a printer that goes away in the middle, a full device, a file that cannot be made,
-// Esc in the middle of an append. The viewer goes on and loses nothing.
+// Printing and sending to a file when the other end fails or never takes the bytes: a printer
+// command that ends at once or fails, a printer that goes away in the middle, a full device,
+// a command that never reads, a FIFO that nobody reads, a file that cannot be made, Esc in the
+// middle of an append. The viewer never hangs, says what failed, goes on and loses nothing.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <string>
 
 #include "tests/e2e/fault_session.h"
@@ -42,14 +46,96 @@ void ExpectFirstPage(const Session& s) {
   EXPECT_NE(s.Row(25).find("L:   23"), std::string::npos) << s.Row(25);
 }
 
-TEST(PrintFaults, APrinterCommandThatEndsAtOnce) {
+constexpr std::string_view kNotReady = "Printer not ready.  Press any key.";
+
+// The message of a failed print: a key takes it away and the page is as it was.
+void ExpectNotReadyThenThePage(Session& s) {
+  ASSERT_TRUE(s.term.WaitForText(kNotReady, kTimeoutMs)) << s.term.screen().Text();
+  s.Answer(" ", "<Q>uit");
+  ASSERT_TRUE(s.term.WaitUntil([&] { return !s.Has("Printer not ready"); }, kTimeoutMs));
+  ExpectFirstPage(s);
+}
+
+// A port that fails: the print stops with the message, at the first question when the port
+// cannot be opened at all, else as soon as a write fails.
+TEST(PrintFaults, AFailingPortIsReported) {
   const TempDir dir("prt");
+  const fs::path fifo = dir / "lpt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::string lpt1;
+    bool at_once;  // refused before the first question
+  };
+  const Case cases[] = {
+      {"a command that ends at once", "|/bin/true", false},
+      {"a command that fails", "|/bin/false", false},
+      {"a full device", "/dev/full", false},
+      {"a FIFO that nobody reads", fifo.string(), true},
+  };
+  const std::string image = LongImage(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    s.Start(image, "w23", {"LPT1=" + c.lpt1});
+    if (c.at_once) {
+      ASSERT_TRUE(s.term.Send("p"));
+    } else {
+      size_t sent_at = 0;
+      StartPrint(s, &sent_at);
+    }
+    ExpectNotReadyThenThePage(s);
+    s.Quit();
+  }
+}
+
+bool Running(pid_t pid) { return kill(pid, 0) == 0 || errno != ESRCH; }
+
+// A printer command that never reads: Esc stops the print at once, the command is left
+// running, and the viewer ends it when it quits, a few seconds at most.
+TEST(PrintFaults, EscStopsAPrintToACommandThatNeverReads) {
+  const TempDir dir("stall");
+  const fs::path pid_file = dir / "pid";
+  WriteScript(dir / "stall", "echo $$ > \"" + pid_file.string() + "\"\nexec sleep 100\n");
   Session s;
-  s.Start(LongImage(dir), "w23", {"LPT1=|/bin/true"});
+  s.Start(LongImage(dir), "w23", {"LPT1=|" + (dir / "stall").string()});
+  size_t sent_at = 0;
+  StartPrint(s, &sent_at);
+  ASSERT_TRUE(s.term.WaitUntil(
+      [&] { return s.term.output().find("PRINTING", sent_at) != std::string::npos; }, kTimeoutMs));
+  ASSERT_TRUE(s.term.WaitQuiet(300, kTimeoutMs)) << "the port has stopped taking bytes";
+  ASSERT_TRUE(s.Has("PRINTING"));
+  const auto esc_at = std::chrono::steady_clock::now();
+  ASSERT_TRUE(s.term.Send("\x1b"));
+  ASSERT_TRUE(s.term.WaitUntil([&] { return !s.Has("PRINTING"); }, 1000)) << "a poll interval";
+  EXPECT_LT(std::chrono::steady_clock::now() - esc_at, std::chrono::milliseconds(1000));
+  ASSERT_TRUE(s.term.WaitQuiet(100, kTimeoutMs));
+  ExpectFirstPage(s);
+  const pid_t command = std::stoi(Slurp(pid_file));
+  EXPECT_TRUE(Running(command)) << "left to finish its job";
+  s.Key("Down");
+  EXPECT_EQ(s.Row(2), "w2") << "keys work";
+  s.Quit();
+  EXPECT_FALSE(Running(command)) << "ended with the viewer";
+}
+
+// A spooler that takes its time: the print ends when the pipe holds the rest, and the
+// command finishes the job after the viewer has gone on.
+TEST(PrintFaults, ASlowSpoolerFinishesItsJobAfterThePrint) {
+  const TempDir dir("slow");
+  const fs::path out = dir / "spooled", done = dir / "done";
+  WriteScript(dir / "spool", "sleep 0.3\ncat > \"" + out.string() + "\"\nsleep 0.5\ntouch \"" +
+                                 done.string() + "\"\n");
+  Session s;
+  s.Start(LongImage(dir), "w23", {"LPT1=|" + (dir / "spool").string()});
   size_t sent_at = 0;
   StartPrint(s, &sent_at);
   WaitForThePrintToEnd(s, sent_at);
+  EXPECT_FALSE(fs::exists(done)) << "the viewer does not wait for the job";
   ExpectFirstPage(s);
+  ASSERT_TRUE(s.term.WaitUntil([&] { return fs::exists(done); }, kTimeoutMs));
+  const std::string spooled = Slurp(out);
+  EXPECT_NE(spooled.find("w16800\r\n"), std::string::npos) << "the whole print";
   s.Quit();
 }
 
@@ -75,8 +161,7 @@ TEST(PrintFaults, APrinterThatGoesAwayInTheMiddle) {
       kTimeoutMs));
   close(reader);
   EXPECT_NE(taken.find("w1\r\n"), std::string::npos);
-  WaitForThePrintToEnd(s, sent_at);
-  ExpectFirstPage(s);
+  ExpectNotReadyThenThePage(s);
   s.Quit();
 }
 
@@ -107,7 +192,12 @@ TEST(SendFaults, AFileThatCannotBeWrittenIsReported) {
   // through a regular file.
   const std::string missing = (dir / "none" / "x").string();
   const std::string through_file = (dir / "file" / "x").string();
+  // A FIFO that nobody reads exists, but cannot be written: it is refused without a wait.
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const Case cases[] = {
+      {"a FIFO that nobody reads, overwritten", fifo, "o", "Cannot create " + fifo},
+      {"a FIFO that nobody reads, appended to", fifo, "a", "Cannot create " + fifo},
       {"a full device, overwritten", "/dev/full", "o", "File write error.  Press any key."},
       {"a full device, appended to", "/dev/full", "a", "File write error.  Press any key."},
       {"a directory that does not exist", missing, "", "Cannot create " + missing},

@@ -121,24 +121,51 @@ TEST(OutputE2E, APrinterCommandThatEndsEarlyDoesNotStopTheViewer) {
   Session s;
   s.Start(Image(dir, lines), {"LPT1=|/bin/true"}, "A line to print 0");
   Print(s);
+  // The print fits the pipe, so whether a write finds the command gone depends on timing;
+  // when one does, the print stops with the message.
+  if (s.term.screen().Contains("Printer not ready")) {
+    ASSERT_TRUE(s.term.Send(" "));
+    ASSERT_TRUE(s.term.WaitUntil([&] { return !s.term.screen().Contains("Printer not ready"); },
+                                 kTimeoutMs));
+  }
   EXPECT_TRUE(s.term.screen().Contains("A line to print 0"));
   s.Quit();
 }
 
+// The file is text for the reader: UTF-8 in a UTF-8 locale, the stored bytes otherwise, LF
+// line ends; "~/" is the home directory.
 TEST(OutputE2E, SendsTheManuscriptToAFile) {
   const fs::path dir = TempDir("file");
-  // The name must fit the 37 columns of the file name field.
-  const fs::path out = fs::path("/tmp") / (std::to_string(getpid()) + "_sent.txt");
-  Session s;
-  s.Start(Image(dir, {"alpha", "-C-screen only", "gamma"}), {}, "alpha");
-  s.Answer("t", "<W>hole manuscript");
-  s.Answer("w", "Filename to send to:");
-  ASSERT_TRUE(s.term.Send(out.string() + "\r"));
-  ASSERT_TRUE(s.term.WaitForText("<Q>uit", kTimeoutMs));
-  ASSERT_TRUE(s.term.WaitQuiet(100, kTimeoutMs));
-  s.Quit();
-  EXPECT_EQ(Slurp(out), "\r\n\r\nalpha\r\ngamma\r\n");
-  fs::remove(out);
+  ImageSpec layout_plan = SpecWithLines({"caf\x82 \xC9\xCD\xBB", "-C-screen only", "gamma"});
+  layout_plan.Title = "Output";
+  layout_plan.Compressed = 0;  // bytes from 127 up are characters, not dictionary codes
+  const std::vector<uint8_t> bytes = MakeImage(layout_plan);
+  const fs::path image = dir / "doc.img";
+  std::ofstream(image, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  struct Case {
+    const char* lang;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"LANG=C.UTF-8", "\n\ncaf\u00e9 \u2554\u2550\u2557\ngamma\n"},
+      {"LANG=C", "\n\ncaf\x82 \xC9\xCD\xBB\ngamma\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    const fs::path out = dir / "sent.txt";
+    fs::remove(out);
+    Session s;
+    s.Start(image.string(), {c.lang, "HOME=" + dir.string()}, "gamma");
+    s.Answer("t", "<W>hole manuscript");
+    s.Answer("w", "Filename to send to:");
+    ASSERT_TRUE(s.term.Send("~/sent.txt\r"));
+    ASSERT_TRUE(s.term.WaitForText("<Q>uit", kTimeoutMs));
+    ASSERT_TRUE(s.term.WaitQuiet(100, kTimeoutMs));
+    s.Quit();
+    EXPECT_EQ(Slurp(out), c.written);
+  }
 }
 
 TEST(LaunchE2E, RunsAProgramLineThroughPath) {
