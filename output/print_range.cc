@@ -86,31 +86,32 @@ bool PrintChar(PrintRun& run, uint8_t c, uint16_t line) {
   switch (rule.kind) {
     case PrintCharKind::kSlot:
       Send(run, run.codes.Slot(rule.value));
-      return !run.failed;
+      break;
     case PrintCharKind::kLineEnd:
       Send(run, kLineEnd);
-      return !run.failed;
+      break;
     case PrintCharKind::kTabSpaces:
       Send(run, "        ");
-      return !run.failed;
+      break;
     case PrintCharKind::kLineDrawing: {
       const char sent = run.v.output.AltLineDraw ? static_cast<char>(rule.value) : c;
       Send(run, std::string_view(&sent, 1));
-      return !run.failed;
+      break;
     }
     case PrintCharKind::kNewPage:
       return NewPrintedPage(run);
-    case PrintCharKind::kItself:
+    case PrintCharKind::kItself: {
+      DocHeader& h = run.v.header();
+      if (c == h.PageBreakChar) {
+        const bool before_first_section = line == static_cast<int>(h.SectionStartOf(1)) - 1;
+        if (before_first_section || run.LinesOnPage == 0) break;
+        return NewPrintedPage(run);
+      }
+      const char sent = static_cast<char>(c);
+      Send(run, std::string_view(&sent, 1));
       break;
+    }
   }
-  DocHeader& h = run.v.header();
-  if (c == h.PageBreakChar) {
-    const bool before_first_section = line == static_cast<int>(h.SectionStartOf(1)) - 1;
-    if (before_first_section || run.LinesOnPage == 0) return !run.failed;
-    return NewPrintedPage(run);
-  }
-  const char sent = static_cast<char>(c);
-  Send(run, std::string_view(&sent, 1));
   return !run.failed;
 }
 

@@ -13,7 +13,7 @@
 #include "output/output_range.h"
 #include "output/sent_text.h"
 #include "platform/pc_keys.h"
-#include "platform/posix_files.h"
+#include "platform/file_names.h"
 #include "screen/direct_write.h"
 #include "viewer/page.h"
 

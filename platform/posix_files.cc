@@ -234,13 +234,6 @@ int64_t PosixFiles::FreeSpace(const std::string& dir) {
   return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
 }
 
-std::string ExpandHomeDirectory(const std::string& name, const std::string& home) {
-  if (home.empty() || name.empty() || name[0] != '~') return name;
-  if (name.size() == 1) return home;
-  if (name[1] != '/') return name;  // ~user is not looked up
-  return (home.back() == '/' ? home.substr(0, home.size() - 1) : home) + name.substr(1);
-}
-
 bool PosixFiles::DirectoryWritable(const std::string& dir) {
   const std::string path = Resolve(dir);
   struct stat st;

@@ -8,10 +8,6 @@
 
 #include "platform/platform.h"
 
-/// A file name as the user typed it, with "~" and a leading "~/" standing for the home
-/// directory; any other name, and every name when home is empty, as it is.
-std::string ExpandHomeDirectory(const std::string& name, const std::string& home);
-
 class PosixFiles {
  public:
   /// Relative names resolve against base_dir; an empty base_dir means the process's current

@@ -124,7 +124,7 @@ TEST(PrintFaults, EscStopsAPrintToACommandThatNeverReads) {
 TEST(PrintFaults, ASlowSpoolerFinishesItsJobAfterThePrint) {
   const TempDir dir("slow");
   const fs::path out = dir / "spooled", done = dir / "done";
-  WriteScript(dir / "spool", "sleep 0.3\ncat > \"" + out.string() + "\"\nsleep 0.5\ntouch \"" +
+  WriteScript(dir / "spool", "sleep 0.3\ncat > \"" + out.string() + "\"\nsleep 1.5\ntouch \"" +
                                  done.string() + "\"\n");
   Session s;
   s.Start(LongImage(dir), "w23", {"LPT1=|" + (dir / "spool").string()});
