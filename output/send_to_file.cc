@@ -15,7 +15,7 @@
 #include "platform/pc_keys.h"
 #include "platform/file_names.h"
 #include "screen/direct_write.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 
@@ -161,7 +161,7 @@ void RunSend(Viewer& v) {
   }
   for (int n = v.output.OutFirst; n <= v.output.OutLast; ++n) {
     if (const std::optional<std::string> line =
-            SentLine(v.doc, static_cast<uint16_t>(n), v.MarginText, conventions)) {
+            SentLine(v.doc, static_cast<uint16_t>(n), v.page.MarginText, conventions)) {
       file.Put(*line);
     }
     if (platform.KeyWaiting() && GetKey(v) == keys::kEsc && !v.input.ExtendedKey) {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "output/sent_text.h"
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 /// The T key: asks the range and the file name ("~/" is the home directory; and, for a file
 /// that exists, append or overwrite), then writes two empty lines and the range as SentLine

@@ -10,37 +10,19 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <string>
 
-#include "tests/e2e/fault_session.h"
+#include "tests/harness/e2e_files.h"
+#include "tests/harness/e2e_session.h"
 
-namespace faults {
 namespace {
 
-// The laser print of the whole manuscript, without pauses; the print runs after the last key.
-// *sent_at: where the print's output to the terminal starts.
-void StartPrint(Session& s, size_t* sent_at) {
-  s.Answer("p", "<H>ewlett Packard laser compatible");
-  s.Answer("h", "<W>hole manuscript");
-  s.Answer("w", "Printing page length:");
-  s.Answer("\r", "Pause after each page");
-  s.Answer("n", "Use alternative line drawing characters");
-  *sent_at = s.term.output().size();
-  ASSERT_TRUE(s.term.Send("n"));
-}
-
-// The print shows its line on the bottom row until it has sent the last byte. (Keys typed
-// meanwhile are the print's: it takes Esc, and drops any other.)
-void WaitForThePrintToEnd(Session& s, size_t sent_at) {
-  ASSERT_TRUE(s.term.WaitUntil(
-      [&] { return s.term.output().find("PRINTING", sent_at) != std::string::npos; }, kTimeoutMs));
-  ASSERT_TRUE(s.term.WaitUntil([&] { return !s.Has("PRINTING"); }, kTimeoutMs));
-  ASSERT_TRUE(s.term.WaitQuiet(100, kTimeoutMs));
-}
+namespace fs = std::filesystem;
 
 // The bars and the first page of LongImage as they were before the print.
-void ExpectFirstPage(const Session& s) {
-  EXPECT_NE(s.Row(1).find("<H>elp, <I>nfo"), std::string::npos) << s.term.screen().Text();
+void ExpectFirstPage(const E2eSession& s) {
+  EXPECT_NE(s.Row(1).find("<H>elp, <I>nfo"), std::string::npos) << s.screen().Text();
   EXPECT_EQ(s.Row(2), "w1");
   EXPECT_EQ(s.Row(24), "w23");
   EXPECT_NE(s.Row(25).find("L:   23"), std::string::npos) << s.Row(25);
@@ -49,11 +31,13 @@ void ExpectFirstPage(const Session& s) {
 constexpr std::string_view kNotReady = "Printer not ready.  Press any key.";
 
 // The message of a failed print: a key takes it away and the page is as it was.
-void ExpectNotReadyThenThePage(Session& s) {
-  ASSERT_TRUE(s.term.WaitForText(kNotReady, kTimeoutMs)) << s.term.screen().Text();
-  s.Answer(" ", "<Q>uit");
-  ASSERT_TRUE(s.term.WaitUntil([&] { return !s.Has("Printer not ready"); }, kTimeoutMs));
-  ExpectFirstPage(s);
+void ExpectNotReadyThenThePage(E2eSession& s) {
+  ASSERT_NO_FATAL_FAILURE(s.WaitForScreen(kNotReady));
+  ASSERT_TRUE(s.term.Send(" "));
+  ASSERT_NO_FATAL_FAILURE(
+      s.WaitUntil([&] { return !s.Has("Printer not ready"); }, "the message taken away"));
+  ASSERT_NO_FATAL_FAILURE(s.WaitForScreen("<Q>uit"));
+  ASSERT_NO_FATAL_FAILURE(ExpectFirstPage(s));
 }
 
 // A port that fails: the print stops with the message, at the first question when the port
@@ -76,16 +60,16 @@ TEST(PrintFaults, AFailingPortIsReported) {
   const std::string image = LongImage(dir);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Session s;
-    s.Start(image, "w23", {"LPT1=" + c.lpt1});
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, image}, "w23", {.env = {"LPT1=" + c.lpt1}}));
     if (c.at_once) {
       ASSERT_TRUE(s.term.Send("p"));
     } else {
       size_t sent_at = 0;
-      StartPrint(s, &sent_at);
+      ASSERT_NO_FATAL_FAILURE(s.StartPrint(&sent_at));
     }
-    ExpectNotReadyThenThePage(s);
-    s.Quit();
+    ASSERT_NO_FATAL_FAILURE(ExpectNotReadyThenThePage(s));
+    ASSERT_NO_FATAL_FAILURE(s.Quit());
   }
 }
 
@@ -97,25 +81,27 @@ TEST(PrintFaults, EscStopsAPrintToACommandThatNeverReads) {
   const TempDir dir("stall");
   const fs::path pid_file = dir / "pid";
   WriteScript(dir / "stall", "echo $$ > \"" + pid_file.string() + "\"\nexec sleep 100\n");
-  Session s;
-  s.Start(LongImage(dir), "w23", {"LPT1=|" + (dir / "stall").string()});
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, LongImage(dir)}, "w23",
+                                  {.env = {"LPT1=|" + (dir / "stall").string()}}));
   size_t sent_at = 0;
-  StartPrint(s, &sent_at);
-  ASSERT_TRUE(s.term.WaitUntil(
-      [&] { return s.term.output().find("PRINTING", sent_at) != std::string::npos; }, kTimeoutMs));
-  ASSERT_TRUE(s.term.WaitQuiet(300, kTimeoutMs)) << "the port has stopped taking bytes";
+  ASSERT_NO_FATAL_FAILURE(s.StartPrint(&sent_at));
+  ASSERT_NO_FATAL_FAILURE(s.WaitUntil(
+      [&] { return s.term.output().find("PRINTING", sent_at) != std::string::npos; },
+      "print line"));
+  ASSERT_TRUE(s.term.WaitQuiet(300, kE2eTimeoutMs)) << "the port has stopped taking bytes";
   ASSERT_TRUE(s.Has("PRINTING"));
   const auto esc_at = std::chrono::steady_clock::now();
   ASSERT_TRUE(s.term.Send("\x1b"));
   ASSERT_TRUE(s.term.WaitUntil([&] { return !s.Has("PRINTING"); }, 1000)) << "a poll interval";
   EXPECT_LT(std::chrono::steady_clock::now() - esc_at, std::chrono::milliseconds(1000));
-  ASSERT_TRUE(s.term.WaitQuiet(100, kTimeoutMs));
-  ExpectFirstPage(s);
+  ASSERT_TRUE(s.term.WaitQuiet(100, kE2eTimeoutMs));
+  ASSERT_NO_FATAL_FAILURE(ExpectFirstPage(s));
   const pid_t command = std::stoi(Slurp(pid_file));
   EXPECT_TRUE(Running(command)) << "left to finish its job";
-  s.Key("Down");
+  ASSERT_NO_FATAL_FAILURE(s.Key("Down"));
   EXPECT_EQ(s.Row(2), "w2") << "keys work";
-  s.Quit();
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
   EXPECT_FALSE(Running(command)) << "ended with the viewer";
 }
 
@@ -126,17 +112,15 @@ TEST(PrintFaults, ASlowSpoolerFinishesItsJobAfterThePrint) {
   const fs::path out = dir / "spooled", done = dir / "done";
   WriteScript(dir / "spool", "sleep 0.3\ncat > \"" + out.string() + "\"\nsleep 1.5\ntouch \"" +
                                  done.string() + "\"\n");
-  Session s;
-  s.Start(LongImage(dir), "w23", {"LPT1=|" + (dir / "spool").string()});
-  size_t sent_at = 0;
-  StartPrint(s, &sent_at);
-  WaitForThePrintToEnd(s, sent_at);
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, LongImage(dir)}, "w23",
+                                  {.env = {"LPT1=|" + (dir / "spool").string()}}));
+  ASSERT_NO_FATAL_FAILURE(s.Print());
   EXPECT_FALSE(fs::exists(done)) << "the viewer does not wait for the job";
-  ExpectFirstPage(s);
-  ASSERT_TRUE(s.term.WaitUntil([&] { return fs::exists(done); }, kTimeoutMs));
-  const std::string spooled = Slurp(out);
-  EXPECT_NE(spooled.find("w16800\r\n"), std::string::npos) << "the whole print";
-  s.Quit();
+  ASSERT_NO_FATAL_FAILURE(ExpectFirstPage(s));
+  ASSERT_NO_FATAL_FAILURE(s.WaitUntil([&] { return fs::exists(done); }, "the job done"));
+  EXPECT_NE(Slurp(out).find("w16800\r\n"), std::string::npos) << "the whole print";
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
 }
 
 // LPT1 is a FIFO; its reader takes the first part of the print and goes away.
@@ -146,34 +130,35 @@ TEST(PrintFaults, APrinterThatGoesAwayInTheMiddle) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // the printer is there
   ASSERT_GE(reader, 0);
-  Session s;
-  s.Start(LongImage(dir), "w23", {"LPT1=" + fifo.string()});
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(
+      s.Start({DOCVIEW_PATH, LongImage(dir)}, "w23", {.env = {"LPT1=" + fifo.string()}}));
   size_t sent_at = 0;
-  StartPrint(s, &sent_at);
+  ASSERT_NO_FATAL_FAILURE(s.StartPrint(&sent_at));
   std::string taken;
-  ASSERT_TRUE(s.term.WaitUntil(
+  ASSERT_NO_FATAL_FAILURE(s.WaitUntil(
       [&] {
         char buffer[4096];
         const ssize_t n = read(reader, buffer, sizeof buffer);
         if (n > 0) taken.append(buffer, static_cast<size_t>(n));
         return taken.size() >= 8192;
       },
-      kTimeoutMs));
+      "first 8192 bytes of the print"));
   close(reader);
   EXPECT_NE(taken.find("w1\r\n"), std::string::npos);
-  ExpectNotReadyThenThePage(s);
-  s.Quit();
+  ASSERT_NO_FATAL_FAILURE(ExpectNotReadyThenThePage(s));
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
 }
 
 // Sends the whole manuscript to `name`, answering the question about an existing file with
 // `existing` when it is not empty.
-void StartSend(Session& s, const std::string& name, const std::string& existing) {
-  s.Answer("t", "<W>hole manuscript");
-  s.Answer("w", "Filename to send to:");
+void StartSend(E2eSession& s, const std::string& name, const std::string& existing) {
+  ASSERT_NO_FATAL_FAILURE(s.Answer("t", "<W>hole manuscript"));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("w", "Filename to send to:"));
   if (existing.empty()) {
     ASSERT_TRUE(s.term.Send(name + "\r"));
   } else {
-    s.Answer(name + "\r", "File already exists");
+    ASSERT_NO_FATAL_FAILURE(s.Answer(name + "\r", "File already exists"));
     ASSERT_TRUE(s.term.Send(existing));
   }
 }
@@ -206,13 +191,13 @@ TEST(SendFaults, AFileThatCannotBeWrittenIsReported) {
   const std::string image = LongImage(dir);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Session s;
-    s.Start(image, "w23");
-    StartSend(s, c.name, c.existing);
-    ASSERT_TRUE(s.term.WaitForText(c.message, kTimeoutMs)) << s.term.screen().Text();
-    s.Answer(" ", "<Q>uit");
-    ExpectFirstPage(s);
-    s.Quit();
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, image}, "w23"));
+    ASSERT_NO_FATAL_FAILURE(StartSend(s, c.name, c.existing));
+    ASSERT_NO_FATAL_FAILURE(s.WaitForScreen(c.message));
+    ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "<Q>uit"));
+    ASSERT_NO_FATAL_FAILURE(ExpectFirstPage(s));
+    ASSERT_NO_FATAL_FAILURE(s.Quit());
   }
   EXPECT_FALSE(fs::exists(dir / "none"));
   EXPECT_EQ(Slurp(dir / "file"), "a plain file\n");
@@ -230,16 +215,15 @@ TEST(SendFaults, EscWhileAppendingKeepsTheEarlierContents) {
   for (const std::string& before : {plain, with_eof}) {
     const fs::path file = dir / "out.txt";
     WriteBytes(file, before);
-    Session s;
-    s.Start(image, "w23");
-    StartSend(s, file.string(), "a\x1b");
-    ASSERT_TRUE(s.term.WaitQuiet(200, kTimeoutMs));
-    ExpectFirstPage(s);
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, image}, "w23"));
+    ASSERT_NO_FATAL_FAILURE(StartSend(s, file.string(), "a\x1b"));
+    ASSERT_TRUE(s.term.WaitQuiet(200, kE2eTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(ExpectFirstPage(s));
     EXPECT_FALSE(s.Has("File write error"));
-    s.Quit();
+    ASSERT_NO_FATAL_FAILURE(s.Quit());
     EXPECT_EQ(Slurp(file), before);
   }
 }
 
 }  // namespace
-}  // namespace faults
