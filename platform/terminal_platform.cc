@@ -27,8 +27,6 @@ namespace {
 constexpr int kPollPresentMs = 40;  // a poll for a key presents at most this often
 constexpr uint8_t kCtrlZ = 26;
 constexpr int kDefaultEscDelayMs = 50;
-// The printer port may fall this far behind before a write waits for it.
-constexpr size_t kPrinterBehindBytes = 4096;
 // How long a printer command still running at the end gets to finish its job.
 constexpr int kPrinterCommandGraceMs = 2000;
 
@@ -100,6 +98,9 @@ class TerminalPlatform : public Platform {
         .utf8 = screen_.traits().utf8,
         .sequence_ms = delay != nullptr ? std::max(atoi(delay), 1) : kDefaultEscDelayMs};
     text_for_people_ = HostTextConventions();
+    printer_.WatchKeys(KeyWatch{.key_waiting = [this] { return KeyWaitingForPrinter(); },
+                                .fds = {screen_.tty_fd(), SignalWakeFd()},
+                                .interval_ms = kPollPresentMs});
     return true;  // the first wait for a key presents the first screen whole
   }
 
@@ -185,25 +186,8 @@ class TerminalPlatform : public Platform {
   // ---- Printer port ----
   bool PrinterReady() override { return PrinterPort::Ready(PrinterTargetFor(getenv("LPT1"))); }
   bool PrinterOpen() override { return printer_.Open(PrinterTargetFor(getenv("LPT1"))); }
-  bool PrinterWrite(std::string_view bytes) override {
-    if (!printer_.Write(bytes)) return false;
-    while (printer_.pending() > kPrinterBehindBytes) {
-      if (WaitForPrinterOrKey()) return true;  // the bytes are kept
-      if (!printer_.Push()) return false;
-    }
-    return true;
-  }
-
-  PrinterFlushResult PrinterFlush() override {
-    for (;;) {
-      if (!printer_.Push()) return PrinterFlushResult::kFailed;
-      if (printer_.pending() == 0) {
-        return printer_.CommandFailed() ? PrinterFlushResult::kFailed : PrinterFlushResult::kDone;
-      }
-      if (WaitForPrinterOrKey()) return PrinterFlushResult::kKeyWaiting;
-    }
-  }
-
+  bool PrinterWrite(std::string_view bytes) override { return printer_.PrinterWrite(bytes); }
+  PrinterFlushResult PrinterFlush() override { return printer_.PrinterFlush(); }
   void PrinterClose() override { printer_.Close(); }
 
   // ---- Files ----
@@ -293,24 +277,18 @@ class TerminalPlatform : public Platform {
     }
   }
 
-  // Waits until the printer port takes bytes again (false) or a key is waiting (true). The
-  // screen is presented and signals are handled meanwhile, as in any poll for a key.
-  bool WaitForPrinterOrKey() {
-    for (;;) {
-      if (KeyWaiting()) return true;
-      const int others[2] = {screen_.tty_fd(), SignalWakeFd()};
-      const PortWait wait = printer_.WaitWritable(others, kPollPresentMs);
-      if (wait == PortWait::kWritable) return false;
-      if (wait == PortWait::kOtherReady) {
-        pollfd fds[2] = {{others[0], POLLIN, 0}, {others[1], POLLIN, 0}};
-        poll(fds, 2, 0);
-        if ((fds[1].revents & POLLIN) != 0) wake_fd_ready_ = true;
-        if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
-            (fds[0].revents & POLLIN) == 0) {
-          raise(SIGHUP);  // the terminal is gone, as in the wait for a key
-        }
+  // The key poll of a wait for the printer port: the signals' pipe and a terminal that has
+  // gone are seen to as in the wait for a key.
+  bool KeyWaitingForPrinter() {
+    pollfd fds[2] = {{screen_.tty_fd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+    if (poll(fds, 2, 0) > 0) {
+      if ((fds[1].revents & POLLIN) != 0) wake_fd_ready_ = true;
+      if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
+          (fds[0].revents & POLLIN) == 0) {
+        raise(SIGHUP);
       }
     }
+    return KeyWaiting();
   }
 
   // Waits until the terminal or a signal has something.

@@ -236,6 +236,33 @@ bool PrinterPort::CommandFailed() {
   return failed;
 }
 
+bool PrinterPort::WaitForPortOrKey() {
+  for (;;) {
+    if (watch_.key_waiting && watch_.key_waiting()) return true;
+    const int timeout = watch_.key_waiting ? watch_.interval_ms : -1;
+    if (WaitWritable(watch_.fds, timeout) == PortWait::kWritable) return false;
+  }
+}
+
+bool PrinterPort::PrinterWrite(std::string_view bytes) {
+  if (!Write(bytes)) return false;
+  while (pending() > kBehindBytes) {
+    if (WaitForPortOrKey()) return true;  // the bytes are kept
+    if (!Push()) return false;
+  }
+  return true;
+}
+
+PrinterFlushResult PrinterPort::PrinterFlush() {
+  for (;;) {
+    if (!Push()) return PrinterFlushResult::kFailed;
+    if (pending() == 0) {
+      return CommandFailed() ? PrinterFlushResult::kFailed : PrinterFlushResult::kDone;
+    }
+    if (WaitForPortOrKey()) return PrinterFlushResult::kKeyWaiting;
+  }
+}
+
 void PrinterPort::Close() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;

@@ -4,10 +4,13 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/platform.h"
 
 /// Where the port's bytes go: a path, or the words of a command.
 struct PrinterTarget {
@@ -38,9 +41,18 @@ enum class PortWait {
   kTimeout,
 };
 
+/// What a wait for the port watches besides the port: the keyboard. `fds` become readable
+/// when a key may have come; `key_waiting` tells whether one has (it is asked at least every
+/// `interval_ms`).
+struct KeyWatch {
+  std::function<bool()> key_waiting;
+  std::vector<int> fds;
+  int interval_ms = 40;
+};
+
 /// An open port writes without ever blocking: bytes it cannot take at once are kept, and
-/// the owner waits for it (WaitWritable) together with whatever else it watches, such as the
-/// keyboard.
+/// are written as the port takes them while the keyboard is watched (PrinterWrite,
+/// PrinterFlush), or by the owner (Push, WaitWritable).
 class PrinterPort {
  public:
   PrinterPort() = default;
@@ -74,8 +86,22 @@ class PrinterPort {
   /// Commands left running by Close and not yet seen to end.
   size_t commands_left() const { return lingering_.size(); }
 
+  /// The keyboard that waits for the port watch; without one they watch nothing else.
+  void WatchKeys(KeyWatch watch) { watch_ = std::move(watch); }
+  /// Write, then waits while the port holds more than `behind` bytes, until a key is
+  /// waiting (the bytes are kept). False when the port failed.
+  bool PrinterWrite(std::string_view bytes);
+  /// Waits until the port has taken every byte, a key is waiting, or it fails; a command
+  /// that has ended in failure counts as failed.
+  PrinterFlushResult PrinterFlush();
+
+  /// How far the port may fall behind before a write waits.
+  static constexpr size_t kBehindBytes = 4096;
+
  private:
   void ReapLingering();
+  // Waits until the port takes bytes again (false) or a key is waiting (true).
+  bool WaitForPortOrKey();
 
   int fd_ = -1;
   pid_t command_ = -1;
@@ -83,4 +109,5 @@ class PrinterPort {
   size_t sent_ = 0;  // bytes of pending_ already written
   bool failed_ = false;
   std::vector<pid_t> lingering_;
+  KeyWatch watch_;
 };

@@ -166,6 +166,38 @@ TEST_F(PrinterPortTest, ACommandThatNeverReadsNeverBlocksTheViewer) {
   EXPECT_LT(NowMs() - start, 2000u);
 }
 
+// The port's own waits yield to a key, and a flush tells how the port ended. The bytes are
+// more than a pipe holds.
+TEST_F(PrinterPortTest, WaitsForThePortYieldToAKey) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> command;
+    bool key;  // a key comes after 20 polls
+    PrinterFlushResult flushed;
+  };
+  const std::string out = dir_ + "/taken";
+  const Case cases[] = {
+      {"a command that never reads", {"sleep", "100"}, true, PrinterFlushResult::kKeyWaiting},
+      {"a command that reads it all", {"tee", out}, false, PrinterFlushResult::kDone},
+      {"a command that fails", {"false"}, false, PrinterFlushResult::kFailed},
+  };
+  for (const Case& c : cases) {
+    PrinterPort port;
+    int polls = 0;
+    port.WatchKeys(
+        KeyWatch{.key_waiting = [&] { return c.key && ++polls > 20; }, .interval_ms = 5});
+    ASSERT_TRUE(port.Open(Command(c.command))) << c.name;
+    const uint64_t start = NowMs();
+    const bool written = port.PrinterWrite(std::string(1 << 18, 'x'));
+    if (c.flushed != PrinterFlushResult::kFailed) EXPECT_TRUE(written) << c.name;
+    EXPECT_EQ(port.PrinterFlush(), c.flushed) << c.name;
+    EXPECT_LT(NowMs() - start, 3000u) << c.name;
+    port.Close();
+    port.EndCommands(2000);
+  }
+  EXPECT_EQ(fs::file_size(out), 1u << 18);
+}
+
 // Without LPT1 only character devices are used; nothing is created.
 TEST_F(PrinterPortTest, FallbackDevicesAreNeverCreated) {
   const std::string missing = dir_ + "/lp-missing";
