@@ -44,7 +44,7 @@ struct PrintRun {
 // After a failed write nothing more is sent.
 void Send(PrintRun& run, std::string_view bytes) {
   if (run.failed || bytes.empty()) return;
-  if (!run.v.platform->PrinterWrite(bytes)) run.failed = true;
+  if (!run.v.platform->printer().PrinterWrite(bytes)) run.failed = true;
 }
 
 void ShowPrintingLine(Viewer& v) { PokeText(v.screen, 1, v.rows(), kPrintingAttr, kPrintingLine); }
@@ -121,7 +121,7 @@ bool PrintChar(PrintRun& run, uint8_t c, uint16_t line) {
 bool WaitForThePort(PrintRun& run) {
   Platform& platform = *run.v.platform;
   for (;;) {
-    switch (platform.PrinterFlush()) {
+    switch (platform.printer().PrinterFlush()) {
       case PrinterFlushResult::kDone:
         return true;
       case PrinterFlushResult::kFailed:
@@ -140,7 +140,7 @@ void PrintLines(PrintRun& run) {
   const int lines_per_page = run.PageLength - kHeaderLines - kBottomMargin;
   for (int n = v.output.OutFirst; n <= v.output.OutLast; ++n) {
     const uint16_t line = static_cast<uint16_t>(n);
-    if (v.platform->KeyWaiting() && GetKey(v) == keys::kEsc) return;
+    if (v.platform->keyboard().KeyWaiting() && GetKey(v) == keys::kEsc) return;
     if (run.LinesOnPage == lines_per_page && !NewPrintedPage(run)) return;
     const LineText text = GetLineText(v.doc, line, /*keepCodes=*/true);
     if (!v.doc.decode.LineKind.RunLine && text.starts_with("-C-")) continue;
@@ -185,7 +185,7 @@ bool AskRangeAndPageLength(Viewer& v, int16_t* page_length) {
 
 void RunPrint(Viewer& v) {
   Platform& platform = *v.platform;
-  if (!platform.PrinterReady()) {
+  if (!platform.printer().PrinterReady()) {
     ReportNotReady(v);
     return;
   }
@@ -205,7 +205,7 @@ void RunPrint(Viewer& v) {
 
   // The port is opened only now, so that a spooler gets no job for a print given up at a
   // question; it is closed whichever way the print ends.
-  if (!platform.PrinterOpen()) {
+  if (!platform.printer().PrinterOpen()) {
     ReportNotReady(v);
     return;
   }
@@ -217,7 +217,7 @@ void RunPrint(Viewer& v) {
   }
   PrintPageHeader(run);
   PrintLines(run);
-  platform.PrinterClose();
+  platform.printer().PrinterClose();
   if (run.failed) ReportNotReady(v);
 }
 

@@ -40,7 +40,7 @@ struct OutFile {
   void Flush() {
     if (!failed && !buffer.empty()) {
       const int size = static_cast<int>(buffer.size());
-      failed = platform.FileWrite(handle, buffer.data(), size) != size;
+      failed = platform.files().FileWrite(handle, buffer.data(), size) != size;
     }
     buffer.clear();
   }
@@ -55,7 +55,7 @@ struct OutFile {
   // Writes what is buffered and closes; false when anything could not be written.
   bool Close() {
     Flush();
-    const bool closed = platform.FileClose(handle);
+    const bool closed = platform.files().FileClose(handle);
     handle = -1;
     return closed && !failed;
   }
@@ -71,32 +71,33 @@ struct AppendUndo {
 // Cuts the file at the first end-of-file byte among its last 128 bytes and leaves the
 // position at the (new) end.
 bool CutAtEndOfFile(Platform& platform, int handle, AppendUndo* undo) {
-  const int64_t length = platform.FileLength(handle);
+  const int64_t length = platform.files().FileLength(handle);
   if (length < 0) return false;
   undo->kept_length = length;
   if (length == 0) return true;  // nothing to cut, and the position is at the end (a FIFO too)
   const int64_t tail_start = std::max<int64_t>(0, length - kEndOfFileScan);
   std::string tail(static_cast<size_t>(length - tail_start), '\0');
   // A file that may be written but not read keeps its tail as it is.
-  if (!tail.empty() && platform.FileSeek(handle, tail_start) &&
-      platform.FileRead(handle, tail.data(), static_cast<int>(tail.size())) ==
+  if (!tail.empty() && platform.files().FileSeek(handle, tail_start) &&
+      platform.files().FileRead(handle, tail.data(), static_cast<int>(tail.size())) ==
           static_cast<int>(tail.size())) {
     const size_t cut = tail.find(static_cast<char>(kEndOfFile));
     if (cut != std::string::npos) {
-      if (!platform.FileTruncate(handle, tail_start + static_cast<int64_t>(cut))) return false;
+      if (!platform.files().FileTruncate(handle, tail_start + static_cast<int64_t>(cut)))
+        return false;
       undo->kept_length = tail_start + static_cast<int64_t>(cut);
       undo->cut_tail = tail.substr(cut);
     }
   }
-  return platform.FileSeek(handle, undo->kept_length);
+  return platform.files().FileSeek(handle, undo->kept_length);
 }
 
 // Esc while appending to a file that existed: the file is cut back to its length before the
 // send and the cut tail is restored, so that its earlier contents survive byte for byte.
 void UndoAppend(OutFile& file, const AppendUndo& undo) {
   file.buffer.clear();
-  file.platform.FileTruncate(file.handle, undo.kept_length);
-  file.platform.FileSeek(file.handle, undo.kept_length);
+  file.platform.files().FileTruncate(file.handle, undo.kept_length);
+  file.platform.files().FileSeek(file.handle, undo.kept_length);
   file.failed = false;
   file.Put(undo.cut_tail);
   file.Close();
@@ -112,9 +113,9 @@ char AskExistingFile(Viewer& v) {
 }
 
 bool FileExists(Platform& platform, const std::string& name) {
-  const int handle = platform.FileOpen(name, FileMode::kRead);
+  const int handle = platform.files().FileOpen(name, FileMode::kRead);
   if (handle < 0) return false;
-  platform.FileClose(handle);
+  platform.files().FileClose(handle);
   return true;
 }
 
@@ -132,7 +133,7 @@ void RunSend(Viewer& v) {
   if (v.input.PromptExitKey == keys::kEsc) return;
   v.output.OutFileName = answer.substr(0, kMaxFileName);
   const std::string& name = v.output.OutFileName;  // as typed, for the messages
-  const std::string path = ExpandHomeDirectory(name, platform.GetEnv("HOME"));
+  const std::string path = ExpandHomeDirectory(name, platform.process().GetEnv("HOME"));
 
   bool append = false;
   if (FileExists(platform, path)) {
@@ -142,9 +143,9 @@ void RunSend(Viewer& v) {
   }
   AppendUndo undo;
   OutFile file{.platform = platform};
-  file.handle = platform.FileOpen(path, append ? FileMode::kAppend : FileMode::kCreate);
+  file.handle = platform.files().FileOpen(path, append ? FileMode::kAppend : FileMode::kCreate);
   if (file.handle >= 0 && append && !CutAtEndOfFile(platform, file.handle, &undo)) {
-    platform.FileClose(file.handle);
+    platform.files().FileClose(file.handle);
     file.handle = -1;
   }
   if (file.handle < 0) {
@@ -154,7 +155,7 @@ void RunSend(Viewer& v) {
   PokeText(v.screen, 1, v.rows(), v.screen.roles.MessageAttr,
            std::string(kSendingText) + UpperCased(name) + " ");
 
-  const TextConventions conventions = platform.TextForPeople();
+  const TextConventions conventions = platform.process().TextForPeople();
   for (int i = 0; i < 2; ++i) {
     file.Put(conventions.line_end);  // the two empty lines of SentPreamble, one by one
     if (file.failed) return ReportWriteError(v, file);
@@ -164,12 +165,12 @@ void RunSend(Viewer& v) {
             SentLine(v.doc, static_cast<uint16_t>(n), v.page.MarginText, conventions)) {
       file.Put(*line);
     }
-    if (platform.KeyWaiting() && GetKey(v) == keys::kEsc && !v.input.ExtendedKey) {
+    if (platform.keyboard().KeyWaiting() && GetKey(v) == keys::kEsc && !v.input.ExtendedKey) {
       if (append) {
         UndoAppend(file, undo);
       } else {
         file.Close();
-        platform.FileDelete(path);
+        platform.files().FileDelete(path);
       }
       DrawPage(v);
       return;

@@ -1,8 +1,9 @@
-#include "platform/terminal_printer.h"
+#include "platform/posix_printer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -96,6 +97,24 @@ TEST_F(PrinterPortTest, AFileIsCreatedThenAppendedTo) {
   EXPECT_TRUE(WriteAll(port, std::string("second\x0c", 7)));
   port.Close();
   EXPECT_EQ(Read(target.path), "first\r\nsecond\x0c");
+}
+
+TEST_F(PrinterPortTest, TheRoleUsesThePortThatLpt1NamesNow) {
+  const std::string path = dir_ + "/lpt1.prn";
+  setenv("LPT1", path.c_str(), 1);
+  PrinterPort port;
+  Printer& printer = port;
+  EXPECT_TRUE(printer.PrinterReady());
+  ASSERT_TRUE(printer.PrinterOpen());
+  EXPECT_TRUE(printer.PrinterWrite("text\r\n"));
+  EXPECT_EQ(printer.PrinterFlush(), PrinterFlushResult::kDone);
+  printer.PrinterClose();
+  EXPECT_FALSE(port.is_open());
+  EXPECT_EQ(Read(path), "text\r\n");
+  setenv("LPT1", (dir_ + "/missing/lpt1.prn").c_str(), 1);
+  EXPECT_FALSE(printer.PrinterReady());
+  EXPECT_FALSE(printer.PrinterOpen());
+  unsetenv("LPT1");
 }
 
 TEST_F(PrinterPortTest, APathThatCannotBeOpenedIsNotReady) {

@@ -1,4 +1,4 @@
-#include "platform/terminal_printer.h"
+#include "platform/posix_printer.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "platform/terminal_child.h"
+#include "platform/posix_process.h"
 
 namespace {
 
@@ -294,3 +294,7 @@ void PrinterPort::EndCommands(int grace_ms) {
   }
   lingering_.clear();
 }
+
+bool PrinterPort::PrinterReady() { return Ready(PrinterTargetFor(getenv("LPT1"))); }
+
+bool PrinterPort::PrinterOpen() { return Open(PrinterTargetFor(getenv("LPT1"))); }

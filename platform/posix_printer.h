@@ -1,5 +1,6 @@
-// The first printer port: the device or file named by LPT1, or a command (LPT1='|words')
-// that receives the bytes on its standard input; without LPT1 the usual printer devices.
+// The printer role on POSIX. The first printer port: the device or file named by LPT1, or a
+// command (LPT1='|words') that receives the bytes on its standard input; without LPT1 the
+// usual printer devices.
 #pragma once
 
 #include <sys/types.h>
@@ -50,13 +51,14 @@ struct KeyWatch {
   int interval_ms = 40;
 };
 
-/// An open port writes without ever blocking: bytes it cannot take at once are kept, and
-/// are written as the port takes them while the keyboard is watched (PrinterWrite,
-/// PrinterFlush), or by the owner (Push, WaitWritable).
-class PrinterPort {
+/// The printer role on POSIX: the port that LPT1 names, opened for each print. An open port
+/// writes without ever blocking: bytes it cannot take at once are kept, and are written as
+/// the port takes them while the keyboard is watched (PrinterWrite, PrinterFlush), or by the
+/// owner (Push, WaitWritable).
+class PrinterPort : public Printer {
  public:
   PrinterPort() = default;
-  ~PrinterPort();
+  ~PrinterPort() override;
   PrinterPort(const PrinterPort&) = delete;
   PrinterPort& operator=(const PrinterPort&) = delete;
 
@@ -88,12 +90,17 @@ class PrinterPort {
 
   /// The keyboard that waits for the port watch; without one they watch nothing else.
   void WatchKeys(KeyWatch watch) { watch_ = std::move(watch); }
-  /// Write, then waits while the port holds more than `behind` bytes, until a key is
-  /// waiting (the bytes are kept). False when the port failed.
-  bool PrinterWrite(std::string_view bytes);
+
+  // The role, on the target that LPT1 names now.
+  bool PrinterReady() override;
+  bool PrinterOpen() override;
+  /// Write, then waits while the port holds more than kBehindBytes, until a key is waiting
+  /// (the bytes are kept). False when the port failed.
+  bool PrinterWrite(std::string_view bytes) override;
   /// Waits until the port has taken every byte, a key is waiting, or it fails; a command
   /// that has ended in failure counts as failed.
-  PrinterFlushResult PrinterFlush();
+  PrinterFlushResult PrinterFlush() override;
+  void PrinterClose() override { Close(); }
 
   /// How far the port may fall behind before a write waits.
   static constexpr size_t kBehindBytes = 4096;
