@@ -63,6 +63,8 @@ class PosixProcess : public Process {
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
   /// Handed to the signal handlers (terminal_signals.h).
   void DeleteOnAbnormalEnd(const std::string& name) override;
+  /// LF line ends, UTF-8 in a UTF-8 locale (HostTextConventions).
+  TextConventions TextForPeople() override { return HostTextConventions(); }
 
  private:
   std::function<void()> after_child_;
