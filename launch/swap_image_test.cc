@@ -44,7 +44,7 @@ TEST(SwapImage, KnowsEveryFieldOfEveryRecord) {
       {"LineKindFlags", FieldCount<LineKindFlags>(), 3},
       {"ViewState", FieldCount<ViewState>(), 10},
       {"InputState", FieldCount<InputState>(), 4},
-      {"SearchState", FieldCount<SearchState>(), 6},
+      {"SearchState", FieldCount<SearchState>(), 7},
       {"MenuState", FieldCount<MenuState>(), 1},
       {"HelpState", FieldCount<HelpState>(), 2},
       {"OutputState", FieldCount<OutputState>(), 7},
