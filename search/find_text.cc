@@ -27,8 +27,9 @@ void ShowProgress(Viewer& v, int line) {
   // A repeat that starts before the range (its range was changed by a cancelled new search)
   // would give a negative share: it shows as 0%. A backward repeat that starts past the range
   // shows 100% likewise.
-  const long percent =
-      share < 0 ? 0 : share > 100 ? 100 : static_cast<long>(std::floor(share + 0.5));
+  const long percent = share < 0     ? 0
+                       : share > 100 ? 100
+                                     : static_cast<long>(std::floor(share + 0.5));
   char text[8];
   std::snprintf(text, sizeof text, "%3ld%%", percent);
   PokeText(v.screen, 13, v.rows(), v.screen.roles.MessageAttr, text);
@@ -82,8 +83,7 @@ void Scan(Viewer& v, const ScanPlan& plan) {
   PokeText(v.screen, 1, v.rows(), v.screen.roles.MessageAttr, " Searching (    ) ");
   const int step = plan.backward ? -1 : 1;
   int hit = 0, position = 0;
-  for (int line = plan.start; plan.backward ? line >= plan.end : line <= plan.end;
-       line += step) {
+  for (int line = plan.start; plan.backward ? line >= plan.end : line <= plan.end; line += step) {
     if (line % kProgressEvery == 0 && !(plan.repeat && line == plan.start)) {
       if (v.platform->KeyWaiting()) {
         const uint8_t key = GetKey(v);
