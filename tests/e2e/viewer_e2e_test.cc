@@ -225,4 +225,33 @@ TEST(ViewerE2E, FindLandsOnTheHitInTheFoundColour) {
   EXPECT_EQ(v.term.screen().CellAt(12, 9).bg, 0);
 }
 
+TEST(ViewerE2E, SlashSearchesFromThePageAndNGoesBack) {
+  Session v;
+  v.Start({DOCVIEW_PATH, HundredLineImage()});
+  ASSERT_TRUE(v.term.WaitForText("Line 23 of the fixture", kTimeoutMs));
+  ASSERT_TRUE(v.term.WaitQuiet(60, kTimeoutMs));
+  v.Key("End");
+  ASSERT_EQ(v.Row(2), "Line 78 of the fixture");
+  v.Type("/");
+  ASSERT_TRUE(v.term.WaitForText("Text to find:", kTimeoutMs));
+  v.Type("line 9\r");  // from line 79 on: the first hit is line 90
+  EXPECT_EQ(v.Row(2), "Line 80 of the fixture");
+  EXPECT_EQ(v.Row(12), "Line 90 of the fixture");
+  EXPECT_EQ(v.term.screen().CellAt(12, 1).bg, 6) << "the hit in the found colour";
+  EXPECT_EQ(v.term.screen().CellAt(12, 7).bg, 0);
+  v.Type("n");  // backward from line 89: line 9
+  EXPECT_EQ(v.Row(2), "Line 1 of the fixture");
+  EXPECT_EQ(v.Row(10), "Line 9 of the fixture");
+  EXPECT_EQ(v.term.screen().CellAt(10, 1).bg, 6);
+  EXPECT_EQ(v.term.screen().CellAt(10, 6).bg, 6);
+  EXPECT_EQ(v.term.screen().CellAt(10, 7).bg, 0);
+  v.Type("N");  // nothing before line 9
+  ASSERT_TRUE(v.term.WaitForText("- Repeat (global) search unsuccessful -", kTimeoutMs));
+  ASSERT_TRUE(v.term.WaitForText("<Q>uit", kTimeoutMs));
+  ASSERT_TRUE(v.term.WaitQuiet(60, kTimeoutMs));
+  EXPECT_EQ(v.Row(2), "Line 1 of the fixture");
+  v.Type("r");  // and on again from line 10
+  EXPECT_EQ(v.Row(12), "Line 90 of the fixture");
+}
+
 }  // namespace
