@@ -14,7 +14,7 @@
 #include "output/output_range.h"
 #include "platform/pc_keys.h"
 #include "screen/direct_write.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ void RunSend(Viewer& v) {
   for (int n = v.output.OutFirst; n <= v.output.OutLast; ++n) {
     const LineText text = GetLineText(v.doc, static_cast<uint16_t>(n), /*keepCodes=*/true);
     if (v.doc.decode.LineKind.RunLine || !text.starts_with("-C-")) {
-      file.Put(v.MarginText);
+      file.Put(v.page.MarginText);
       for (int i = 0; i < text.length; ++i) {
         const int c = FileCharFor(text.at(i), page_break);
         if (c >= 0) file.Put(static_cast<char>(c));

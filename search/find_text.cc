@@ -9,12 +9,13 @@
 #include "input/prompts.h"
 #include "input/upper_cased.h"
 #include "output/block_marking.h"
+#include "platform/pc_keys.h"
 #include "screen/areas.h"
 #include "screen/direct_write.h"
 #include "search/line_match.h"
-#include "viewer/page.h"
-#include "viewer/render_line.h"
-#include "viewer/sections.h"
+#include "view/page.h"
+#include "view/render_line.h"
+#include "view/sections.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void ShowProgress(Viewer& v, int line) {
 // characters, expansions and markers all fall where the page put them.
 void MarkMatch(Viewer& v, uint16_t line, int row, int position) {
   const ColourRoles& roles = v.screen.roles;
-  RenderInputs in{&v.view,         v.LineCount,      v.ShowBeyondEnd, roles.NormalAttr,
+  RenderInputs in{&v.view,         v.page.LineCount,      v.page.ShowBeyondEnd, roles.NormalAttr,
                   roles.Code6Attr, roles.Code16Attr, roles.Code3Attr, roles.BlockAttr};
   Cell cells[kScreenColumns];
   int16_t text_index[kScreenColumns];
@@ -87,7 +88,7 @@ void Scan(Viewer& v, const ScanPlan& plan) {
     if (line % kProgressEvery == 0 && !(plan.repeat && line == plan.start)) {
       if (v.platform->KeyWaiting()) {
         const uint8_t key = GetKey(v);
-        if (key == 27 && !v.input.ExtendedKey) {
+        if (key == keys::kEsc && !v.input.ExtendedKey) {
           DrawBars(v);
           DrawPage(v);
           return;
@@ -120,7 +121,7 @@ bool AskSearchText(Viewer& v) {
   SearchState& s = v.search;
   v.input.PromptExitKey = 0;
   s.SearchText = AskLine(v, "Text to find: ", s.SearchText);
-  if (v.input.PromptExitKey == 27) {
+  if (v.input.PromptExitKey == keys::kEsc) {
     DrawBars(v);
     return false;
   }
@@ -145,13 +146,13 @@ void FindText(Viewer& v, bool repeat) {
   v.screen.display.CurrentAttr = v.screen.roles.NormalAttr;
   if (s.GlobalSearch) {
     s.SearchFirst = 1;
-    s.SearchLast = v.LineCount;
+    s.SearchLast = v.page.LineCount;
   } else {
     s.SearchFirst = SectionFirstLine(v.header(), v.view);
-    s.SearchLast = SectionLastLine(v.header(), v.view, v.LineCount);
+    s.SearchLast = SectionLastLine(v.header(), v.view, v.page.LineCount);
   }
   s.RepeatGlobal = s.GlobalSearch;
-  if (v.input.PromptExitKey == 27) {
+  if (v.input.PromptExitKey == keys::kEsc) {
     DrawBars(v);
     return;
   }
@@ -165,13 +166,13 @@ void FindFromPage(Viewer& v, bool backward) {
   // The whole manuscript becomes the repeat range, as after a global F; the scope that F
   // offers next stays the reader's own.
   s.SearchFirst = 1;
-  s.SearchLast = v.LineCount;
+  s.SearchLast = v.page.LineCount;
   s.RepeatGlobal = true;
   const int first = v.view.FirstLine;
   if (backward)
     Scan(v, {first - 1, 1, true, false, kGlobalFailure});
   else
-    Scan(v, {first + 1, v.LineCount, false, false, kGlobalFailure});
+    Scan(v, {first + 1, v.page.LineCount, false, false, kGlobalFailure});
 }
 
 void FindPrevious(Viewer& v) {

@@ -7,7 +7,7 @@
 #include "search/line_match.h"
 #include "tests/fixtures/viewer_fixture.h"
 #include "viewer/key_loop.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 

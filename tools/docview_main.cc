@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/viewer.h"
+#include "viewer/start_up.h"
 
 namespace {
 

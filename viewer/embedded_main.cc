@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/viewer.h"
+#include "viewer/start_up.h"
 
 std::span<const uint8_t> EmbeddedImage();
 

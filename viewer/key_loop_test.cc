@@ -5,7 +5,7 @@
 #include "input/test_viewer.h"
 #include "platform/pc_keys.h"
 #include "tests/fixtures/viewer_fixture.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 
