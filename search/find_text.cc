@@ -67,7 +67,7 @@ const char* RepeatFailure(const SearchState& s) {
 void ShowFailure(Viewer& v, const char* message) {
   PokeText(v.screen, 1, v.rows(), v.screen.roles.NormalAttr, std::string(kScreenColumns, ' '));
   CentreColours(v.screen, 1, kScreenColumns, v.rows(), 14, 0, message);
-  v.platform->Sleep(kFailureShownMs);
+  v.platform->clock().Sleep(kFailureShownMs);
 }
 
 // One scan: the lines from start to end inclusive, upward or downward, stopping at the first
@@ -86,7 +86,7 @@ void Scan(Viewer& v, const ScanPlan& plan) {
   int hit = 0, position = 0;
   for (int line = plan.start; plan.backward ? line >= plan.end : line <= plan.end; line += step) {
     if (line % kProgressEvery == 0 && !(plan.repeat && line == plan.start)) {
-      if (v.platform->KeyWaiting()) {
+      if (v.platform->keyboard().KeyWaiting()) {
         const uint8_t key = GetKey(v);
         if (key == keys::kEsc && !v.input.ExtendedKey) {
           DrawBars(v);

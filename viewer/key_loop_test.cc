@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "input/test_viewer.h"
 #include "platform/pc_keys.h"
+#include "testing/test_viewer.h"
 #include "tests/fixtures/viewer_fixture.h"
 #include "view/page.h"
 
