@@ -33,6 +33,7 @@ struct SearchState {
   bool GlobalSearch = true;
   uint16_t SearchFirst = 0, SearchLast = 0;
   uint16_t ResumeLine = 0;        // the line after the last hit
+  bool RepeatGlobal = true;       // the repeat range is the whole manuscript (for its message)
 };
 
 /// The section menu's state between openings.
