@@ -28,10 +28,6 @@ namespace {
 
 using Action = void (*)(Viewer&);
 
-// Ctrl with a letter: the letter's place in the alphabet.
-constexpr uint8_t kCtrlL = 'L' - '@';
-constexpr uint8_t kCtrlS = 'S' - '@';
-
 int PageStep(const Viewer& v) { return v.rows() - 3; }
 
 void LineUp(Viewer& v) {
@@ -238,7 +234,7 @@ constexpr KeyAction kExtendedKeys[] = {
 constexpr KeyAction kPlainKeys[] = {
     {'F', Find},
     {'R', RepeatFind},       // also Enter
-    {kCtrlL, RepeatFind},
+    {keys::kCtrlL, RepeatFind},
     {'I', ShowInfoWindow},
     {'H', ShowHelp},
     {'M', Menu},             // also F10
@@ -251,7 +247,7 @@ constexpr KeyAction kPlainKeys[] = {
     {' ', LineDown},
     {keys::kTab, PanRight},
     {'S', SetBookmark},
-    {kCtrlS, GoToBookmark},
+    {keys::kCtrlS, GoToBookmark},
     {keys::kEsc, Escape},
     // Additions beside the keys above, for readers used to other pagers.
     {'/', FindForwardFromPage},
