@@ -30,6 +30,8 @@ namespace {
 constexpr int kPollPresentMs = 40;  // a poll for a key presents at most this often
 constexpr uint8_t kCtrlZ = 26;
 constexpr int kDefaultEscDelayMs = 50;
+// How long a printer command still running at the end gets to finish its job.
+constexpr int kPrinterCommandGraceMs = 2000;
 
 // The rows the adapter takes from the terminal: 24 at least (a smaller terminal shows the
 // notice instead), at most what a text mode can hold.
@@ -43,6 +45,7 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
   ~TerminalPlatform() override {
     printer_.Close();
     screen_.Stop();
+    printer_.EndCommands(kPrinterCommandGraceMs);  // the terminal is the user's meanwhile
   }
 
   bool Start(std::string* error) {
@@ -58,6 +61,9 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
         .sequence_ms = delay != nullptr ? std::max(atoi(delay), 1) : kDefaultEscDelayMs};
     input_ = std::make_unique<KeyReader>(screen_.tty_fd(), TerminfoKeySequences(), traits.utf8,
                                          input_options_.sequence_ms);
+    printer_.WatchKeys(KeyWatch{.key_waiting = [this] { return KeyWaitingForPrinter(); },
+                                .fds = {screen_.tty_fd(), SignalWakeFd()},
+                                .interval_ms = kPollPresentMs});
     return true;  // the first wait for a key presents the first screen whole
   }
 
@@ -93,12 +99,29 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
     if (screen_.in_screen()) screen_.Beep();
   }
 
-  void EnterScreen() override { Reenter(); }
+  // The screen is drawn at the next wait, from what the viewer has drawn by then: what video
+  // memory holds now (the screen cleared for a child) is not shown first.
+  void EnterScreen() override {
+    screen_.Enter();
+    FollowTerminalSize();
+    presenter_->Invalidate();
+  }
 
   void WriteOutsideScreen(std::string_view line) override {
-    std::string text(line);
-    text += "\r\n";
-    screen_.Write(text);
+    screen_.StartFreshLine();
+    screen_.WriteText(line);
+    screen_.Write("\r\n");
+  }
+
+  void PauseOutsideScreen(std::string_view prompt, uint8_t attr) override {
+    screen_.StartFreshLine();
+    const size_t length = std::min<size_t>(prompt.size(), kScreenColumns);
+    screen_.Write(std::string((kScreenColumns - length) / 2, ' '));
+    const TerminalTraits& t = screen_.traits();
+    screen_.WriteText(prompt.substr(0, length),
+                      CursesStyleFor(attr, /*blink=*/false, t.display, t.pairs));
+    screen_.WaitForKeyOutside();
+    screen_.Write("\r\n");  // what comes later on this screen starts below the prompt
   }
 
   // ---- Keyboard ----
@@ -177,6 +200,20 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
       }
       return key;
     }
+  }
+
+  // The key poll of a wait for the printer port: the signals' pipe and a terminal that has
+  // gone are seen to as in the wait for a key.
+  bool KeyWaitingForPrinter() {
+    pollfd fds[2] = {{screen_.tty_fd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+    if (poll(fds, 2, 0) > 0) {
+      if ((fds[1].revents & POLLIN) != 0) wake_fd_ready_ = true;
+      if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
+          (fds[0].revents & POLLIN) == 0) {
+        raise(SIGHUP);
+      }
+    }
+    return KeyWaiting();
   }
 
   // Waits until the terminal or a signal has something.
