@@ -5,6 +5,7 @@
 // their spread, and goes to bench/RESULTS.md with the machine it ran on.
 //
 //   viewer_vs_less [--reps N] [--out FILE] [--catalogue IMAGE] [--rows R] [--generated-only]
+//                  [--keep]   (the documents stay in their temporary directory)
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -574,6 +575,7 @@ int main(int argc, char** argv) {
   std::string catalogue = CATALOGUE_IMAGE;
   std::vector<int> sizes = {25, 50};
   bool generated_only = false;
+  bool keep = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--reps" && i + 1 < argc) {
@@ -586,10 +588,12 @@ int main(int argc, char** argv) {
       sizes = {std::clamp(std::atoi(argv[++i]), 24, 200)};
     } else if (a == "--generated-only") {
       generated_only = true;
+    } else if (a == "--keep") {
+      keep = true;
     } else {
       std::fprintf(stderr,
                    "usage: viewer_vs_less [--reps N] [--out FILE] [--catalogue IMAGE] "
-                   "[--rows R] [--generated-only]\n");
+                   "[--rows R] [--generated-only] [--keep]\n");
       return 2;
     }
   }
@@ -672,6 +676,10 @@ int main(int argc, char** argv) {
   md += report;
   WriteFile(out_path, md);
   std::printf("written to %s\n", out_path.c_str());
-  fs::remove_all(dir);
+  if (keep) {
+    std::printf("documents kept in %s\n", dir.c_str());
+  } else {
+    fs::remove_all(dir);
+  }
   return 0;
 }

@@ -123,6 +123,7 @@ void Presenter::BuildPens(bool blink) {
 
 void Presenter::Invalidate() {
   clear_ = true;
+  region_known_ = false;
   notice_shown_ = false;
   cursor_shown_ = -1;
   Forget();
@@ -159,6 +160,13 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
     Forget();
     // The line-drawing set as well: a child program may have changed it.
     Put(caps_.enacs);
+    // The whole screen as the scroll region; the terminal as the viewer found it has that.
+    const bool full = region_known_ && region_top_ == 0 && region_bottom_ == rows_ - 1;
+    if (!full && !first_clear_) Put(Parm(caps_.csr, 0, rows_ - 1));
+    first_clear_ = false;
+    region_known_ = true;
+    region_top_ = 0;
+    region_bottom_ = rows_ - 1;
     SetPen(Pen{}, false);
     Put(caps_.clear);
     cur_row_ = cur_col_ = 0;
@@ -230,33 +238,55 @@ void Presenter::ApplyScroll(const ScrollEvent& scroll, int rows) {
   if (n >= height) return;  // every row is drawn anew anyway
   bool at_bottom = scroll.bottom == rows_ - 1;
 
-  // A scroll region: set it, scroll at its edge, set the whole screen again.
-  std::string region;
-  if (!caps_.csr.empty() && !caps_.cup.empty()) {
-    const std::string& step = scroll.up ? caps_.ind : caps_.ri;
-    if (!step.empty()) {
-      region = Parm(caps_.csr, scroll.top, scroll.bottom) +
-               Parm(caps_.cup, scroll.up ? scroll.bottom : scroll.top, 0) + Repeat(step, n) +
-               Parm(caps_.csr, 0, rows_ - 1);
-    }
+  // A scroll region over the rows, scrolled at its edge. The region is kept set: the next
+  // scroll of the same rows (every Down of a page) is a move and a line feed.
+  const bool region_set = region_known_ && region_top_ == scroll.top &&
+                          region_bottom_ == scroll.bottom;
+  const bool region_full = region_known_ && region_top_ == 0 && region_bottom_ == rows_ - 1;
+  const int edge = scroll.up ? scroll.bottom : scroll.top;
+  std::string by_region;
+  const std::string& step = scroll.up ? caps_.ind : caps_.ri;
+  if (!caps_.csr.empty() && !step.empty()) {
+    // Setting a region moves the cursor (home, on most terminals): an absolute move follows.
+    by_region = region_set ? MoveString(edge, 0)
+                           : Parm(caps_.csr, scroll.top, scroll.bottom) + Parm(caps_.cup, edge, 0);
+    by_region += Repeat(step, n);
   }
   // Lines deleted at one edge of the rows and inserted at the other, which keeps the rows
-  // below in place.
+  // below in place; on the whole screen as the region.
   std::string by_lines;
+  int lines_row = scroll.up && !at_bottom ? scroll.bottom - n + 1 : scroll.top;  // ends there
   auto del = [&] { return n == 1 && !caps_.dl1.empty() ? caps_.dl1 : Parm(caps_.dl, n); };
   auto ins = [&] { return n == 1 && !caps_.il1.empty() ? caps_.il1 : Parm(caps_.il, n); };
-  if (!caps_.cup.empty() && (!caps_.dl.empty() || !caps_.dl1.empty()) &&
-      (!caps_.il.empty() || !caps_.il1.empty())) {
+  if ((!caps_.dl.empty() || !caps_.dl1.empty()) && (!caps_.il.empty() || !caps_.il1.empty()) &&
+      (region_full || !caps_.csr.empty())) {
+    std::string reset = region_full ? "" : Parm(caps_.csr, 0, rows_ - 1);
+    auto first_move = [&](int row) {
+      return region_full ? MoveString(row, 0) : Parm(caps_.cup, row, 0);
+    };
+    // From the start of one row to the start of another, on the whole screen.
+    auto then_move = [&](int from, int to) {
+      std::string best = Parm(caps_.cup, to, 0);
+      int k = to - from;
+      if (k > 0 && k <= 4) Shorter(&best, Repeat(caps_.cud1, k));
+      if (k > 0) Shorter(&best, Parm(caps_.cud, k));
+      if (k < 0 && -k <= 4) Shorter(&best, Repeat(caps_.cuu1, -k));
+      if (k < 0) Shorter(&best, Parm(caps_.cuu, -k));
+      Shorter(&best, Parm(caps_.vpa, to));
+      return best;
+    };
     if (scroll.up) {
-      by_lines = Parm(caps_.cup, scroll.top, 0) + del();
-      if (!at_bottom) by_lines += Parm(caps_.cup, scroll.bottom - n + 1, 0) + ins();
+      by_lines = reset + first_move(scroll.top) + del();
+      if (!at_bottom) by_lines += then_move(scroll.top, scroll.bottom - n + 1) + ins();
+    } else if (at_bottom) {
+      by_lines = reset + first_move(scroll.top) + ins();
     } else {
-      if (!at_bottom) by_lines = Parm(caps_.cup, scroll.bottom - n + 1, 0) + del();
-      by_lines += Parm(caps_.cup, scroll.top, 0) + ins();
+      by_lines = reset + first_move(scroll.bottom - n + 1) + del() +
+                 then_move(scroll.bottom - n + 1, scroll.top) + ins();
     }
   }
   std::string best;
-  Shorter(&best, region);
+  Shorter(&best, by_region);
   Shorter(&best, by_lines);
   if (best.empty()) return;  // no way to scroll: the changed cells are drawn instead
 
@@ -264,13 +294,18 @@ void Presenter::ApplyScroll(const ScrollEvent& scroll, int rows) {
   // stays, so the pen is the terminal's own there.
   if (cols_ > kCols && pen_.bg != -1) SetPen(Pen{}, acs_);
   Put(best);
-  if (best == by_lines) {
-    // Inserting and deleting lines leaves the cursor at the start of its row (ECMA-48).
-    cur_row_ = scroll.up && !at_bottom ? scroll.bottom - n + 1 : scroll.top;
-    cur_col_ = 0;
+  region_known_ = true;
+  if (best == by_region) {
+    region_top_ = scroll.top;
+    region_bottom_ = scroll.bottom;
+    cur_row_ = edge;  // a line feed or reverse one keeps the column
   } else {
-    cur_row_ = cur_col_ = -1;  // setting a scroll region moves the cursor
+    region_top_ = 0;
+    region_bottom_ = rows_ - 1;
+    // Inserting and deleting lines leaves the cursor at the start of its row (ECMA-48).
+    cur_row_ = lines_row;
   }
+  cur_col_ = 0;
 
   // What was shown moves with the rows; the rows scrolled in are not what memory holds.
   auto at = [&](int r) { return static_cast<ptrdiff_t>(r) * kCols; };
@@ -406,57 +441,73 @@ void Presenter::DrawRow(const Cell* line, int r) {
   cur_line_ = nullptr;
 }
 
+std::string Presenter::VerticalMove(int from, int to) const {
+  if (from == to) return {};
+  std::string best = Parm(caps_.vpa, to);
+  // Relative moves stop at a margin of the scroll region (a line feed at the bottom one
+  // scrolls): they are used only where the way does not cross one.
+  bool crosses = from < to ? from <= region_bottom_ && region_bottom_ < to
+                           : to < region_top_ && region_top_ <= from;
+  if (!region_known_ || crosses) return best;
+  int n = to - from;
+  if (n > 0) {
+    if (n <= 4) Shorter(&best, Repeat(caps_.cud1, n));
+    Shorter(&best, Parm(caps_.cud, n));
+  } else {
+    if (-n <= 4) Shorter(&best, Repeat(caps_.cuu1, -n));
+    Shorter(&best, Parm(caps_.cuu, -n));
+  }
+  return best;
+}
+
+std::string Presenter::HorizontalMove(int from, int to, int row) const {
+  if (from == to) return {};
+  std::string best = Parm(caps_.hpa, to);
+  if (to == 0) Shorter(&best, caps_.cr);
+  if (to < from) {
+    int n = from - to;
+    if (n <= 4) Shorter(&best, Repeat(caps_.cub1, n));
+    Shorter(&best, Parm(caps_.cub, n));
+    return best;
+  }
+  int n = to - from;
+  if (n <= 4) Shorter(&best, Repeat(caps_.cuf1, n));
+  Shorter(&best, Parm(caps_.cuf, n));
+  // Writing the cells between again, when they are known and in the pen.
+  if (row == cur_row_ && cur_line_ != nullptr && cur_shown_row_ == row && n <= 8) {
+    std::string over;
+    const Cell* shown = shown_.data() + static_cast<ptrdiff_t>(row) * kCols;
+    auto known = known_.begin() + static_cast<ptrdiff_t>(row) * kCols;
+    bool ok = pen_known_ && acs_known_;
+    for (int k = from; k < to && ok; ++k) {
+      const Cell& cell = cur_line_[k];
+      const Glyph& g = blank_[cell.attr] ? glyphs_[' '] : glyphs_[cell.ch];
+      ok = known[k] && shown[k] == cell && pens_[cell.attr] == pen_ && g.acs == acs_;
+      over.append(g.bytes, g.size);
+    }
+    if (ok) Shorter(&best, std::move(over));
+  }
+  return best;
+}
+
+std::string Presenter::MoveString(int row, int col) const {
+  std::string best = Parm(caps_.cup, row, col);
+  if (row == 0 && col == 0) Shorter(&best, caps_.home);
+  if (cur_row_ < 0) return best;
+  std::string vertical = VerticalMove(cur_row_, row);
+  std::string horizontal = HorizontalMove(cur_col_, col, row);
+  bool vertical_ok = row == cur_row_ || !vertical.empty();
+  bool horizontal_ok = col == cur_col_ || !horizontal.empty();
+  if (vertical_ok && horizontal_ok) Shorter(&best, vertical + horizontal);
+  return best;
+}
+
 void Presenter::MoveTo(int row, int col) {
   if (row == cur_row_ && col == cur_col_) return;
   if (!caps_.msgr && (pen_.underline || pen_.reverse || pen_.blink || pen_.bold)) {
     SetPen(Pen{}, acs_);
   }
-  std::string best = Parm(caps_.cup, row, col);
-  if (row == 0 && col == 0) Shorter(&best, caps_.home);
-  if (cur_row_ >= 0) {
-    if (row == cur_row_) {
-      if (col < cur_col_) {
-        int n = cur_col_ - col;
-        if (col == 0) Shorter(&best, caps_.cr);
-        if (n <= 4) Shorter(&best, Repeat(caps_.cub1, n));
-        if (!caps_.cub.empty()) Shorter(&best, Parm(caps_.cub, n));
-      } else {
-        int n = col - cur_col_;
-        if (n <= 4) Shorter(&best, Repeat(caps_.cuf1, n));
-        if (!caps_.cuf.empty()) Shorter(&best, Parm(caps_.cuf, n));
-        // Writing the cells between again, when they are known and in the pen.
-        if (cur_line_ != nullptr && cur_shown_row_ == row && n <= 8) {
-          std::string over;
-          const Cell* shown = shown_.data() + static_cast<ptrdiff_t>(row) * kCols;
-          auto known = known_.begin() + static_cast<ptrdiff_t>(row) * kCols;
-          bool ok = true;
-          for (int k = cur_col_; k < col && ok; ++k) {
-            const Cell& cell = cur_line_[k];
-            const Glyph& g = blank_[cell.attr] ? glyphs_[' '] : glyphs_[cell.ch];
-            ok = known[k] && shown[k] == cell && pens_[cell.attr] == pen_ && pen_known_ &&
-                 g.acs == acs_ && acs_known_;
-            over.append(g.bytes, g.size);
-          }
-          if (ok) Shorter(&best, std::move(over));
-        }
-      }
-      if (!caps_.hpa.empty()) Shorter(&best, Parm(caps_.hpa, col));
-    } else if (col == cur_col_) {
-      int n = row - cur_row_;
-      if (n > 0) {
-        if (n <= 4) Shorter(&best, Repeat(caps_.cud1, n));
-        if (!caps_.cud.empty()) Shorter(&best, Parm(caps_.cud, n));
-      } else {
-        if (-n <= 4) Shorter(&best, Repeat(caps_.cuu1, -n));
-        if (!caps_.cuu.empty()) Shorter(&best, Parm(caps_.cuu, -n));
-      }
-      if (!caps_.vpa.empty()) Shorter(&best, Parm(caps_.vpa, row));
-    } else if (col == 0 && row > cur_row_ && row - cur_row_ <= 4 && !caps_.cr.empty() &&
-               !caps_.cud1.empty()) {
-      Shorter(&best, caps_.cr + Repeat(caps_.cud1, row - cur_row_));
-    }
-  }
-  Put(best);
+  Put(MoveString(row, col));
   cur_row_ = row;
   cur_col_ = col;
 }

@@ -78,6 +78,11 @@ class Presenter {
   void PlaceCursor(const VideoBios& bios, int rows);
 
   void MoveTo(int row, int col);
+  /// The shortest bytes from the cursor to (row, col), written nowhere.
+  std::string MoveString(int row, int col) const;
+  /// Relative or absolute moves along one axis; empty when there is none.
+  std::string VerticalMove(int from, int to) const;
+  std::string HorizontalMove(int from, int to, int row) const;
   /// Sets the pen and the character set for the next glyphs.
   void SetPen(const Pen& pen, bool acs);
   /// The bytes from the pen now to `pen`: a reset where an attribute goes off, then what
@@ -117,6 +122,10 @@ class Presenter {
   bool acs_ = false;
   bool acs_known_ = false;
   int cursor_shown_ = -1;  // 0 hidden, 1 shown, -1 not set yet
+  // The scroll region, 0-based rows; kept set between scrolls of the same rows.
+  bool region_known_ = false;
+  int region_top_ = 0, region_bottom_ = 0;
+  bool first_clear_ = true;  // the terminal as found has the whole screen as its region
   // The video memory row being drawn, for rewriting cells instead of moving over them.
   const Cell* cur_line_ = nullptr;
   int cur_shown_row_ = -1;

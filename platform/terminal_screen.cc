@@ -24,12 +24,14 @@ constexpr int kEscDelayMs = 50;
 constexpr uint8_t kEsc = 27;
 constexpr uint8_t kCtrlZ = 26;
 
-// What hands the terminal back: plain colours, the cursor at the bottom left, the cursor keys
-// in their normal form, the normal screen, then the cursor shown. Shown last: a terminal that
+// What hands the terminal back: plain colours, the whole screen as the scroll region (the
+// presenter keeps the page body's set), the cursor at the bottom left, the cursor keys in
+// their normal form, the normal screen, then the cursor shown. Shown last: a terminal that
 // saves the cursor's visibility with the alternate screen brings back, on leaving it, the
 // hidden cursor of a screen entered again (after a stop or a child program).
 std::string RestoreBytes(const TerminalCaps& caps, int rows, bool xterm) {
   std::string bytes = caps.sgr0 + caps.op;
+  if (rows > 0) bytes += ExpandCap(caps.csr, 0, rows - 1);
   if (!caps.cup.empty()) {
     bytes += ExpandCap(caps.cup, rows > 0 ? rows - 1 : 0, 0);
   }
