@@ -158,6 +158,19 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
     shown_.assign(static_cast<size_t>(kCols) * rows_, Cell{});
     known_.assign(shown_.size(), false);
     Forget();
+    // Where clearing fills the screen with the pen's background and the screen is the
+    // terminal's width, the screen is cleared in the commonest blank of video memory: the
+    // blanks of that attribute are then drawn already.
+    int blank_attr = -1;
+    if (caps_.bce && cols_ == kCols && bios.rows() == rows_) {
+      std::array<int, 256> blanks{};
+      const Cell* cells = bios.memory();
+      for (size_t i = 0; i < shown_.size(); ++i) {
+        if (cells[i].ch == ' ') ++blanks[cells[i].attr];
+      }
+      blank_attr = static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+      if (blanks[blank_attr] == 0 || !Erases(pens_[blank_attr])) blank_attr = -1;
+    }
     // The line-drawing set as well: a child program may have changed it.
     Put(caps_.enacs);
     // The whole screen as the scroll region; the terminal as the viewer found it has that.
@@ -167,8 +180,12 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
     region_known_ = true;
     region_top_ = 0;
     region_bottom_ = rows_ - 1;
-    SetPen(Pen{}, false);
+    SetPen(blank_attr >= 0 ? pens_[blank_attr] : Pen{}, false);
     Put(caps_.clear);
+    if (blank_attr >= 0) {
+      std::fill(shown_.begin(), shown_.end(), Cell{' ', static_cast<uint8_t>(blank_attr)});
+      std::fill(known_.begin(), known_.end(), true);
+    }
     cur_row_ = cur_col_ = 0;
     clear_ = false;
     scrolls.clear();
@@ -430,8 +447,19 @@ void Presenter::DrawRow(const Cell* line, int r) {
       break;
     }
     const Glyph& g = blank_[line[c].attr] ? glyphs_[' '] : glyphs_[line[c].ch];
+    const Pen& pen = pens_[line[c].attr];
+    // Over a short gap of cells in this cell's pen the pen is set first: then the gap may
+    // be written again instead of moved over.
+    if (cur_row_ == r && c > cur_col_ && c - cur_col_ <= 8 && !(pen_known_ && pen == pen_)) {
+      bool in_pen = true;
+      for (int k = cur_col_; k < c && in_pen; ++k) {
+        const Glyph& gap = blank_[line[k].attr] ? glyphs_[' '] : glyphs_[line[k].ch];
+        in_pen = pens_[line[k].attr] == pen && gap.acs == g.acs;
+      }
+      if (in_pen) SetPen(pen, g.acs);
+    }
     MoveTo(r, c);
-    SetPen(pens_[line[c].attr], g.acs);
+    SetPen(pen, g.acs);
     out_.append(g.bytes, g.size);
     shown[c] = line[c];
     known[c] = true;
