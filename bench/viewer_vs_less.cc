@@ -665,14 +665,23 @@ int main(int argc, char** argv) {
         "variables cleared and no history file; its text file holds the lines the viewer "
         "decodes from the image.\n\n";
   md +=
-      "Why some targets are not met: start-up looks for HELP.DOC in every PATH directory, in "
-      "any case, before the first screen (the top bar shows whether it was found); a key's "
-      "update goes through curses, whose line-by-line comparison, scroll detection and "
-      "cursor-move planning cost more than all of less's work for the key, and which reads "
-      "keys a byte at a time; a one-line scroll of the region between the bars costs a "
-      "scroll region set and reset and a cursor move, and every update ends by resetting the "
-      "attributes that the next sets again (less scrolls the whole screen under its prompt); "
-      "the bottom bar's line number changes with every Down.\n\n";
+      "What stands between the viewer and the targets that are not met, where one is not: "
+      "(1) bytes: the viewer's screen has two bars of 80 cells in their own colours that less "
+      "does not draw (its prompt is the file name on the last row), which is most of the "
+      "difference on a first screen; PgDn and Down on the generated texts carry the colour "
+      "changes of the highlighted words (a foreground set there and back, 10 bytes a word) "
+      "and the bottom bar's line number (a move and the digits); less shows the same lines "
+      "without highlights and without a line number. (2) End, and search on the 4,000-line "
+      "text: every key costs the viewer a pseudo-terminal round trip, its update and a process "
+      "wake-up, which the Down row shows is about as much as all of less's work for a Down; "
+      "End at 0.15 x less asks for less than that. A search decodes and compares every line: "
+      "the whole-document miss of viewer_bench below runs at the decoding bandwidth it reports "
+      "(the line decoder, not the comparison, is most of its time), and 0.1 x less on 4,000 "
+      "lines asks for about three times that bandwidth. (3) Start-up without HELP.DOC "
+      "anywhere reads every directory of PATH for a HELP.DOC spelt in another case, as file "
+      "names are looked up here; the row with HELP.DOC found on PATH shows the start-up "
+      "without that. Times on this machine move by tens of per cent from round to round (the "
+      "spread column); a ratio near 1.0 can fall either side of it in another run.\n\n";
   md += report;
   WriteFile(out_path, md);
   std::printf("written to %s\n", out_path.c_str());
