@@ -21,12 +21,16 @@ append() {
   append "In-process: drawing a 50-row page and whole-document searches (viewer_bench)" \
     "DrawPage of 48 body rows of about 90 decoded characters in three attributes; a repeat
 search from line 1 that misses over the generated 16,800-line image, and the same miss
-backward (N from the last line up to line 1)." viewer_bench
+backward (N from the last line up to line 1), with the decoding bandwidth beside them
+(MB_decoded)." viewer_bench
   append "In-process: decoding every line, beside a copy of the same bytes (document_bench)" \
     "GetLineText over all lines of the generated image in decoded MB/s; memcpy of the decoded
 bytes is the limit." document_bench
   append "In-process: what the terminal layer writes (terminal_bench)" \
-    "A full repaint, a one-row change and a one-row scroll of the page body: time and bytes
-written." terminal_bench
+    "In process, the presenter alone (BM_PresentFullRepaint: every cell of 80 x 25 or 80 x 50
+changed, target 100 us at 80 x 25; BM_PresentBodyScroll: a Down, the body scrolled one row, its
+new row and the line number drawn, target 30 us), each with its one write to /dev/null; then
+screen_paint in a pseudo-terminal (BM_TerminalUpdate): a full repaint, a one-row change and a
+one-row scroll of the page body, time to the last byte and bytes written." terminal_bench
 } >> "$here/RESULTS.md"
 echo "appended viewer_bench, document_bench and terminal_bench to $here/RESULTS.md"
