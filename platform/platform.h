@@ -1,7 +1,7 @@
 // The seam between the viewer and the machine it runs on, by role: the video adapter and its
 // screen, the keyboard, the clock, the printer port, files, the process (environment and
 // child programs) and expanded memory, handed out by one Platform. Implementations: the
-// terminal one (ncurses and POSIX, here) and an in-memory one for tests (testing/).
+// terminal one (terminfo and POSIX, here) and an in-memory one for tests (testing/).
 #pragma once
 
 #include <cstdint>

@@ -34,7 +34,7 @@ struct InputOptions {
 };
 
 /// The key that `first` (with what follows it) stands for, or nothing when it is no key.
-/// An Esc that reaches here has waited out the Esc delay already (ncurses does that), so
-/// only what came with it counts for Alt.
+/// An Esc that reaches here has waited out the Esc delay already (the key reader does
+/// that), so only what came with it counts for Alt.
 std::optional<BiosKey> DecodeInput(const InputEvent& first, InputSource& more,
                                    const InputOptions& options);

@@ -85,7 +85,7 @@ TEST(TerminalInputTest, AltTakesOnlyWhatCameWithTheEsc) {
   FakeInput input({Char('c')});
   EXPECT_EQ(Show(DecodeInput(Char(27), input, {})), "0/46");
   ASSERT_FALSE(input.waits().empty());
-  EXPECT_EQ(input.waits()[0], 0) << "ncurses has waited out the Esc delay already";
+  EXPECT_EQ(input.waits()[0], 0) << "the key reader has waited out the Esc delay already";
 }
 
 TEST(TerminalInputTest, ControlSequencesMayArriveWithinTheSequenceDelay) {

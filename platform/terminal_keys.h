@@ -1,5 +1,5 @@
-// The keys a terminal sends, as ncurses reports them (key codes and the names of extended
-// keys), translated into keyboard BIOS codes.
+// The keys a terminal sends, as the key reader reports them (ncurses key codes and the names
+// of extended keys), translated into keyboard BIOS codes.
 #pragma once
 
 #include <optional>

@@ -16,8 +16,8 @@ struct SignalEvents {
   bool resumed = false;  // stopped by a SIGTSTP from outside and continued
 };
 
-/// Installs the handlers (before ncurses starts, so that it installs none of its own) and the
-/// self-pipe; false with *error set when that fails.
+/// Installs the handlers (before the terminal is taken) and the self-pipe; false with *error
+/// set when that fails.
 bool InstallSignalHandlers(std::string* error);
 /// Puts back the dispositions that were there before InstallSignalHandlers.
 void RemoveSignalHandlers();
