@@ -9,6 +9,9 @@
 namespace {
 
 constexpr int kCols = kScreenColumns;
+// Another order of the rows is tried only for updates of this many rows or fewer (a Down,
+// a bar): for a page the pen changes within the rows outweigh the one saved.
+constexpr int kMaxReorderedRows = 4;
 
 // A stand-in for a line-drawing character the terminal cannot draw.
 char PlainLineGraphic(char name) {
@@ -56,9 +59,9 @@ void AppendUtf8(char32_t c, char* out, uint8_t* size) {
   }
 }
 
-void Shorter(std::string* best, std::string candidate) {
+void Shorter(std::string* best, const std::string& candidate) {
   if (!candidate.empty() && (best->empty() || candidate.size() < best->size())) {
-    *best = std::move(candidate);
+    *best = candidate;
   }
 }
 
@@ -197,7 +200,8 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
   // is shorter: a key that changes the body and a bar may then switch the pen once, not
   // twice.
   int first = FirstRowInPen(memory, shown_rows);
-  if (first <= 0 || first == FirstChangedRow(memory, shown_rows)) {
+  if (first <= 0 || first == FirstChangedRow(memory, shown_rows) ||
+      ChangedRows(memory, shown_rows) > kMaxReorderedRows) {
     DrawRows(memory, shown_rows, -1);
   } else {
     Drawn before = Save();
@@ -372,6 +376,22 @@ void Presenter::Restore(const Drawn& d) {
   pen_known_ = d.pen_known;
   acs_ = d.acs;
   acs_known_ = d.acs_known;
+}
+
+int Presenter::ChangedRows(const Cell* memory, int rows) const {
+  int changed = 0;
+  for (int r = 0; r < rows; ++r) {
+    const Cell* line = memory + static_cast<ptrdiff_t>(r) * kCols;
+    const Cell* shown = shown_.data() + static_cast<ptrdiff_t>(r) * kCols;
+    auto known = known_.begin() + static_cast<ptrdiff_t>(r) * kCols;
+    for (int c = 0; c < kCols; ++c) {
+      if (!known[c] || !(shown[c] == line[c])) {
+        ++changed;
+        break;
+      }
+    }
+  }
+  return changed;
 }
 
 int Presenter::FirstChangedRow(const Cell* memory, int rows) const {
@@ -631,10 +651,24 @@ void Presenter::PlaceCursor(const VideoBios& bios, int rows) {
   }
 }
 
-const std::string& Presenter::Parm(const std::string& cap, int a) const { return Parm(cap, a, 0); }
-
 // Expansions are remembered: a repaint moves to the same places and sets the same colours
-// time and again, and tiparm is slow beside a lookup.
+// time and again, and tiparm is slow beside a lookup. Those of one parameter (colours,
+// columns, rows, counts) are in a table by capability and parameter.
+const std::string& Presenter::Parm(const std::string& cap, int a) const {
+  size_t which = static_cast<size_t>(reinterpret_cast<const char*>(&cap) -
+                                     reinterpret_cast<const char*>(&caps_)) /
+                 sizeof(std::string);
+  if (which >= single_.size() || a < 0 || a >= kSingleParameters) return Parm(cap, a, 0);
+  std::vector<std::string>& table = single_[which];
+  if (table.empty()) table.resize(kSingleParameters);
+  std::string& s = table[static_cast<size_t>(a)];
+  if (s.empty() && !cap.empty()) {
+    s = ExpandCap(cap, a);
+    if (s.empty()) s = std::string(1, '\0');  // no expansion: never looked up again
+  }
+  return s.size() == 1 && s[0] == '\0' ? empty_ : s;
+}
+
 const std::string& Presenter::Parm(const std::string& cap, int a, int b) const {
   uint64_t which = static_cast<uint64_t>(reinterpret_cast<const char*>(&cap) -
                                          reinterpret_cast<const char*>(&caps_));

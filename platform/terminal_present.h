@@ -60,6 +60,8 @@ class Presenter {
   void DrawRow(const Cell* line, int r);
   /// Every row, `first` (when not -1) before the others.
   void DrawRows(const Cell* memory, int rows, int first);
+  /// How many rows have changes.
+  int ChangedRows(const Cell* memory, int rows) const;
   /// The first row with changes, or -1.
   int FirstChangedRow(const Cell* memory, int rows) const;
   /// What drawing changes, kept to try another order of the rows.
@@ -107,6 +109,9 @@ class Presenter {
 
   std::string out_;
   mutable std::unordered_map<uint64_t, std::string> expansions_;  // of caps_'s strings
+  static constexpr int kSingleParameters = 256;
+  mutable std::array<std::vector<std::string>, 48> single_;  // by capability, parameter
+  const std::string empty_;
   std::array<std::string, 32> sgr_;  // sgr by its attributes
   std::array<bool, 32> sgr_made_{};
   int rows_ = 0, cols_ = 0;  // the terminal's size as last presented
