@@ -12,6 +12,7 @@
 #include "input/prompts.h"
 #include "input/upper_cased.h"
 #include "output/output_range.h"
+#include "output/text_for_person.h"
 #include "platform/pc_keys.h"
 #include "screen/direct_write.h"
 #include "viewer/page.h"
@@ -28,7 +29,8 @@ constexpr size_t kMaxFileName = 80;
 constexpr int kBufferSize = 1024;
 constexpr int kEndOfFileScan = 128;  // how far back from the end an end-of-file byte counts
 constexpr uint8_t kEndOfFile = 0x1A;
-constexpr std::string_view kLineEnd = "\r\n";
+// The stored bytes with CR LF line ends.
+constexpr TextConventions kFileText{.utf8 = false, .line_end = "\r\n"};
 
 struct FileCharRow {
   std::array<uint8_t, 3> codes;
@@ -164,19 +166,14 @@ void RunSend(Viewer& v) {
            std::string(kSendingText) + UpperCased(name) + " ");
 
   for (int i = 0; i < 2; ++i) {
-    file.Put(kLineEnd);
+    file.Put(kFileText.line_end);
     if (file.failed) return ReportWriteError(v, file);
   }
-  const uint8_t page_break = v.header().PageBreakChar;
+  std::string line;
   for (int n = v.output.OutFirst; n <= v.output.OutLast; ++n) {
-    const LineText text = GetLineText(v.doc, static_cast<uint16_t>(n), /*keepCodes=*/true);
-    if (v.doc.decode.LineKind.RunLine || !text.starts_with("-C-")) {
-      file.Put(v.MarginText);
-      for (int i = 0; i < text.length; ++i) {
-        const int c = FileCharFor(text.at(i), page_break);
-        if (c >= 0) file.Put(static_cast<char>(c));
-      }
-      file.Put(kLineEnd);
+    line.clear();
+    if (AppendLineForPerson(v.doc, static_cast<uint16_t>(n), v.MarginText, kFileText, &line)) {
+      file.Put(line);
     }
     if (platform.KeyWaiting() && GetKey(v) == keys::kEsc && !v.input.ExtendedKey) {
       if (append) {

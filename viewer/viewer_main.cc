@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "document/image_check.h"
+#include "platform/text_output.h"
+#include "viewer/manuscript_out.h"
 #include "viewer/viewer.h"
 
 int ViewerMain(std::span<const uint8_t> image, const char* image_name,
@@ -12,6 +14,9 @@ int ViewerMain(std::span<const uint8_t> image, const char* image_name,
     std::fprintf(stderr, "%s: %s\n", image_name, report.faults.front().c_str());
     return 2;
   }
+  // Into a pipe or a file the viewer is Send to file of the whole manuscript, as a manual
+  // page reader is there: it does not start full-screen.
+  if (!StandardOutputIsTerminal()) return WriteManuscriptOut(image, image_name);
   std::string error;
   std::unique_ptr<Platform> platform = MakeTerminalPlatform(&error);
   if (!platform) {
