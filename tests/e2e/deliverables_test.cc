@@ -1,7 +1,9 @@
 // The two documents as delivered: their images, and the programs installed into a prefix.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +143,32 @@ TEST(Deliverables, EveryProgramLineNamesAProgramOfThisMachine) {
           << path << " line " << n << ": " << line.name;
     }
     EXPECT_GT(programs, 0) << path;
+  }
+}
+
+TEST(Deliverables, HelpPrintsEachProgramsUsageEvenIntoAPipe) {
+  struct Case {
+    const char* program;
+    const char* arg;
+    const char* first_line;
+  };
+  const Case cases[] = {
+      {"catview", "--help", "usage: catview [COLOUR]"},
+      {"manview", "-h", "usage: manview [COLOUR]"},
+      {"docview", "--help", "usage: docview IMAGE [COLOUR]"},
+      {"docview", "-h", "usage: docview IMAGE [COLOUR]"},
+      {"docbuild", "--help", "usage: docbuild SOURCE -o IMAGE"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = std::string("'") + BUILD_DIR + "/" + c.program + "' " + c.arg;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr) << command;
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    EXPECT_EQ(out.substr(0, std::string(c.first_line).size()), c.first_line) << command;
   }
 }
 

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,64 @@ TEST(ViewerE2E, BrokenImageExitsWithItsFault) {
     EXPECT_TRUE(v.term.screen().Contains(c.message)) << v.term.screen().Text();
     EXPECT_EQ(v.term.output().find("\x1b[?1049h"), std::string::npos) << "terminal untouched";
   }
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ViewerE2E, IntoAPipeOrAFileTheManuscriptIsWrittenAndTheTerminalLeftAlone) {
+  ImageSpec layout_plan = SpecWithLines({"caf\x82 \x06" "bold\x05", "-C-screen only", "end"});
+  layout_plan.Compressed = 0;  // bytes from 127 up are characters, not dictionary codes
+  const std::string image = WriteImage("viewer_e2e_pipe.img", MakeImage(layout_plan));
+  layout_plan.OutputPermission = 1;  // print only
+  const std::string print_only = WriteImage("viewer_e2e_pipe_p1.img", MakeImage(layout_plan));
+  const std::string dir = std::filesystem::temp_directory_path() /
+                          (std::to_string(getpid()) + "_viewer_e2e_pipe");
+  std::filesystem::create_directories(dir);
+  const std::string out = dir + "/out", err = dir + "/err", status = dir + "/status";
+  // The viewer's status goes to a file as well: nothing but the viewer may write to the pty.
+  const std::string into_pipe = R"({ "$0" "$1" 2>"$3"; echo $? >"$4"; } | cat >"$2")";
+  const std::string into_file = R"("$0" "$1" >"$2" 2>"$3"; echo $? >"$4")";
+  struct Case {
+    const char* what;
+    std::string script, image, target, lang;
+    std::string written;  // what reaches the pipe or the file
+    int status;
+    std::string error;    // the beginning of the line on stderr
+  };
+  const Case cases[] = {
+      {"a pipe, UTF-8", into_pipe, image, out, "C.UTF-8",
+       "\n\ncaf\xC3\xA9 <bold>\nend\n", 0, ""},
+      {"a file, UTF-8", into_file, image, out, "C.UTF-8", "\n\ncaf\xC3\xA9 <bold>\nend\n", 0,
+       ""},
+      {"a pipe, not UTF-8", into_pipe, image, out, "C", "\n\ncaf\x82 <bold>\nend\n", 0, ""},
+      {"a document that may only be printed", into_pipe, print_only, out, "C.UTF-8", "", 2,
+       print_only + ": this document does not allow its text to be sent to a file\n"},
+      {"a full disk", into_file, image, "/dev/full", "C.UTF-8", "", 2,
+       image + ": cannot write the text to standard output: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& f : {out, err, status}) std::filesystem::remove(f);
+    Session v;
+    v.Start({"/bin/sh", "-c", c.script, DOCVIEW_PATH, c.image, c.target, err, status},
+            PtyOptions{.env = {"LANG=" + c.lang}});
+    ASSERT_TRUE(v.term.WaitForExit(kTimeoutMs));
+    EXPECT_EQ(ReadAll(status), std::to_string(c.status) + "\n");
+    if (c.target == out) {
+      EXPECT_EQ(ReadAll(out), c.written);
+    }
+    const std::string error = ReadAll(err);
+    EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), c.error.empty() ? 0 : 1) << error;
+    EXPECT_EQ(v.term.bytes_received(), 0u) << "the terminal was written to: " << v.term.output();
+    TermModes now;
+    ASSERT_TRUE(v.term.ModesNow(&now));
+    EXPECT_EQ(now, v.term.modes_at_start());
+  }
+  std::filesystem::remove_all(dir);
 }
 
 std::string SectionedImage() {
