@@ -17,6 +17,7 @@
 #include "search/find_text.h"
 #include "tests/fixtures/viewer_fixture.h"
 #include "tests/harness/pty_terminal.h"
+#include "viewer/manuscript_out.h"
 
 namespace {
 
@@ -144,6 +145,17 @@ TEST(Deliverables, EveryProgramLineNamesAProgramOfThisMachine) {
     }
     EXPECT_GT(programs, 0) << path;
   }
+}
+
+TEST(Deliverables, TheCatalogueSentToAFileHasItsProgramLinesWhole) {
+  // As its "Try it" section says: the screen shows the caption, a file the whole line.
+  const std::vector<uint8_t> image = ReadImage(CATALOGUE_IMAGE);
+  Document doc;
+  ASSERT_TRUE(BindDocument(image, &doc));
+  const ManuscriptText out = WholeManuscriptText(doc, TextConventions{});
+  ASSERT_TRUE(out.allowed);
+  EXPECT_NE(out.text.find("\n[X:date]Show today's date and time\n"), std::string::npos);
+  EXPECT_NE(out.text.find("sent to a file, a line is written whole"), std::string::npos);
 }
 
 TEST(Deliverables, HelpPrintsEachProgramsUsageEvenIntoAPipe) {
