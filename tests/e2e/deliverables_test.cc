@@ -196,6 +196,13 @@ TEST(Deliverables, InstalledProgramsRunFromAPrefix) {
     EXPECT_TRUE(std::filesystem::exists(bin / f)) << f;
   for (const char* page : {"catview.1", "manview.1", "docview.1", "docbuild.1"})
     EXPECT_TRUE(std::filesystem::exists(prefix / "share/man/man1" / page)) << page;
+  EXPECT_TRUE(std::filesystem::exists(prefix / "share/doc/docviewer/FORMAT.md"));
+  for (const char* program : {"catview", "manview", "docview", "docbuild"}) {
+    std::ifstream in(bin / program, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes.find(std::string(".symtab\0", 8)), std::string::npos)
+        << program << " is installed with its symbol table";
+  }
 
   for (const char* program : {"catview", "manview"}) {
     SCOPED_TRACE(program);
