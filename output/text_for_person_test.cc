@@ -19,12 +19,13 @@ TEST(TextForPerson, OneStoredLineInEitherConvention) {
   struct Case {
     const char* name;
     std::string stored;
-    std::string utf8;    // with kUtf8Lf; empty: the line is left out
+    std::string utf8;        // with kUtf8Lf; empty: the line is left out
     std::string stored_out;  // with kStoredCrLf
   };
   const Case cases[] = {
-      {"emphasis", "a" + Bytes({6}) + "b" + Bytes({5}) + Bytes({16}) + "c" + Bytes({17}) +
-                       Bytes({3}) + "d" + Bytes({4}),
+      {"emphasis",
+       "a" + Bytes({6}) + "b" + Bytes({5}) + Bytes({16}) + "c" + Bytes({17}) + Bytes({3}) + "d" +
+           Bytes({4}),
        "a<b><c><d>\n", "a<b><c><d>\r\n"},
       {"accented letter", "caf\x82", "caf\xC3\xA9\n", "caf\x82\r\n"},
       {"box drawing", "\xC9\xCD\xBB\xB3", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\xE2\x94\x82\n",
@@ -42,8 +43,7 @@ TEST(TextForPerson, OneStoredLineInEitherConvention) {
     std::string utf8 = "kept";
     std::string stored = "kept";
     EXPECT_EQ(AppendLineForPerson(f.doc, 1, "", kUtf8Lf, &utf8), !c.utf8.empty()) << c.name;
-    EXPECT_EQ(AppendLineForPerson(f.doc, 1, "", kStoredCrLf, &stored), !c.utf8.empty())
-        << c.name;
+    EXPECT_EQ(AppendLineForPerson(f.doc, 1, "", kStoredCrLf, &stored), !c.utf8.empty()) << c.name;
     EXPECT_EQ(utf8, "kept" + c.utf8) << c.name;
     EXPECT_EQ(stored, "kept" + c.stored_out) << c.name;
   }

@@ -31,14 +31,12 @@ int WriteManuscriptOut(std::span<const uint8_t> image, const char* name) {
   BindDocument(image, &doc);
   const ManuscriptText manuscript = WholeManuscriptText(doc, PersonTextConventions());
   if (!manuscript.allowed) {
-    std::fprintf(stderr, "%s: this document does not allow its text to be sent to a file\n",
-                 name);
+    std::fprintf(stderr, "%s: this document does not allow its text to be sent to a file\n", name);
     return 2;
   }
   std::string error;
   if (!WriteStandardOutput(manuscript.text, &error)) {
-    std::fprintf(stderr, "%s: cannot write the text to standard output: %s\n", name,
-                 error.c_str());
+    std::fprintf(stderr, "%s: cannot write the text to standard output: %s\n", name, error.c_str());
     return 2;
   }
   return 0;

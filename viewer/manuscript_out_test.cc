@@ -14,8 +14,8 @@ namespace {
 constexpr TextConventions kUtf8Lf{.utf8 = true, .line_end = "\n"};
 
 ImageSpec MixedSpec() {
-  ImageSpec layout_plan = SpecWithLines(
-      {"caf\x82 \x06" "bold\x05", "-C-only on screen", "\xC9\xCD\xBB", "last~"});
+  ImageSpec layout_plan =
+      SpecWithLines({"caf\x82 \006bold\005", "-C-only on screen", "\xC9\xCD\xBB", "last~"});
   layout_plan.Compressed = 0;  // bytes from 127 up are characters, not dictionary codes
   layout_plan.LeftMargin = 2;
   return layout_plan;

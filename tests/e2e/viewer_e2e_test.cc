@@ -167,13 +167,13 @@ std::string ReadAll(const std::string& path) {
 }
 
 TEST(ViewerE2E, IntoAPipeOrAFileTheManuscriptIsWrittenAndTheTerminalLeftAlone) {
-  ImageSpec layout_plan = SpecWithLines({"caf\x82 \x06" "bold\x05", "-C-screen only", "end"});
+  ImageSpec layout_plan = SpecWithLines({"caf\x82 \006bold\005", "-C-screen only", "end"});
   layout_plan.Compressed = 0;  // bytes from 127 up are characters, not dictionary codes
   const std::string image = WriteImage("viewer_e2e_pipe.img", MakeImage(layout_plan));
   layout_plan.OutputPermission = 1;  // print only
   const std::string print_only = WriteImage("viewer_e2e_pipe_p1.img", MakeImage(layout_plan));
-  const std::string dir = std::filesystem::temp_directory_path() /
-                          (std::to_string(getpid()) + "_viewer_e2e_pipe");
+  const std::string dir =
+      std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_viewer_e2e_pipe");
   std::filesystem::create_directories(dir);
   const std::string out = dir + "/out", err = dir + "/err", status = dir + "/status";
   // The viewer's status goes to a file as well: nothing but the viewer may write to the pty.
@@ -184,13 +184,11 @@ TEST(ViewerE2E, IntoAPipeOrAFileTheManuscriptIsWrittenAndTheTerminalLeftAlone) {
     std::string script, image, target, lang;
     std::string written;  // what reaches the pipe or the file
     int status;
-    std::string error;    // the beginning of the line on stderr
+    std::string error;  // the beginning of the line on stderr
   };
   const Case cases[] = {
-      {"a pipe, UTF-8", into_pipe, image, out, "C.UTF-8",
-       "\n\ncaf\xC3\xA9 <bold>\nend\n", 0, ""},
-      {"a file, UTF-8", into_file, image, out, "C.UTF-8", "\n\ncaf\xC3\xA9 <bold>\nend\n", 0,
-       ""},
+      {"a pipe, UTF-8", into_pipe, image, out, "C.UTF-8", "\n\ncaf\xC3\xA9 <bold>\nend\n", 0, ""},
+      {"a file, UTF-8", into_file, image, out, "C.UTF-8", "\n\ncaf\xC3\xA9 <bold>\nend\n", 0, ""},
       {"a pipe, not UTF-8", into_pipe, image, out, "C", "\n\ncaf\x82 <bold>\nend\n", 0, ""},
       {"a document that may only be printed", into_pipe, print_only, out, "C.UTF-8", "", 2,
        print_only + ": this document does not allow its text to be sent to a file\n"},
