@@ -158,6 +158,18 @@ TEST(Deliverables, TheCatalogueSentToAFileHasItsProgramLinesWhole) {
   EXPECT_NE(out.text.find("sent to a file, a line is written whole"), std::string::npos);
 }
 
+TEST(Deliverables, TheHelpFileShowsWholeOnTheSmallestScreen) {
+  // 24 rows leave 20 for help lines; the window is 78 columns wide inside its frame.
+  std::ifstream in(std::string(BUILD_DIR) + "/HELP.DOC", std::ios::binary);
+  int lines = 0;
+  for (std::string line; std::getline(in, line); ++lines) {
+    ASSERT_TRUE(line.ends_with('\r')) << "a DOS text file: " << line;
+    EXPECT_LE(line.size() - 1, 78u) << line;
+  }
+  EXPECT_GT(lines, 0);
+  EXPECT_LE(lines, 20);
+}
+
 TEST(Deliverables, HelpPrintsEachProgramsUsageEvenIntoAPipe) {
   struct Case {
     const char* program;
