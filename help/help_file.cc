@@ -8,7 +8,7 @@
 #include "screen/areas.h"
 #include "screen/colour_schemes.h"
 #include "screen/direct_write.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "input/test_viewer.h"
 #include "tests/fixtures/viewer_fixture.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "input/test_viewer.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 

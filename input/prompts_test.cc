@@ -4,7 +4,7 @@
 
 #include "input/test_viewer.h"
 #include "screen/console.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 

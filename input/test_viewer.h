@@ -13,7 +13,7 @@
 #include "platform/pc_keys.h"
 #include "screen/display_setup.h"
 #include "tests/fixtures/fixture_image.h"
-#include "viewer/viewer.h"
+#include "viewer/start_up.h"
 
 /// The screen and the cursor as they were when a key was asked for.
 struct KeyReadShot {

@@ -13,8 +13,7 @@
 #include "screen/cursor.h"
 #include "screen/direct_write.h"
 #include "screen/display_setup.h"
-#include "viewer/key_loop.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 

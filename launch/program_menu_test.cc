@@ -11,7 +11,7 @@
 #include "platform/pc_keys.h"
 #include "screen/direct_write.h"
 #include "tests/fixtures/viewer_fixture.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 

@@ -18,27 +18,27 @@ std::string DirectoryOf(const std::string& path) {
 bool PrepareExpandedMemory(Viewer& v, Platform& p) {
   SwapState& s = v.swap;
   uint16_t handle = 0;
-  if (!p.EmsAllocate(EmsPagesFor(s.image_size), &handle)) return false;
+  if (!p.EmsAllocate(EmsPagesFor(s.ImageSize), &handle)) return false;
   const uint16_t segment = p.EmsPageFrameSegment();
   if (segment == 0) {
     // Pages without a page frame are of no use: give them back and try the file.
     p.EmsFree(handle);
     return false;
   }
-  s.in_expanded_memory = true;
-  s.ems_handle = handle;
-  s.page_frame_segment = segment;
+  s.InExpandedMemory = true;
+  s.EmsHandle = handle;
+  s.PageFrameSegment = segment;
   return true;
 }
 
 bool PrepareSwapFile(Viewer& v, Platform& p) {
   SwapState& s = v.swap;
-  if (p.FreeSpace(DirectoryOf(s.swap_file_name)) <= s.image_size) return false;
+  if (p.FreeSpace(DirectoryOf(s.SwapFileName)) <= s.ImageSize) return false;
   // Safety: a new file only (O_EXCL), never through a link, mode 0600.
-  const int handle = p.FileOpen(s.swap_file_name, FileMode::kCreateExclusive);
+  const int handle = p.FileOpen(s.SwapFileName, FileMode::kCreateExclusive);
   if (handle < 0) return false;
-  s.in_swap_file = true;
-  s.swap_file_handle = handle;
+  s.InSwapFile = true;
+  s.SwapFileHandle = handle;
   return true;
 }
 
@@ -83,12 +83,12 @@ bool ReadFromFile(Platform& p, int handle, std::vector<uint8_t>& image) {
 
 bool PrepareSwap(Viewer& v, const std::string& swap_file_name) {
   SwapState& s = v.swap;
-  if (s.in_expanded_memory || s.in_swap_file) return false;
+  if (s.InExpandedMemory || s.InSwapFile) return false;
   Platform& p = *v.platform;
   // The name is part of the image, so it is stored before the image is measured.
-  s.swap_file_name = swap_file_name;
-  s.image_size = static_cast<int32_t>(SaveSwapImage(v).size());
-  if (s.image_size <= 0) return false;
+  s.SwapFileName = swap_file_name;
+  s.ImageSize = static_cast<int32_t>(SaveSwapImage(v).size());
+  if (s.ImageSize <= 0) return false;
   if (s.UseExpandedMemory && p.EmsPresent() && PrepareExpandedMemory(v, p)) return true;
   if (swap_file_name.empty()) return false;
   return PrepareSwapFile(v, p);
@@ -97,23 +97,23 @@ bool PrepareSwap(Viewer& v, const std::string& swap_file_name) {
 uint16_t RunSwapped(Viewer& v, const std::string& path, const std::string& command_line) {
   Platform& p = *v.platform;
   const SwapState s = v.swap;
-  if (!s.in_expanded_memory && !s.in_swap_file) return 1;
+  if (!s.InExpandedMemory && !s.InSwapFile) return 1;
   std::vector<uint8_t> image = SaveSwapImage(v);
   // The room was reserved for the image as measured then; a different one may not fit it.
-  if (image.size() != static_cast<size_t>(s.image_size)) return 1;
-  const bool saved = s.in_expanded_memory
-                         ? CopyThroughEms(p, s.ems_handle, image.data(), image.size(), true)
-                         : WriteToFile(p, s.swap_file_handle, image);
+  if (image.size() != static_cast<size_t>(s.ImageSize)) return 1;
+  const bool saved = s.InExpandedMemory
+                         ? CopyThroughEms(p, s.EmsHandle, image.data(), image.size(), true)
+                         : WriteToFile(p, s.SwapFileHandle, image);
   if (!saved) return 1;
 
   const uint16_t result = static_cast<uint16_t>(p.RunChild(path, SplitParameters(command_line)));
 
   std::fill(image.begin(), image.end(), 0);
-  const bool read = s.in_expanded_memory
-                        ? CopyThroughEms(p, s.ems_handle, image.data(), image.size(), false)
-                        : ReadFromFile(p, s.swap_file_handle, image);
+  const bool read = s.InExpandedMemory
+                        ? CopyThroughEms(p, s.EmsHandle, image.data(), image.size(), false)
+                        : ReadFromFile(p, s.SwapFileHandle, image);
   if (!read || !LoadSwapImage(image, v)) {
-    v.exit_code = s.in_expanded_memory ? kExitEmsLost : kExitSwapFileLost;
+    v.exit_code = s.InExpandedMemory ? kExitEmsLost : kExitSwapFileLost;
   }
   return result;
 }
@@ -121,16 +121,16 @@ uint16_t RunSwapped(Viewer& v, const std::string& path, const std::string& comma
 void ReleaseSwap(Viewer& v) {
   SwapState& s = v.swap;
   Platform& p = *v.platform;
-  if (s.in_expanded_memory) {
-    p.EmsFree(s.ems_handle);
-    s.in_expanded_memory = false;
-  } else if (s.in_swap_file) {
-    p.FileClose(s.swap_file_handle);
-    s.swap_file_handle = -1;
+  if (s.InExpandedMemory) {
+    p.EmsFree(s.EmsHandle);
+    s.InExpandedMemory = false;
+  } else if (s.InSwapFile) {
+    p.FileClose(s.SwapFileHandle);
+    s.SwapFileHandle = -1;
     // Safety: only the regular file of our own that PrepareSwap created is deleted.
-    const FileInfo info = p.FileStat(s.swap_file_name);
-    if (info.regular && info.owned_by_user) p.FileDelete(s.swap_file_name);
-    s.in_swap_file = false;
+    const FileInfo info = p.FileStat(s.SwapFileName);
+    if (info.regular && info.owned_by_user) p.FileDelete(s.SwapFileName);
+    s.InSwapFile = false;
   }
 }
 
@@ -140,5 +140,5 @@ void InstallSwapper(Viewer& v) {
 }
 
 void ReleaseSwapAtExit(Viewer& v) {
-  while (v.swap.in_expanded_memory || v.swap.in_swap_file) ReleaseSwap(v);
+  while (v.swap.InExpandedMemory || v.swap.InSwapFile) ReleaseSwap(v);
 }

@@ -11,6 +11,7 @@
 #include "screen/cursor.h"
 #include "screen/direct_write.h"
 #include "tests/fixtures/viewer_fixture.h"
+#include "view/page.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/pc_keys.h"
 #include "screen/console.h"
 #include "screen/direct_write.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ void PrintLines(PrintRun& run) {
     if (run.LinesOnPage == lines_per_page && !NewPrintedPage(run)) return;
     const LineText text = GetLineText(v.doc, line, /*keepCodes=*/true);
     if (!v.doc.decode.LineKind.RunLine && text.starts_with("-C-")) continue;
-    for (char c : v.MarginText) {
+    for (char c : v.page.MarginText) {
       if (!PrintChar(run, static_cast<uint8_t>(c), line)) return;
     }
     for (int i = 0; i < text.length; ++i) {

@@ -15,7 +15,7 @@
 #include "output/text_for_person.h"
 #include "platform/pc_keys.h"
 #include "screen/direct_write.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 
@@ -172,7 +172,7 @@ void RunSend(Viewer& v) {
   std::string line;
   for (int n = v.output.OutFirst; n <= v.output.OutLast; ++n) {
     line.clear();
-    if (AppendLineForPerson(v.doc, static_cast<uint16_t>(n), v.MarginText, kFileText, &line)) {
+    if (AppendLineForPerson(v.doc, static_cast<uint16_t>(n), v.page.MarginText, kFileText, &line)) {
       file.Put(line);
     }
     if (platform.KeyWaiting() && GetKey(v) == keys::kEsc && !v.input.ExtendedKey) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "viewer/start_up.h"
 #include "viewer/usage.h"
-#include "viewer/viewer.h"
 
 namespace {
 

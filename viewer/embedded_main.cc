@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "viewer/start_up.h"
 #include "viewer/usage.h"
-#include "viewer/viewer.h"
 
 std::span<const uint8_t> EmbeddedImage();
 

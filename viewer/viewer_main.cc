@@ -5,7 +5,7 @@
 #include "document/image_check.h"
 #include "platform/text_output.h"
 #include "viewer/manuscript_out.h"
-#include "viewer/viewer.h"
+#include "viewer/start_up.h"
 
 int ViewerMain(std::span<const uint8_t> image, const char* image_name,
                std::vector<std::string> args) {
