@@ -30,7 +30,7 @@ constexpr int kBufferSize = 1024;
 constexpr int kEndOfFileScan = 128;  // how far back from the end an end-of-file byte counts
 constexpr uint8_t kEndOfFile = 0x1A;
 // The stored bytes with CR LF line ends.
-constexpr TextConventions kFileText{.utf8 = false, .line_end = "\r\n"};
+const TextConventions kFileText{.line_end = "\r\n", .utf8 = false};
 
 struct FileCharRow {
   std::array<uint8_t, 3> codes;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "document/line_decoder.h"
-#include "platform/text_output.h"
+#include "platform/text_conventions.h"
 
 /// Appends line n as written for a person: `margin`, then the line's text with the emphasis
 /// codes as "<" and ">", a form feed as a blank and the page-break character left out, each

@@ -12,8 +12,8 @@ std::string Bytes(std::initializer_list<uint8_t> bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-constexpr TextConventions kUtf8Lf{.utf8 = true, .line_end = "\n"};
-constexpr TextConventions kStoredCrLf{.utf8 = false, .line_end = "\r\n"};
+const TextConventions kUtf8Lf{.line_end = "\n", .utf8 = true};
+const TextConventions kStoredCrLf{.line_end = "\r\n", .utf8 = false};
 
 TEST(TextForPerson, OneStoredLineInEitherConvention) {
   struct Case {

@@ -1,20 +1,8 @@
 #include "platform/text_output.h"
 
 #include <errno.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <string.h>
 #include <unistd.h>
-
-TextConventions PersonTextConventions() {
-  // Only the character set is asked for; the locale in force is put back afterwards.
-  const char* current = setlocale(LC_CTYPE, nullptr);
-  const std::string previous = current != nullptr ? current : "C";
-  setlocale(LC_CTYPE, "");
-  const bool utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  setlocale(LC_CTYPE, previous.c_str());
-  return TextConventions{.utf8 = utf8, .line_end = "\n"};
-}
 
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 

@@ -5,6 +5,7 @@
 
 #include "output/text_for_person.h"
 #include "platform/platform.h"
+#include "platform/text_output.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ ManuscriptText WholeManuscriptText(Document& doc, const TextConventions& text) {
 int WriteManuscriptOut(std::span<const uint8_t> image, const char* name) {
   Document doc;
   BindDocument(image, &doc);
-  const ManuscriptText manuscript = WholeManuscriptText(doc, PersonTextConventions());
+  const ManuscriptText manuscript = WholeManuscriptText(doc, HostTextConventions());
   if (!manuscript.allowed) {
     std::fprintf(stderr, "%s: this document does not allow its text to be sent to a file\n", name);
     return 2;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "document/line_decoder.h"
-#include "platform/text_output.h"
+#include "platform/text_conventions.h"
 
 struct ManuscriptText {
   bool allowed = false;  // the document lets its text be sent to a file

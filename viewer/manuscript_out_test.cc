@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr TextConventions kUtf8Lf{.utf8 = true, .line_end = "\n"};
+const TextConventions kUtf8Lf{.line_end = "\n", .utf8 = true};
 
 ImageSpec MixedSpec() {
   ImageSpec layout_plan =
@@ -54,7 +54,7 @@ TEST(ManuscriptOut, SameLinesAsSendToFileOfTheWholeManuscript) {
 
   FixtureDocument f = BindFixture(MakeImage(MixedSpec()));
   const ManuscriptText out =
-      WholeManuscriptText(f.doc, TextConventions{.utf8 = false, .line_end = "\r\n"});
+      WholeManuscriptText(f.doc, TextConventions{.line_end = "\r\n", .utf8 = false});
   EXPECT_EQ(out.text, sent.str());
 }
 
