@@ -1,11 +1,9 @@
 #include "viewer/manuscript_out.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "output/text_for_person.h"
 #include "platform/platform.h"
-#include "platform/text_output.h"
 
 namespace {
 
@@ -25,20 +23,4 @@ ManuscriptText WholeManuscriptText(Document& doc, const TextConventions& text) {
     AppendLineForPerson(doc, static_cast<uint16_t>(n), margin, text, &out.text);
   }
   return out;
-}
-
-int WriteManuscriptOut(std::span<const uint8_t> image, const char* name) {
-  Document doc;
-  BindDocument(image, &doc);
-  const ManuscriptText manuscript = WholeManuscriptText(doc, HostTextConventions());
-  if (!manuscript.allowed) {
-    std::fprintf(stderr, "%s: this document does not allow its text to be sent to a file\n", name);
-    return 2;
-  }
-  std::string error;
-  if (!WriteStandardOutput(manuscript.text, &error)) {
-    std::fprintf(stderr, "%s: cannot write the text to standard output: %s\n", name, error.c_str());
-    return 2;
-  }
-  return 0;
 }

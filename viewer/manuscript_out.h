@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "document/line_decoder.h"
@@ -18,8 +17,3 @@ struct ManuscriptText {
 /// lines 1..LineCount but the screen-only ones, each behind the left margin. Only when the
 /// document's output permission allows the T key.
 ManuscriptText WholeManuscriptText(Document& doc, const TextConventions& text);
-
-/// Writes WholeManuscriptText to standard output in this platform's conventions. Returns the
-/// exit status: 0, or 2 with one line on standard error (beginning with `name`) when the
-/// document does not allow it or the text could not be written.
-int WriteManuscriptOut(std::span<const uint8_t> image, const char* name);
