@@ -1,8 +1,9 @@
 #include "viewer/manuscript_out.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "output/text_for_person.h"
+#include "output/sent_text.h"
 #include "platform/platform.h"
 
 namespace {
@@ -18,9 +19,11 @@ ManuscriptText WholeManuscriptText(Document& doc, const TextConventions& text) {
   if (!out.allowed) return out;
   const std::string margin(std::min<int>(doc.header().LeftMargin, kScreenColumns), ' ');
   const uint16_t line_count = doc.header().LineCount.get();
-  for (int i = 0; i < 2; ++i) out.text += text.line_end;
+  out.text = SentPreamble(text);
   for (int n = 1; n <= line_count; ++n) {
-    AppendLineForPerson(doc, static_cast<uint16_t>(n), margin, text, &out.text);
+    if (std::optional<std::string> line = SentLine(doc, static_cast<uint16_t>(n), margin, text)) {
+      out.text += *line;
+    }
   }
   return out;
 }

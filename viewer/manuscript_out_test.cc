@@ -42,20 +42,22 @@ TEST(ManuscriptOut, TheWholeManuscriptAsSendToFileWritesIt) {
             "\n\n  caf\xC3\xA9 <bold>\n  \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n  last\n");
 }
 
-TEST(ManuscriptOut, SameLinesAsSendToFileOfTheWholeManuscript) {
-  ViewerFixture v(MixedSpec());
-  v.Start();
-  v.platform->Press("Wout.txt\r");
-  SendToFile(v.v);
-  std::ifstream in(v.platform->root() + "/out.txt", std::ios::binary);
-  std::stringstream sent;
-  sent << in.rdbuf();
-  ASSERT_FALSE(sent.str().empty());
+TEST(ManuscriptOut, SameBytesAsSendToFileOfTheWholeManuscript) {
+  const TextConventions cases[] = {kUtf8Lf, TextConventions{.line_end = "\r\n", .utf8 = false}};
+  for (const TextConventions& text : cases) {
+    ViewerFixture v(MixedSpec());
+    v.platform->set_text_conventions(text);
+    v.Start();
+    v.platform->Press("Wout.txt\r");
+    SendToFile(v.v);
+    std::ifstream in(v.platform->root() + "/out.txt", std::ios::binary);
+    std::stringstream sent;
+    sent << in.rdbuf();
+    ASSERT_FALSE(sent.str().empty());
 
-  FixtureDocument f = BindFixture(MakeImage(MixedSpec()));
-  const ManuscriptText out =
-      WholeManuscriptText(f.doc, TextConventions{.line_end = "\r\n", .utf8 = false});
-  EXPECT_EQ(out.text, sent.str());
+    FixtureDocument f = BindFixture(MakeImage(MixedSpec()));
+    EXPECT_EQ(WholeManuscriptText(f.doc, text).text, sent.str()) << text.utf8;
+  }
 }
 
 }  // namespace
