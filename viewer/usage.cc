@@ -31,7 +31,9 @@ constexpr std::string_view kKeys =
     "  B      mark a block                     P T        print, send to a file\n"
     "  X      run a program the page names     I          the document's information\n"
     "  Alt-C  the next colour scheme           F1 H       the help file HELP.DOC\n"
-    "  Q      quit                             Ctrl-Z     suspend; fg brings it back\n";
+    "  Q      quit                             Ctrl-Z     suspend; fg brings it back\n"
+    "  Added, for readers of other pagers: J K a line on, back; < > the first, the\n"
+    "  last page; / ? find on, back; N the hit before; G go to a line or a percentage\n";
 
 constexpr std::string_view kEnvironment =
     "\n"
