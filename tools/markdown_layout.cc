@@ -66,14 +66,12 @@ std::vector<MdText> Pieces(const MdText& word, int width) {
 std::vector<MdText> Wrap(const MdText& text, int width) {
   std::vector<MdText> lines;
   MdText line, word;
+  Highlight space = kPlain;  // the highlight of the blank before the word
   auto place_word = [&] {
     if (word.empty()) return;
     const int w = Width(word);
     if (!line.empty() && Width(line) + 1 + w <= width) {
-      // The blank between two words keeps their highlight when both have the same one.
-      const Highlight h = line.back().highlight == word.front().highlight ? word.front().highlight
-                                                                            : kPlain;
-      line.push_back({U' ', h, word.front().line});
+      line.push_back({U' ', space, word.front().line});
       Append(&line, word);
     } else {
       if (!line.empty()) lines.push_back(std::move(line));
@@ -85,6 +83,7 @@ std::vector<MdText> Wrap(const MdText& text, int width) {
   };
   for (const MdChar& c : text) {
     if (c.c == U' ') {
+      if (!word.empty()) space = c.highlight;
       place_word();
     } else if (c.c == kHardBreak) {
       place_word();
