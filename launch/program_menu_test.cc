@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "launch/swapper.h"
-#include "launch/test_platform.h"
 #include "platform/pc_keys.h"
 #include "screen/direct_write.h"
+#include "testing/launch_test_platform.h"
 #include "tests/fixtures/viewer_fixture.h"
 #include "view/page.h"
 

@@ -59,7 +59,7 @@ void ShowFailure(Viewer& v, bool repeat) {
                                                         : "- Local search unsuccessful -");
   PokeText(v.screen, 1, v.rows(), v.screen.roles.NormalAttr, std::string(kScreenColumns, ' '));
   CentreColours(v.screen, 1, kScreenColumns, v.rows(), 14, 0, message);
-  v.platform->Sleep(kFailureShownMs);
+  v.platform->clock().Sleep(kFailureShownMs);
 }
 
 void Scan(Viewer& v, int start, bool repeat) {
@@ -68,7 +68,7 @@ void Scan(Viewer& v, int start, bool repeat) {
   int hit = 0, position = 0;
   for (int line = start; line <= s.SearchLast; ++line) {
     if (line % kProgressEvery == 0 && !(repeat && line == start)) {
-      if (v.platform->KeyWaiting()) {
+      if (v.platform->keyboard().KeyWaiting()) {
         const uint8_t key = GetKey(v);
         if (key == keys::kEsc && !v.input.ExtendedKey) {
           DrawBars(v);

@@ -220,7 +220,7 @@ void Dispatch(Viewer& v, uint8_t code, bool extended) {
 
 // A new terminal size: the display is set up again at that size and redrawn.
 void TakeNewSize(Viewer& v) {
-  v.platform->AdoptTerminalSize();
+  v.platform->adapter().AdoptTerminalSize();
   SetUpDisplay(v.screen);
   v.screen.display.CurrentAttr = v.screen.roles.NormalAttr;
   DrawBars(v);
