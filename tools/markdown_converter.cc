@@ -50,9 +50,11 @@ FrontMatter ReadFrontMatter(std::string_view text, std::vector<SourceError>* war
   for (size_t pos = 0; pos < text.size();) {
     const size_t end = text.find('\n', pos);
     const size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    lines.push_back({TrimEnd(text.substr(pos, next - pos)), next});
+    lines.push_back({TrimEnd(text.substr(pos, (end == std::string_view::npos ? next : end) - pos)),
+                     next});
     pos = next;
     if (lines.size() == 1 && lines[0].first != "---") return f;
+    if (lines.size() > 1 && (lines.back().first == "---" || lines.back().first == "...")) break;
   }
   size_t close = 1;
   while (close < lines.size() && lines[close].first != "---" && lines[close].first != "...")
@@ -106,7 +108,7 @@ bool TitleFromHeading(const MdBlock& root, std::string* title, int* line,
     while (!text.empty() && text.back() == U' ') text.pop_back();
     while (!text.empty() && text.front() == U' ') text.erase(0, 1);
     const bool cut = text.size() > kTitleLimit;
-    if (cut) text.resize(kTitleLimit);
+    if (cut) text = CutAtWord(text, kTitleLimit);
     title->clear();
     for (char32_t c : text) AppendUtf8(c, title);
     *line = b.line;

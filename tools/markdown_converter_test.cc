@@ -125,4 +125,133 @@ TEST(Markdown, EachConstructGivesItsManuscriptLines) {
   }
 }
 
+TEST(Markdown, TitleFromTheFirstLevelOneHeadingAndSectionsFromTheRepeatedLevel) {
+  const Converted c = Convert(
+      "Intro line\n\n"
+      "# A title that is longer than thirty characters\n\n"
+      "## First part\n\ntext\n\n"
+      "### Deeper\n\n"
+      "## A second part whose heading is far longer than forty characters\n\nmore\n");
+  ASSERT_TRUE(c.ok);
+  EXPECT_EQ(c.settings, std::vector<std::string>{"title: A title that is longer than"});
+  std::vector<std::string> sections;
+  for (const std::string& l : c.body)
+    if (l.starts_with("@section ")) sections.push_back(l);
+  EXPECT_EQ(sections, (std::vector<std::string>{
+                          "@section First part",
+                          "@section A second part whose heading is far"}));
+  // Headings of the section level and above are underlined double, deeper ones single.
+  EXPECT_NE(Joined(c.body).find("{C}First part{/C}\n══════════\n"), std::string::npos);
+  EXPECT_NE(Joined(c.body).find("{C}Deeper{/C}\n──────\n"), std::string::npos);
+  ASSERT_EQ(c.m.warnings.size(), 2u);
+  EXPECT_EQ(c.m.warnings[0].line, 3);
+  EXPECT_NE(c.m.warnings[0].message.find("title is cut to 30"), std::string::npos);
+  EXPECT_EQ(c.m.warnings[1].line, 11);
+  EXPECT_NE(c.m.warnings[1].message.find("section title is cut to 40"), std::string::npos);
+}
+
+TEST(Markdown, NoSectionsWhenNoLevelRepeats) {
+  const Converted c = Convert("# One\n\n## Two\n\n### Three\n");
+  ASSERT_TRUE(c.ok);
+  for (const std::string& l : c.body) EXPECT_FALSE(l.starts_with("@section")) << l;
+}
+
+TEST(Markdown, FrontMatterGivesTheSettings) {
+  const Converted c = Convert(
+      "---\n"
+      "title: Guide\n"
+      "layout: post\n"
+      "left-margin: 10\n"
+      "heading: Version 2\n"
+      "---\n"
+      "# Not the title\n\n"
+      "word word word word word word word word word word word word word word word word\n");
+  ASSERT_TRUE(c.ok);
+  EXPECT_EQ(c.settings,
+            (std::vector<std::string>{"title: Guide", "left-margin: 10", "heading: Version 2"}));
+  ASSERT_EQ(c.m.warnings.size(), 1u);
+  EXPECT_EQ(c.m.warnings[0].line, 3);
+  EXPECT_NE(c.m.warnings[0].message.find("'layout' is not a manuscript setting"),
+            std::string::npos);
+  // Seventy columns of text beside a margin of ten; line numbers count the front matter.
+  EXPECT_EQ(c.body.back(), "word word");
+  EXPECT_EQ(c.m.markdown_lines.back(), 9);
+}
+
+TEST(Markdown, ARuleAtTheTopIsNoFrontMatter) {
+  const Converted c = Convert("---\nJust text, no settings.\n---\n\nmore\n");
+  ASSERT_TRUE(c.ok);
+  EXPECT_TRUE(c.settings.empty());
+  EXPECT_TRUE(c.m.warnings.empty());
+}
+
+TEST(Markdown, ThePageBreakIsACharacterTheTextDoesNotShow) {
+  EXPECT_TRUE(Convert("plain\n").settings.empty());
+  EXPECT_EQ(Convert("a ~ b\n").settings, std::vector<std::string>{"page-break: #28"});
+  EXPECT_EQ(Convert("a ~ b ∟\n").settings, std::vector<std::string>{"page-break: #31"});
+}
+
+TEST(Markdown, OneWarningPerCharacterWithoutAStandInNamingItsFirstLine) {
+  const Converted c = Convert("smile 😀\n\nagain 😀 and ♥\n");
+  ASSERT_TRUE(c.ok);
+  EXPECT_EQ(Joined(c.body), "smile ?\n\nagain ? and ?\n");
+  ASSERT_EQ(c.m.warnings.size(), 2u);
+  EXPECT_EQ(c.m.warnings[0].line, 1);
+  EXPECT_NE(c.m.warnings[0].message.find("U+1F600"), std::string::npos);
+  EXPECT_EQ(c.m.warnings[1].line, 3);
+  EXPECT_NE(c.m.warnings[1].message.find("U+2665"), std::string::npos);
+}
+
+TEST(Markdown, RawHtmlIsLeftOutWithAWarningPerLine) {
+  const Converted c = Convert("text\n\n<p align=\"center\">\n<img src=\"x\">\n</p>\n");
+  ASSERT_TRUE(c.ok);
+  EXPECT_EQ(Joined(c.body), "text\n");
+  ASSERT_EQ(c.m.warnings.size(), 3u);
+  EXPECT_EQ(c.m.warnings[0].line, 3);
+  EXPECT_EQ(c.m.warnings[0].message, "raw HTML is left out");
+}
+
+TEST(Markdown, ARunBlockOfMoreThanOneLineStaysCode) {
+  const Converted c = Convert("```run\nmake\nmake install\n```\n");
+  ASSERT_TRUE(c.ok);
+  EXPECT_EQ(Joined(c.body), "{B}make{/B}\n{B}make install{/B}\n");
+  ASSERT_EQ(c.m.warnings.size(), 1u);
+  EXPECT_EQ(c.m.warnings[0].line, 1);
+}
+
+TEST(Markdown, ALineWiderThanTheViewerHoldsIsAnErrorNamingIt) {
+  const std::string wide(300, 'x');
+  const Converted c = Convert("fine\n\n```\nshort\n" + wide + "\n```\n");
+  EXPECT_FALSE(c.ok);
+  ASSERT_EQ(c.errors.size(), 1u);
+  EXPECT_EQ(c.errors[0].line, 5);
+  EXPECT_NE(c.errors[0].message.find("302 characters wide"), std::string::npos)
+      << c.errors[0].message;
+  // A word that long in a paragraph is cut to the page instead.
+  const Converted p = Convert(wide + "\n");
+  EXPECT_TRUE(p.ok);
+  EXPECT_EQ(p.body.size(), 4u);
+}
+
+TEST(Markdown, TheManuscriptBuildsAndItsErrorsNameMarkdownLines) {
+  const Converted c = Convert("# Doc\n\n## A\n\n| t |\n|---|\n| x |\n\n## B\n\n```run\nls\n```\n");
+  ASSERT_TRUE(c.ok);
+  BuildResult result;
+  std::vector<SourceError> errors;
+  ASSERT_TRUE(BuildImage(c.m.source, &result, &errors)) << errors.front().message;
+  EXPECT_EQ(result.stats.manuscript_lines, static_cast<int>(c.body.size()) - 2);
+
+  // 57 sections: the parser's error, at the Markdown line of the 57th heading.
+  std::string many;
+  for (int i = 1; i <= 57; ++i) many += "## Part " + std::to_string(i) + "\n\ntext\n\n";
+  const Converted m = Convert(many);
+  ASSERT_TRUE(m.ok);
+  errors.clear();
+  ASSERT_FALSE(BuildImage(m.m.source, &result, &errors));
+  ToMarkdownLines(m.m, &errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].line, 56 * 4 + 1);
+  EXPECT_NE(errors[0].message.find("too many sections"), std::string::npos);
+}
+
 }  // namespace

@@ -233,11 +233,13 @@ class Layout {
       const bool plain = std::none_of(command.begin(), command.end(),
                                       [](const MdChar& c) { return c.c == U']' || c.c == U'\t'; });
       if (lines.size() == 1 && !command.empty() && plain) return ProgramLine(command, b.line);
-      result_->warnings.push_back(
-          {b.line, 0, "a run block is one line without ']' or tabs; this one is shown as code"});
+      // b.line is the block's first line of text; the fence stands before it.
+      result_->warnings.push_back({b.line - 1, 0,
+                                   "a run block is one line without ']' or tabs; this one is "
+                                   "shown as code"});
     }
     for (size_t i = 0; i < lines.size(); ++i)
-      Emit(lines[i], lines[i].empty() ? b.line + 1 + static_cast<int>(i) : lines[i].front().line);
+      Emit(lines[i], lines[i].empty() ? b.line + static_cast<int>(i) : lines[i].front().line);
   }
 
   // [X:command]command: the reader sees the command and can start it from the program menu.
@@ -332,8 +334,7 @@ class Layout {
     const MdText trimmed = Trimmed(Chars(title, b.line));
     title = PlainText(trimmed);
     if (title.size() > kSectionTitleLimit) {
-      title.resize(kSectionTitleLimit);
-      while (!title.empty() && title.back() == U' ') title.pop_back();
+      title = CutAtWord(title, kSectionTitleLimit);
       result_->warnings.push_back({b.line, 0,
                                    "the section title is cut to " +
                                        std::to_string(kSectionTitleLimit) +

@@ -348,3 +348,11 @@ std::u32string PlainText(const MdText& text) {
     if (c.c < kLinkMark) out.push_back(c.c == kHardBreak ? U' ' : c.c);
   return out;
 }
+
+std::u32string CutAtWord(std::u32string text, size_t limit) {
+  if (text.size() <= limit) return text;
+  const size_t blank = text.rfind(U' ', limit);
+  text.resize(blank != std::u32string::npos && blank >= limit / 2 ? blank : limit);
+  while (!text.empty() && text.back() == U' ') text.pop_back();
+  return text;
+}

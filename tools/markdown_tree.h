@@ -76,3 +76,6 @@ bool ReadMarkdown(std::string_view text, int first_line, MdDocument* doc);
 
 /// The characters of a text without highlights, links or breaks (a break becomes a blank).
 std::u32string PlainText(const MdText& text);
+
+/// The text cut to at most `limit` characters, at a blank when one stands in its second half.
+std::u32string CutAtWord(std::u32string text, size_t limit);
