@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "document/cp437.h"
+#include "tools/markdown_charset.h"
 #include "tools/markdown_layout.h"
 #include "tools/markdown_tree.h"
 #include "tools/run_coder.h"
@@ -88,7 +89,24 @@ FrontMatter ReadFrontMatter(std::string_view text, std::vector<SourceError>* war
     std::string_view value = l.substr(colon + 1);
     if (value.starts_with(' ')) value.remove_prefix(1);
     int v = 0;
-    if (key == "title") f.has_title = true;
+    if (key == "title") {
+      // A title written for another tool may be longer than a document's; it is cut.
+      f.has_title = true;
+      std::u32string title;
+      for (size_t pos = 0; pos < value.size();) {
+        char32_t c;
+        if (!NextUtf8(value, &pos, &c)) c = U'?';
+        AppendDocumentChar(c, &title);
+      }
+      std::string shown;
+      for (char32_t c : CutAtWord(title, kTitleLimit)) AppendUtf8(c, &shown);
+      if (title.size() > kTitleLimit)
+        warnings->push_back({line, 0,
+                             "the title is cut to " + std::to_string(kTitleLimit) +
+                                 " characters: '" + shown + "'"});
+      f.settings.push_back({"title: " + shown, line});
+      continue;
+    }
     if (key == "page-break") f.has_page_break = true;
     if (key == "left-margin" && ParseByteNumber(value, &v)) f.left_margin = v;
     if (key == "compressed") f.compressed = !(value == "off" || value == "0");
