@@ -3,6 +3,7 @@
 #include <md4c.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <utility>
 
@@ -88,8 +89,12 @@ class Reader {
     } else if (c == U'\t' || c == U'\n') {
       shown = U" ";
     } else if (!AppendDocumentChar(c, &shown) && warned_.insert(c).second) {
-      doc_->warnings.push_back(
-          {line, 0, DescribeChar(c) + " has no code page 437 form; it is shown as '?'"});
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      // A control character is named by its code alone: written out it would act.
+      const std::string name =
+          c < 0x20 || c == 0x7F ? "the control character " + std::string(code) : DescribeChar(c);
+      doc_->warnings.push_back({line, 0, name + " has no code page 437 form; it is shown as '?'"});
     }
     for (char32_t s : shown) b->text.push_back({s, Current(), line});
   }
