@@ -25,6 +25,17 @@ std::u32string Decode(std::string_view utf8) {
   return out;
 }
 
+// An attribute's text with its entities resolved.
+std::u32string AttributeText(const MD_ATTRIBUTE& a) {
+  std::u32string out;
+  for (unsigned i = 0; a.text != nullptr && a.substr_offsets[i] < a.size; ++i) {
+    const std::string_view part(a.text + a.substr_offsets[i],
+                                a.substr_offsets[i + 1] - a.substr_offsets[i]);
+    out += a.substr_types[i] == MD_TEXT_ENTITY ? DecodeEntity(part) : Decode(part);
+  }
+  return out;
+}
+
 class Reader {
  public:
   Reader(std::string_view text, int first_line, MdDocument* doc)
@@ -236,8 +247,7 @@ int Reader::EnterSpan(MD_SPANTYPE type, void* detail) {
     case MD_SPAN_A: {
       const auto* d = static_cast<MD_SPAN_A_DETAIL*>(detail);
       MdLink link;
-      for (char32_t c : Decode(std::string_view(d->href.text ? d->href.text : "", d->href.size)))
-        AppendDocumentChar(c, &link.address);
+      for (char32_t c : AttributeText(d->href)) AppendDocumentChar(c, &link.address);
       open_links_.push_back({doc_->links.size(), TextBlock()->text.size()});
       doc_->links.push_back(link);
       break;
