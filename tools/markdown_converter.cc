@@ -181,6 +181,8 @@ bool MarkdownToManuscript(std::string_view markdown, MarkdownManuscript* out,
   }
   add("---", front.closing_line);
   for (ManuscriptLine& l : layout.lines) add(std::move(l.text), l.source_line);
+  // A document needs a line; Markdown that shows nothing (only HTML, say) gets an empty one.
+  if (layout.lines.empty()) add("", front.closing_line + 1);
 
   out->warnings.insert(out->warnings.end(), doc.warnings.begin(), doc.warnings.end());
   out->warnings.insert(out->warnings.end(), layout.warnings.begin(), layout.warnings.end());

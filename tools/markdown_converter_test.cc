@@ -179,6 +179,17 @@ TEST(Markdown, FrontMatterGivesTheSettings) {
   EXPECT_EQ(c.m.markdown_lines.back(), 9);
 }
 
+TEST(Markdown, MarkdownThatShowsNothingGivesOneEmptyLine) {
+  for (const char* markdown : {"", "<!-- a comment -->\n"}) {
+    const Converted c = Convert(markdown);
+    ASSERT_TRUE(c.ok);
+    EXPECT_EQ(c.body, std::vector<std::string>{""}) << markdown;
+    BuildResult result;
+    std::vector<SourceError> errors;
+    EXPECT_TRUE(BuildImage(c.m.source, &result, &errors)) << markdown;
+  }
+}
+
 TEST(Markdown, ARuleAtTheTopIsNoFrontMatter) {
   const Converted c = Convert("---\nJust text, no settings.\n---\n\nmore\n");
   ASSERT_TRUE(c.ok);

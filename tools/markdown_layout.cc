@@ -234,7 +234,7 @@ class Layout {
                                       [](const MdChar& c) { return c.c == U']' || c.c == U'\t'; });
       if (lines.size() == 1 && !command.empty() && plain) return ProgramLine(command, b.line);
       // b.line is the block's first line of text; the fence stands before it.
-      result_->warnings.push_back({b.line - 1, 0,
+      result_->warnings.push_back({b.text.empty() ? b.line : b.line - 1, 0,
                                    "a run block is one line without ']' or tabs; this one is "
                                    "shown as code"});
     }

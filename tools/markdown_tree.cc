@@ -204,6 +204,8 @@ int Reader::EnterBlock(MD_BLOCKTYPE type, void* detail) {
 }
 
 int Reader::LeaveBlock(MD_BLOCKTYPE type) {
+  // A block without text (an empty code block, say) is placed at the line read last.
+  if (open_.back()->line == 0) open_.back()->line = last_line_;
   switch (type) {
     case MD_BLOCK_DOC:
     case MD_BLOCK_TBODY:
