@@ -23,9 +23,8 @@ bool IsLimit(const SourceError& e) {
 void CheckLines(const std::vector<SourceError>& problems, int lines) {
   for (const SourceError& e : problems) {
     FUZZ_CHECK(!e.message.empty(), "a problem at line " + std::to_string(e.line) + " has no text");
-    FUZZ_CHECK(e.line >= 0 && e.line <= lines,
-               "line " + std::to_string(e.line) + " of " + std::to_string(lines) + ": " +
-                   e.message);
+    FUZZ_CHECK(e.line >= 0 && e.line <= lines, "line " + std::to_string(e.line) + " of " +
+                                                   std::to_string(lines) + ": " + e.message);
   }
 }
 

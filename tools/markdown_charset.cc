@@ -46,11 +46,11 @@ constexpr Stand kStandIns[] = {
 // Latin letters with diacritics that code page 437 lacks, by their letter alone: U+00C0..U+017F.
 // '*' marks the ligatures, which take two letters (kLigatures).
 constexpr std::u32string_view kLatinLetters =
-    U"AAAAAA*CEEEEIIIIDNOOOOOxOUUUUYTs"  // U+00C0..U+00DF
-    U"aaaaaa*ceeeeiiiidnooooo/ouuuuyty"  // U+00E0..U+00FF
-    U"AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGg"  // U+0100..U+011F
-    U"GgGgHhHhIiIiIiIiIi**JjKkkLlLlLlL"  // U+0120..U+013F
-    U"lLlNnNnNnnNnOoOoOo**RrRrRrSsSsSs"  // U+0140..U+015F
+    U"AAAAAA*CEEEEIIIIDNOOOOOxOUUUUYTs"   // U+00C0..U+00DF
+    U"aaaaaa*ceeeeiiiidnooooo/ouuuuyty"   // U+00E0..U+00FF
+    U"AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGg"   // U+0100..U+011F
+    U"GgGgHhHhIiIiIiIiIi**JjKkkLlLlLlL"   // U+0120..U+013F
+    U"lLlNnNnNnnNnOoOoOo**RrRrRrSsSsSs"   // U+0140..U+015F
     U"SsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";  // U+0160..U+017F
 
 constexpr Stand kLigatures[] = {
@@ -60,8 +60,7 @@ constexpr Stand kLigatures[] = {
 
 // Bytes that act in text instead of showing: the highlight codes, tab, form feed, line end.
 bool IsControlInText(int b) {
-  return b == 3 || b == 4 || b == 5 || b == 6 || b == 9 || b == 12 || b == 13 || b == 16 ||
-         b == 17;
+  return b == 3 || b == 4 || b == 5 || b == 6 || b == 9 || b == 12 || b == 13 || b == 16 || b == 17;
 }
 
 struct Entity {
@@ -70,24 +69,24 @@ struct Entity {
 };
 // The named entities Markdown texts use, sorted by name.
 constexpr Entity kEntities[] = {
-    {"AElig", U'\u00C6'}, {"Eacute", U'\u00C9'}, {"Ntilde", U'\u00D1'}, {"Ouml", U'\u00D6'},
-    {"Uuml", U'\u00DC'},  {"aacute", U'\u00E1'}, {"agrave", U'\u00E0'}, {"amp", U'&'},
-    {"apos", U'\''},      {"auml", U'\u00E4'},   {"bull", U'\u2022'},   {"ccedil", U'\u00E7'},
-    {"cent", U'\u00A2'},  {"copy", U'\u00A9'},   {"darr", U'\u2193'},   {"deg", U'\u00B0'},
+    {"AElig", U'\u00C6'},  {"Eacute", U'\u00C9'}, {"Ntilde", U'\u00D1'}, {"Ouml", U'\u00D6'},
+    {"Uuml", U'\u00DC'},   {"aacute", U'\u00E1'}, {"agrave", U'\u00E0'}, {"amp", U'&'},
+    {"apos", U'\''},       {"auml", U'\u00E4'},   {"bull", U'\u2022'},   {"ccedil", U'\u00E7'},
+    {"cent", U'\u00A2'},   {"copy", U'\u00A9'},   {"darr", U'\u2193'},   {"deg", U'\u00B0'},
     {"divide", U'\u00F7'}, {"eacute", U'\u00E9'}, {"egrave", U'\u00E8'}, {"emsp", U'\u2003'},
-    {"ensp", U'\u2002'},  {"euml", U'\u00EB'},   {"euro", U'\u20AC'},   {"frac12", U'\u00BD'},
-    {"frac14", U'\u00BC'}, {"ge", U'\u2265'},    {"gt", U'>'},          {"harr", U'\u2194'},
-    {"hellip", U'\u2026'}, {"iacute", U'\u00ED'}, {"infin", U'\u221E'}, {"laquo", U'\u00AB'},
-    {"larr", U'\u2190'},  {"ldquo", U'\u201C'},  {"le", U'\u2264'},     {"lsquo", U'\u2018'},
-    {"lt", U'<'},         {"mdash", U'\u2014'},  {"micro", U'\u00B5'},  {"middot", U'\u00B7'},
-    {"nbsp", U'\u00A0'},  {"ndash", U'\u2013'},  {"ne", U'\u2260'},     {"not", U'\u00AC'},
-    {"ntilde", U'\u00F1'}, {"oacute", U'\u00F3'}, {"ouml", U'\u00F6'},  {"para", U'\u00B6'},
-    {"plusmn", U'\u00B1'}, {"pound", U'\u00A3'}, {"quot", U'"'},        {"raquo", U'\u00BB'},
-    {"rarr", U'\u2192'},  {"rdquo", U'\u201D'},  {"reg", U'\u00AE'},    {"rsquo", U'\u2019'},
-    {"sect", U'\u00A7'},  {"shy", U'\u00AD'},    {"sup2", U'\u00B2'},   {"szlig", U'\u00DF'},
-    {"thinsp", U'\u2009'}, {"times", U'\u00D7'}, {"trade", U'\u2122'},  {"uacute", U'\u00FA'},
-    {"uarr", U'\u2191'},  {"uuml", U'\u00FC'},   {"yen", U'\u00A5'},    {"zwj", U'\u200D'},
-    {"zwnj", U'\u200C'},  {"zwsp", U'\u200B'},
+    {"ensp", U'\u2002'},   {"euml", U'\u00EB'},   {"euro", U'\u20AC'},   {"frac12", U'\u00BD'},
+    {"frac14", U'\u00BC'}, {"ge", U'\u2265'},     {"gt", U'>'},          {"harr", U'\u2194'},
+    {"hellip", U'\u2026'}, {"iacute", U'\u00ED'}, {"infin", U'\u221E'},  {"laquo", U'\u00AB'},
+    {"larr", U'\u2190'},   {"ldquo", U'\u201C'},  {"le", U'\u2264'},     {"lsquo", U'\u2018'},
+    {"lt", U'<'},          {"mdash", U'\u2014'},  {"micro", U'\u00B5'},  {"middot", U'\u00B7'},
+    {"nbsp", U'\u00A0'},   {"ndash", U'\u2013'},  {"ne", U'\u2260'},     {"not", U'\u00AC'},
+    {"ntilde", U'\u00F1'}, {"oacute", U'\u00F3'}, {"ouml", U'\u00F6'},   {"para", U'\u00B6'},
+    {"plusmn", U'\u00B1'}, {"pound", U'\u00A3'},  {"quot", U'"'},        {"raquo", U'\u00BB'},
+    {"rarr", U'\u2192'},   {"rdquo", U'\u201D'},  {"reg", U'\u00AE'},    {"rsquo", U'\u2019'},
+    {"sect", U'\u00A7'},   {"shy", U'\u00AD'},    {"sup2", U'\u00B2'},   {"szlig", U'\u00DF'},
+    {"thinsp", U'\u2009'}, {"times", U'\u00D7'},  {"trade", U'\u2122'},  {"uacute", U'\u00FA'},
+    {"uarr", U'\u2191'},   {"uuml", U'\u00FC'},   {"yen", U'\u00A5'},    {"zwj", U'\u200D'},
+    {"zwnj", U'\u200C'},   {"zwsp", U'\u200B'},
 };
 
 }  // namespace

@@ -17,10 +17,24 @@ constexpr size_t kTitleLimit = 30;
 
 // The settings a manuscript knows; other names in a front matter are left out.
 constexpr std::string_view kSettings[] = {
-    "title",         "heading",       "colour-scheme",  "DocBarAttr",     "DocNormalAttr",
-    "DocCode6Attr",  "DocCode16Attr", "DocCode3Attr",   "DocMenuAttr",    "DocMenuBarAttr",
-    "menu-style",    "info",          "output-permission", "page-break",  "left-margin",
-    "compressed",    "backdrop",      "blocks",
+    "title",
+    "heading",
+    "colour-scheme",
+    "DocBarAttr",
+    "DocNormalAttr",
+    "DocCode6Attr",
+    "DocCode16Attr",
+    "DocCode3Attr",
+    "DocMenuAttr",
+    "DocMenuBarAttr",
+    "menu-style",
+    "info",
+    "output-permission",
+    "page-break",
+    "left-margin",
+    "compressed",
+    "backdrop",
+    "blocks",
 };
 
 // Page-break characters in order of preference: '~', else a glyph that prose hardly uses.
@@ -51,8 +65,8 @@ FrontMatter ReadFrontMatter(std::string_view text, std::vector<SourceError>* war
   for (size_t pos = 0; pos < text.size();) {
     const size_t end = text.find('\n', pos);
     const size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    lines.push_back({TrimEnd(text.substr(pos, (end == std::string_view::npos ? next : end) - pos)),
-                     next});
+    lines.push_back(
+        {TrimEnd(text.substr(pos, (end == std::string_view::npos ? next : end) - pos)), next});
     pos = next;
     if (lines.size() == 1 && lines[0].first != "---") return f;
     if (lines.size() > 1 && (lines.back().first == "---" || lines.back().first == "...")) break;
@@ -67,12 +81,11 @@ FrontMatter ReadFrontMatter(std::string_view text, std::vector<SourceError>* war
     const std::string_view l = lines[i].first;
     if (l.find_first_not_of(" \t") == std::string_view::npos || l.starts_with('#')) continue;
     const size_t colon = l.find(':');
-    const bool named = colon != std::string_view::npos && colon > 0 &&
-                       std::all_of(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(colon),
-                                   [](char c) {
-                                     return std::isalnum(static_cast<unsigned char>(c)) ||
-                                            c == '-' || c == '_';
-                                   });
+    const bool named =
+        colon != std::string_view::npos && colon > 0 &&
+        std::all_of(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+          return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+        });
     if (!named) return f;
   }
   for (size_t i = 1; i < close; ++i) {
@@ -82,8 +95,9 @@ FrontMatter ReadFrontMatter(std::string_view text, std::vector<SourceError>* war
     const size_t colon = l.find(':');
     const std::string_view key = l.substr(0, colon);
     if (std::find(std::begin(kSettings), std::end(kSettings), key) == std::end(kSettings)) {
-      warnings->push_back({line, 0, "'" + std::string(key.substr(0, 40)) +
-                                        "' is not a manuscript setting; the line is left out"});
+      warnings->push_back({line, 0,
+                           "'" + std::string(key.substr(0, 40)) +
+                               "' is not a manuscript setting; the line is left out"});
       continue;
     }
     std::string_view value = l.substr(colon + 1);
@@ -131,9 +145,9 @@ bool TitleFromHeading(const MdBlock& root, std::string* title, int* line,
     for (char32_t c : text) AppendUtf8(c, title);
     *line = b.line;
     if (cut)
-      warnings->push_back({b.line, 0,
-                           "the title is cut to " + std::to_string(kTitleLimit) +
-                               " characters: '" + *title + "'"});
+      warnings->push_back(
+          {b.line, 0,
+           "the title is cut to " + std::to_string(kTitleLimit) + " characters: '" + *title + "'"});
     return true;
   }
   return false;

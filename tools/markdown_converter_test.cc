@@ -108,8 +108,7 @@ constexpr Construct kConstructs[] = {
     {"link inside the document", "[up](#top)\n", "up\n"},
     {"image", "![a diagram](d.png)\n", "[a diagram]\n"},
     {"strikethrough", "~~old~~ new\n", "~~old~~ new\n"},
-    {"characters of code page 437 and stand-ins",
-     "café ÀÉ ő Ł œ “q” ‘s’ – — … © ™ •\n",
+    {"characters of code page 437 and stand-ins", "café ÀÉ ő Ł œ “q” ‘s’ – — … © ™ •\n",
      "café AÉ o L oe \"q\" 's' - -- ... (c) (TM) •\n"},
     {"entities", "&amp; &lt; &copy; &#233; &#x2192;\n", "& < (c) é →\n"},
     {"raw HTML left out", "<div>\nblock\n</div>\n\ntext <b>bold</b>\n", "text bold\n"},
@@ -138,9 +137,8 @@ TEST(Markdown, TitleFromTheFirstLevelOneHeadingAndSectionsFromTheRepeatedLevel) 
   std::vector<std::string> sections;
   for (const std::string& l : c.body)
     if (l.starts_with("@section ")) sections.push_back(l);
-  EXPECT_EQ(sections, (std::vector<std::string>{
-                          "@section First part",
-                          "@section A second part whose heading is far"}));
+  EXPECT_EQ(sections, (std::vector<std::string>{"@section First part",
+                                                "@section A second part whose heading is far"}));
   // Headings of the section level and above are underlined double, deeper ones single.
   EXPECT_NE(Joined(c.body).find("{C}First part{/C}\n══════════\n"), std::string::npos);
   EXPECT_NE(Joined(c.body).find("{C}Deeper{/C}\n──────\n"), std::string::npos);

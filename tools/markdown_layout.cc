@@ -265,7 +265,8 @@ class Layout {
       if (i > 0 && !b.tight) blank_pending_ = true;
       std::u32string marker;
       if (numbered) {
-        for (char ch : std::to_string(b.start + i) + ".") marker.push_back(static_cast<char32_t>(ch));
+        for (char ch : std::to_string(b.start + i) + ".")
+          marker.push_back(static_cast<char32_t>(ch));
         marker.resize(widest, U' ');
       }
       if (item.task >= 0)
@@ -337,8 +338,8 @@ class Layout {
       title = CutAtWord(title, kSectionTitleLimit);
       result_->warnings.push_back({b.line, 0,
                                    "the section title is cut to " +
-                                       std::to_string(kSectionTitleLimit) +
-                                       " characters: '" + Utf8(title) + "'"});
+                                       std::to_string(kSectionTitleLimit) + " characters: '" +
+                                       Utf8(title) + "'"});
     }
     result_->lines.push_back({"@section " + Utf8(title), b.line});
   }

@@ -16,9 +16,9 @@ struct ManuscriptLine {
 };
 
 struct LayoutOptions {
-  int width = 80;           // columns of the page for the text
-  bool compressed = true;   // whether the document is stored compressed
-  int section_level = 0;    // headings of this level start sections; 0: none
+  int width = 80;          // columns of the page for the text
+  bool compressed = true;  // whether the document is stored compressed
+  int section_level = 0;   // headings of this level start sections; 0: none
 };
 
 struct LayoutResult {

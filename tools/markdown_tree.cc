@@ -126,9 +126,9 @@ class Reader {
   int last_line_;
   std::vector<MdBlock*> open_;
   std::vector<Highlight> highlights_;
-  Highlight base_ = kPlain;          // the highlight of a heading or head cell's text
-  bool in_head_ = false;             // inside the table's head
-  bool in_html_ = false;             // inside a raw HTML block
+  Highlight base_ = kPlain;  // the highlight of a heading or head cell's text
+  bool in_head_ = false;     // inside the table's head
+  bool in_html_ = false;     // inside a raw HTML block
   // The open links: each one's index and the text position where it began.
   std::vector<std::pair<size_t, size_t>> open_links_;
   std::set<char32_t> warned_;
@@ -162,7 +162,8 @@ int Reader::EnterBlock(MD_BLOCKTYPE type, void* detail) {
       Open(MdKind::kRule)->line = last_line_ + 1;
       break;
     case MD_BLOCK_H:
-      Open(MdKind::kHeading)->level = static_cast<int>(static_cast<MD_BLOCK_H_DETAIL*>(detail)->level);
+      Open(MdKind::kHeading)->level =
+          static_cast<int>(static_cast<MD_BLOCK_H_DETAIL*>(detail)->level);
       base_ = kHighlightC;
       break;
     case MD_BLOCK_CODE: {
@@ -279,9 +280,9 @@ int Reader::LeaveSpan(MD_SPANTYPE type) {
       open_links_.pop_back();
       MdBlock* b = TextBlock();
       MdLink& link = doc_->links[index];
-      const std::u32string shown =
-          PlainText(MdText(b->text.begin() + static_cast<std::ptrdiff_t>(std::min(start, b->text.size())),
-                           b->text.end()));
+      const std::u32string shown = PlainText(
+          MdText(b->text.begin() + static_cast<std::ptrdiff_t>(std::min(start, b->text.size())),
+                 b->text.end()));
       link.is_text = shown == link.address || U"mailto:" + shown == link.address;
       b->text.push_back({kLinkMark + static_cast<char32_t>(index), Current(), last_line_});
       break;

@@ -44,16 +44,16 @@ enum class MdAlign { kLeft, kCentre, kRight };
 
 struct MdBlock {
   MdKind kind = MdKind::kDocument;
-  int line = 0;            // Markdown line of its first character (or the line read before it)
-  int level = 0;           // heading: 1..6
-  bool tight = false;      // list: items without blank lines between them
-  unsigned start = 1;      // numbered list: the first number
-  int task = -1;           // item: -1 no task, 0 open, 1 done
-  bool run = false;        // code: the info string is "run"
-  bool head = false;       // table row: a row of the table's head
-  bool implicit = false;   // paragraph: the text of a tight list item
+  int line = 0;           // Markdown line of its first character (or the line read before it)
+  int level = 0;          // heading: 1..6
+  bool tight = false;     // list: items without blank lines between them
+  unsigned start = 1;     // numbered list: the first number
+  int task = -1;          // item: -1 no task, 0 open, 1 done
+  bool run = false;       // code: the info string is "run"
+  bool head = false;      // table row: a row of the table's head
+  bool implicit = false;  // paragraph: the text of a tight list item
   MdAlign align = MdAlign::kLeft;  // table cell
-  MdText text;             // paragraph, heading, cell; code: verbatim, lines ended by '\n'
+  MdText text;                     // paragraph, heading, cell; code: verbatim, lines ended by '\n'
   std::vector<MdBlock> children;
 };
 
