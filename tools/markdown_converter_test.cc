@@ -188,6 +188,19 @@ TEST(Markdown, MarkdownThatShowsNothingGivesOneEmptyLine) {
   }
 }
 
+TEST(Markdown, AnUncompressedLineThatWouldStartARunLineGetsAnEmptyHighlight) {
+  for (const bool compressed : {true, false}) {
+    const Converted c = Convert(std::string("---\ncompressed: ") + (compressed ? "on" : "off") +
+                                "\n---\n\u2190 back\n");
+    ASSERT_TRUE(c.ok);
+    EXPECT_EQ(c.body.back(), compressed ? "\u2190 back" : "{A}{/A}\u2190 back");
+    BuildResult result;
+    std::vector<SourceError> errors;
+    EXPECT_TRUE(BuildImage(c.m.source, &result, &errors))
+        << compressed << ": " << errors.front().message;
+  }
+}
+
 TEST(Markdown, ARuleAtTheTopIsNoFrontMatter) {
   const Converted c = Convert("---\nJust text, no settings.\n---\n\nmore\n");
   ASSERT_TRUE(c.ok);
