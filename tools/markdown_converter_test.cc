@@ -68,6 +68,8 @@ constexpr Construct kConstructs[] = {
      "*aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq*\n",
      "{A}aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp{/A}\n"
      "{A}qqqq{/A}\n"},
+    {"highlighted words and the blanks between them",
+     "a *b c* d (`e f`) g\n", "a {A}b c{/A} d ({B}e f{/B}) g\n"},
     {"heading", "### Notes\n", "{C}Notes{/C}\n─────\n"},
     {"heading with code", "### The `make` step\n", "{C}The {B}make{C} step{/C}\n─────────────\n"},
     {"bullet list", "- one\n- two\n", "• one\n• two\n"},

@@ -83,8 +83,11 @@ std::vector<MdText> Wrap(const MdText& text, int width) {
   };
   for (const MdChar& c : text) {
     if (c.c == U' ') {
-      if (!word.empty()) space = c.highlight;
-      place_word();
+      // The first blank after a word is the one that goes before the next word.
+      if (!word.empty()) {
+        place_word();
+        space = c.highlight;
+      }
     } else if (c.c == kHardBreak) {
       place_word();
       lines.push_back(std::move(line));
