@@ -22,7 +22,7 @@ constexpr std::string_view kClose[] = {"", "{/A}", "{/B}", "{/C}"};
 // Bullets by nesting depth: a bullet, a small bullet, a dash.
 constexpr char32_t kBullets[] = {U'\u2022', U'\u2219', U'-'};
 
-MdText Chars(std::u32string_view s, int line, Highlight h = kPlain) {
+MdText Chars(std::u32string_view s, int line, Highlight h = Highlight::kNone) {
   MdText t;
   for (char32_t c : s) t.push_back({c, h, line});
   return t;
@@ -66,7 +66,7 @@ std::vector<MdText> Pieces(const MdText& word, int width) {
 std::vector<MdText> Wrap(const MdText& text, int width) {
   std::vector<MdText> lines;
   MdText line, word;
-  Highlight space = kPlain;  // the highlight of the blank before the word
+  Highlight space = Highlight::kNone;  // the highlight of the blank before the word
   auto place_word = [&] {
     if (word.empty()) return;
     const int w = Width(word);
@@ -247,7 +247,7 @@ class Layout {
 
   // [X:command]command: the reader sees the command and can start it from the program menu.
   void ProgramLine(MdText command, int line) {
-    for (MdChar& c : command) c.highlight = kPlain;
+    for (MdChar& c : command) c.highlight = Highlight::kNone;
     FlushBlank();
     for (Prefix& p : prefixes_) p.used = true;
     MdText text = Chars(U"[X:", line);
@@ -392,10 +392,11 @@ class Layout {
     while (!text.empty() && text.back().c == U' ') text.pop_back();
     std::string s;
     int width = 0;
-    Highlight current = kPlain;
+    Highlight current = Highlight::kNone;
     for (const MdChar& c : text) {
       if (c.highlight != current) {
-        s += c.highlight == kPlain ? kClose[current] : kOpen[c.highlight];
+        s += c.highlight == Highlight::kNone ? kClose[static_cast<int>(current)]
+                                             : kOpen[static_cast<int>(c.highlight)];
         current = c.highlight;
         ++width;
       }
@@ -408,8 +409,8 @@ class Layout {
       const int b = UnicodeToCp437(c.c);
       if (b >= 0) result_->used_bytes[static_cast<size_t>(b)] = true;
     }
-    if (current != kPlain) {
-      s += kClose[current];
+    if (current != Highlight::kNone) {
+      s += kClose[static_cast<int>(current)];
       ++width;
     }
     if (guard) {

@@ -126,9 +126,9 @@ class Reader {
   int last_line_;
   std::vector<MdBlock*> open_;
   std::vector<Highlight> highlights_;
-  Highlight base_ = kPlain;  // the highlight of a heading or head cell's text
-  bool in_head_ = false;     // inside the table's head
-  bool in_html_ = false;     // inside a raw HTML block
+  Highlight base_ = Highlight::kNone;  // the highlight of a heading or head cell's text
+  bool in_head_ = false;               // inside the table's head
+  bool in_html_ = false;               // inside a raw HTML block
   // The open links: each one's index and the text position where it began.
   std::vector<std::pair<size_t, size_t>> open_links_;
   std::set<char32_t> warned_;
@@ -164,14 +164,14 @@ int Reader::EnterBlock(MD_BLOCKTYPE type, void* detail) {
     case MD_BLOCK_H:
       Open(MdKind::kHeading)->level =
           static_cast<int>(static_cast<MD_BLOCK_H_DETAIL*>(detail)->level);
-      base_ = kHighlightC;
+      base_ = Highlight::kC;
       break;
     case MD_BLOCK_CODE: {
       const auto* d = static_cast<MD_BLOCK_CODE_DETAIL*>(detail);
       std::string_view info(d->info.text ? d->info.text : "", d->info.size);
       while (!info.empty() && (info.back() == ' ' || info.back() == '\t')) info.remove_suffix(1);
       Open(MdKind::kCode)->run = d->fence_char != 0 && info == "run";
-      highlights_.push_back(kHighlightB);
+      highlights_.push_back(Highlight::kB);
       break;
     }
     case MD_BLOCK_HTML:
@@ -197,7 +197,7 @@ int Reader::EnterBlock(MD_BLOCKTYPE type, void* detail) {
       Open(MdKind::kTableCell)->align = a == MD_ALIGN_CENTER  ? MdAlign::kCentre
                                         : a == MD_ALIGN_RIGHT ? MdAlign::kRight
                                                               : MdAlign::kLeft;
-      if (type == MD_BLOCK_TH) base_ = kHighlightC;
+      if (type == MD_BLOCK_TH) base_ = Highlight::kC;
       break;
     }
   }
@@ -224,7 +224,7 @@ int Reader::LeaveBlock(MD_BLOCKTYPE type) {
     case MD_BLOCK_H:
     case MD_BLOCK_TH:
     case MD_BLOCK_TD:
-      base_ = kPlain;
+      base_ = Highlight::kNone;
       highlights_.clear();
       open_.pop_back();
       break;
@@ -239,13 +239,13 @@ int Reader::LeaveBlock(MD_BLOCKTYPE type) {
 int Reader::EnterSpan(MD_SPANTYPE type, void* detail) {
   switch (type) {
     case MD_SPAN_EM:
-      highlights_.push_back(kHighlightA);
+      highlights_.push_back(Highlight::kA);
       break;
     case MD_SPAN_STRONG:
-      highlights_.push_back(kHighlightC);
+      highlights_.push_back(Highlight::kC);
       break;
     case MD_SPAN_CODE:
-      highlights_.push_back(kHighlightB);
+      highlights_.push_back(Highlight::kB);
       break;
     case MD_SPAN_A: {
       const auto* d = static_cast<MD_SPAN_A_DETAIL*>(detail);

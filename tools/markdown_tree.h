@@ -9,7 +9,7 @@
 #include "tools/manuscript.h"
 
 /// The highlights a character can carry, as the manuscript markup names them.
-enum Highlight : uint8_t { kPlain = 0, kHighlightA = 1, kHighlightB = 2, kHighlightC = 3 };
+enum class Highlight : uint8_t { kNone, kA, kB, kC };
 
 /// Where a link ends, a character kLinkMark + n stands for link n (MdDocument::links).
 inline constexpr char32_t kLinkMark = 0x110000;
@@ -20,7 +20,7 @@ inline constexpr char32_t kHardBreak = U'\n';
 /// Markdown line it comes from.
 struct MdChar {
   char32_t c = 0;
-  Highlight highlight = kPlain;
+  Highlight highlight = Highlight::kNone;
   int line = 0;
 };
 using MdText = std::vector<MdChar>;
