@@ -77,12 +77,15 @@ TEST_P(MarkdownCorpus, EveryInstalledMarkdownFileThatFitsBuilds) {
       continue;
     }
     ToMarkdownLines(m, &errors);
-    for (const SourceError& e : errors)
+    for (const SourceError& e : errors) {
       EXPECT_TRUE(IsLimit(e)) << path << ":" << e.line << ": " << e.message;
+    }
     ++too_large;
   }
   // Among a dozen READMEs and manuals some fit; none building means a fault of the converter.
-  if (files.size() >= 12) EXPECT_GT(built, 0);
+  if (files.size() >= 12) {
+    EXPECT_GT(built, 0);
+  }
   std::printf("%d Markdown files built, %d too large for an image\n", built, too_large);
 }
 
