@@ -36,14 +36,6 @@ constexpr CapKey kCapKeys[] = {
 };
 constexpr int kFunctionKeys = 63;
 
-constexpr struct {
-  const char* bytes;
-  int code;
-} kNormalCursorKeys[] = {
-    {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT},
-    {"\033[D", KEY_LEFT}, {"\033[H", KEY_HOME}, {"\033[F", KEY_END},
-};
-
 const char* KeyString(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1) || *value == '\0') {
@@ -68,14 +60,14 @@ int Utf8Length(unsigned char b) {
 
 }  // namespace
 
-std::vector<KeySequence> TerminfoKeySequences() {
-  std::vector<KeySequence> keys;
+std::vector<KeyBinding> TerminfoKeySequences() {
+  std::vector<KeyBinding> keys;
   auto add = [&](const char* bytes, int code) {
     if (bytes == nullptr) return;
-    for (const KeySequence& k : keys) {
+    for (const KeyBinding& k : keys) {
       if (k.bytes == bytes) return;  // the first name for a sequence wins
     }
-    keys.push_back(KeySequence{bytes, code});
+    keys.push_back(KeyBinding{bytes, code});
   };
   for (int n = 1; n <= kFunctionKeys; ++n) {
     char name[8];
@@ -88,7 +80,26 @@ std::vector<KeySequence> TerminfoKeySequences() {
     std::string name(names[i]);
     add(KeyString(name.c_str()), KEY_MAX + 1 + static_cast<int>(i));
   }
-  for (const auto& k : kNormalCursorKeys) add(k.bytes, k.code);
+  for (const KeySequence& k : AlternativeKeySequences()) {
+    // What the entry makes of the bytes: a key, nothing (0), or the start of a longer one.
+    int bound = 0;
+    KeyBinding* same = nullptr;
+    for (KeyBinding& b : keys) {
+      if (b.bytes == k.bytes) {
+        same = &b;
+        bound = b.code;
+      } else if (bound == 0 && b.bytes.starts_with(k.bytes)) {
+        bound = -1;
+      }
+    }
+    if (same != nullptr) bound = same->code;
+    if (!NeedsBinding(bound, k.code)) continue;
+    if (same != nullptr) {
+      same->code = k.code;
+    } else {
+      keys.push_back(KeyBinding{k.bytes, k.code});
+    }
+  }
   return keys;
 }
 
@@ -99,9 +110,9 @@ std::string_view ExtendedKeyName(int code) {
   return names[static_cast<size_t>(i)];
 }
 
-KeyReader::KeyReader(int fd, std::vector<KeySequence> keys, bool utf8, int esc_delay_ms)
+KeyReader::KeyReader(int fd, std::vector<KeyBinding> keys, bool utf8, int esc_delay_ms)
     : fd_(fd), keys_(std::move(keys)), utf8_(utf8), esc_delay_ms_(esc_delay_ms) {
-  for (const KeySequence& k : keys_) {
+  for (const KeyBinding& k : keys_) {
     if (!k.bytes.empty()) first_byte_[static_cast<unsigned char>(k.bytes[0])] = true;
   }
   buffer_.reserve(4096);
@@ -146,7 +157,7 @@ InputEvent KeyReader::Next(int timeout_ms) {
       size_t full = 0;
       int code = 0;
       bool partial = false;
-      for (const KeySequence& k : keys_) {
+      for (const KeyBinding& k : keys_) {
         if (k.bytes.size() <= avail) {
           if (k.bytes.size() > full && memcmp(at, k.bytes.data(), k.bytes.size()) == 0) {
             full = k.bytes.size();

@@ -12,14 +12,15 @@
 
 /// A key sequence of the terminal and the ncurses key code it stands for. Extended keys
 /// ("kLFT5") have codes past KEY_MAX, named by ExtendedKeyName.
-struct KeySequence {
+struct KeyBinding {
   std::string bytes;
   int code;
 };
 
-/// The key sequences of the terminal set up last (setupterm), with the cursor keys' normal
-/// forms, which some terminals send with the keypad in application mode.
-std::vector<KeySequence> TerminfoKeySequences();
+/// The key sequences of the terminal set up last (setupterm), with the other forms of the
+/// cursor and editing keys that terminals send whatever their entry names
+/// (AlternativeKeySequences), where they would otherwise give no key or another one.
+std::vector<KeyBinding> TerminfoKeySequences();
 
 /// The terminfo name of an extended key's code, empty for any other code.
 std::string_view ExtendedKeyName(int code);
@@ -27,7 +28,7 @@ std::string_view ExtendedKeyName(int code);
 class KeyReader : public InputSource {
  public:
   /// Reads fd; esc_delay_ms is the longest wait for the rest of a sequence.
-  KeyReader(int fd, std::vector<KeySequence> keys, bool utf8, int esc_delay_ms);
+  KeyReader(int fd, std::vector<KeyBinding> keys, bool utf8, int esc_delay_ms);
 
   InputEvent Next(int timeout_ms) override;
   void PutBack(const InputEvent& event) override;
@@ -39,7 +40,7 @@ class KeyReader : public InputSource {
   size_t Available() const { return buffer_.size() - pos_; }
 
   int fd_;
-  std::vector<KeySequence> keys_;
+  std::vector<KeyBinding> keys_;
   bool first_byte_[256] = {};
   bool utf8_;
   int esc_delay_ms_;

@@ -19,7 +19,7 @@ constexpr int kEscDelayMs = 30;
 // A key reader on a pipe that the test writes to.
 class PipeInput {
  public:
-  explicit PipeInput(bool utf8 = true, std::vector<KeySequence> keys = Keys()) {
+  explicit PipeInput(bool utf8 = true, std::vector<KeyBinding> keys = Keys()) {
     EXPECT_EQ(pipe2(fds_, O_CLOEXEC), 0);
     reader_ = std::make_unique<KeyReader>(fds_[0], std::move(keys), utf8, kEscDelayMs);
   }
@@ -27,7 +27,7 @@ class PipeInput {
     close(fds_[0]);
     close(fds_[1]);
   }
-  static std::vector<KeySequence> Keys() {
+  static std::vector<KeyBinding> Keys() {
     return {{"\033[A", KEY_UP},       {"\033[1;5D", KEY_MAX + 1}, {"\033OP", KEY_F(1)},
             {"\033[5~", KEY_PPAGE},   {"\177", KEY_BACKSPACE}};
   }
@@ -116,10 +116,10 @@ TEST(KeyReaderTest, TheTerminfoTableNamesTheExtendedKeys) {
   int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
   ASSERT_TRUE(SetUpTerminfo("xterm-256color", fd));
   close(fd);
-  std::vector<KeySequence> keys = TerminfoKeySequences();
+  std::vector<KeyBinding> keys = TerminfoKeySequences();
   FreeTerminfo();
   auto code_of = [&](std::string_view bytes) {
-    for (const KeySequence& k : keys) {
+    for (const KeyBinding& k : keys) {
       if (k.bytes == bytes) return k.code;
     }
     return -1;
