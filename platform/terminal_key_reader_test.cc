@@ -128,6 +128,8 @@ TEST(KeyReaderTest, TheTerminfoTableNamesTheExtendedKeys) {
   EXPECT_EQ(code_of("\033[A"), KEY_UP);  // and the normal one
   EXPECT_EQ(code_of("\033OP"), KEY_F(1));
   EXPECT_EQ(code_of("\033[6~"), KEY_NPAGE);
+  EXPECT_EQ(code_of("\033[1~"), KEY_HOME);  // other terminals' forms, which xterm's lacks
+  EXPECT_EQ(code_of("\033[4~"), KEY_END);
   EXPECT_EQ(ExtendedKeyName(code_of("\033[1;5D")), "kLFT5");
   EXPECT_EQ(ExtendedKeyName(KEY_UP), "");
 }
