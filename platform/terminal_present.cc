@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kCols = kScreenColumns;
+static_assert(sizeof(Cell) == 2, "rows of cells are compared as bytes");
 // Another order of the rows is tried only for updates of this many rows or fewer (a Down,
 // a bar): for a page the pen changes within the rows outweigh the one saved.
 constexpr int kMaxReorderedRows = 4;
@@ -378,30 +379,23 @@ void Presenter::Restore(const Drawn& d) {
   acs_known_ = d.acs_known;
 }
 
+bool Presenter::RowSame(int r, const Cell* line) const {
+  const size_t at = static_cast<size_t>(r) * kCols;
+  return memchr(known_.data() + at, 0, kCols) == nullptr &&
+         memcmp(shown_.data() + at, line, kCols * sizeof(Cell)) == 0;
+}
+
 int Presenter::ChangedRows(const Cell* memory, int rows) const {
   int changed = 0;
   for (int r = 0; r < rows; ++r) {
-    const Cell* line = memory + static_cast<ptrdiff_t>(r) * kCols;
-    const Cell* shown = shown_.data() + static_cast<ptrdiff_t>(r) * kCols;
-    auto known = known_.begin() + static_cast<ptrdiff_t>(r) * kCols;
-    for (int c = 0; c < kCols; ++c) {
-      if (!known[c] || !(shown[c] == line[c])) {
-        ++changed;
-        break;
-      }
-    }
+    if (!RowSame(r, memory + static_cast<ptrdiff_t>(r) * kCols)) ++changed;
   }
   return changed;
 }
 
 int Presenter::FirstChangedRow(const Cell* memory, int rows) const {
   for (int r = 0; r < rows; ++r) {
-    const Cell* line = memory + static_cast<ptrdiff_t>(r) * kCols;
-    const Cell* shown = shown_.data() + static_cast<ptrdiff_t>(r) * kCols;
-    auto known = known_.begin() + static_cast<ptrdiff_t>(r) * kCols;
-    for (int c = 0; c < kCols; ++c) {
-      if (!known[c] || !(shown[c] == line[c])) return r;
-    }
+    if (!RowSame(r, memory + static_cast<ptrdiff_t>(r) * kCols)) return r;
   }
   return -1;
 }
@@ -410,6 +404,7 @@ int Presenter::FirstRowInPen(const Cell* memory, int rows) const {
   if (!pen_known_) return -1;
   for (int r = 0; r < rows; ++r) {
     const Cell* line = memory + static_cast<ptrdiff_t>(r) * kCols;
+    if (RowSame(r, line)) continue;
     const Cell* shown = shown_.data() + static_cast<ptrdiff_t>(r) * kCols;
     auto known = known_.begin() + static_cast<ptrdiff_t>(r) * kCols;
     for (int c = 0; c < kCols; ++c) {
@@ -428,6 +423,7 @@ bool Presenter::Erases(const Pen& pen) const {
 }
 
 void Presenter::DrawRow(const Cell* line, int r) {
+  if (RowSame(r, line)) return;
   Cell* shown = shown_.data() + static_cast<ptrdiff_t>(r) * kCols;
   auto known = known_.begin() + static_cast<ptrdiff_t>(r) * kCols;
   auto same = [&](int c) { return known[c] && shown[c] == line[c]; };

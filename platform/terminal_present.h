@@ -60,6 +60,8 @@ class Presenter {
   void DrawRow(const Cell* line, int r);
   /// Every row, `first` (when not -1) before the others.
   void DrawRows(const Cell* memory, int rows, int first);
+  /// Row r of the terminal is known to show line (a comparison of whole rows).
+  bool RowSame(int r, const Cell* line) const;
   /// How many rows have changes.
   int ChangedRows(const Cell* memory, int rows) const;
   /// The first row with changes, or -1.
@@ -68,7 +70,7 @@ class Presenter {
   struct Drawn {
     size_t out_size;
     std::vector<Cell> shown;
-    std::vector<bool> known;
+    std::vector<uint8_t> known;
     int cur_row, cur_col;
     Pen pen;
     bool pen_known, acs, acs_known;
@@ -116,7 +118,7 @@ class Presenter {
   std::array<bool, 32> sgr_made_{};
   int rows_ = 0, cols_ = 0;  // the terminal's size as last presented
   std::vector<Cell> shown_;  // 80 per row
-  std::vector<bool> known_;  // shown_ holds what the terminal shows
+  std::vector<uint8_t> known_;  // 1 where shown_ holds what the terminal shows
   bool clear_ = true;        // the terminal is to be cleared first
   bool notice_shown_ = false;
   // The terminal's state as last written; unknown ones are set before use.
