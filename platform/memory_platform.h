@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/posix_files.h"
+#include "platform/native_files.h"
 #include "platform/video_bios.h"
 
 struct MemoryPlatformOptions {
@@ -139,7 +139,7 @@ class MemoryPlatform : public Platform {
   // ---- Files ----
   /// The temporary directory that relative names resolve against (removed with the platform).
   const std::string& root() const { return root_; }
-  PosixFiles& files() { return files_; }
+  NativeFiles& files() { return files_; }
 
   // ---- Environment ----
   void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
@@ -205,7 +205,7 @@ class MemoryPlatform : public Platform {
   int printer_opens_ = 0, printer_closes_ = 0;
 
   std::string root_;
-  PosixFiles files_;
+  NativeFiles files_;
 
   std::map<std::string, std::string> env_;
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "document/image_check.h"
+#include "platform/native_platform.h"
 #include "viewer/start_up.h"
 
 int ViewerMain(std::span<const uint8_t> image, const char* image_name,
@@ -13,7 +14,7 @@ int ViewerMain(std::span<const uint8_t> image, const char* image_name,
     return 2;
   }
   std::string error;
-  std::unique_ptr<Platform> platform = MakeTerminalPlatform(&error);
+  std::unique_ptr<Platform> platform = MakeNativePlatform(&error);
   if (!platform) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;

@@ -1,0 +1,30 @@
+// Child programs on Windows: CreateProcessW with the viewer's console and environment, a
+// command line quoted by the standard rules, never a batch file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// The run result of a CreateProcessW failure: the Windows error number, which is the DOS
+/// one (2 not found, 5 access denied, 8 memory short), with the Windows-only numbers of a
+/// file that is no program of this machine given as 11 (bad format); 1 for a number beyond
+/// 16 bits.
+int RunResultForWindowsError(uint32_t error);
+
+/// A started child: its process handle (the caller's to wait for and close), or the error.
+struct ConsoleChild {
+  void* process = nullptr;
+  uint32_t error = 0;
+};
+
+/// Starts path with args on the given standard streams (null: the viewer's own, inherited).
+ConsoleChild StartConsoleChild(const std::string& path, const std::vector<std::string>& args,
+                               void* std_in = nullptr);
+
+/// Runs path with args on the viewer's console and waits for it: 0 when it was started, else
+/// RunResultForWindowsError of the failure. A batch file is not run (11).
+int RunConsoleChild(const std::string& path, const std::vector<std::string>& args);
+
+/// The value of an environment variable in UTF-8; found tells an empty one from a missing one.
+std::string ConsoleGetEnv(const std::string& name, bool* found);
