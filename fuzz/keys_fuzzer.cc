@@ -39,8 +39,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_documents.h"
-#include "platform/memory_platform.h"
 #include "platform/pc_keys.h"
+#include "testing/memory_platform.h"
 #include "viewer/start_up.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "help/help_file.h"
 
 #include <string>
+#include <vector>
 
 #include "input/keyboard.h"
 #include "input/prompts.h"
@@ -59,7 +60,7 @@ class LineReader {
 
   void Fill() {
     pos_ = 0;
-    len_ = platform_.FileRead(handle_, buffer_, sizeof buffer_);
+    len_ = platform_.files().FileRead(handle_, buffer_, sizeof buffer_);
     if (len_ < 0) failed_ = true;
     if (len_ <= 0) {
       len_ = 0;
@@ -94,12 +95,19 @@ void DrawHelpLine(Screen& screen, int row, std::string_view line, ColourPair col
 }  // namespace
 
 HelpState LookUpHelpFile(Platform& platform) {
-  const std::string dirs = ".:" + platform.GetEnv("PATH");
-  std::string path = SearchPath(platform, kHelpFileName, dirs).substr(0, kMaxPathLength);
+  // The current directory, along PATH, then beside the viewer's own executable (where an
+  // installed viewer has it).
+  std::vector<std::string> places = {""};
+  for (std::string& dir : SplitDirectoryList(platform.process().GetEnv("PATH"))) {
+    places.push_back(std::move(dir));
+  }
+  const std::string own = platform.process().ExecutableDirectory();
+  if (!own.empty()) places.push_back(own);
+  std::string path = SearchPlaces(platform, kHelpFileName, places).substr(0, kMaxPathLength);
   HelpState help;
   help.HelpFound = !path.empty();
   if (help.HelpFound && path.front() != '/') {
-    std::string cwd = platform.CurrentDirectory();
+    std::string cwd = platform.files().CurrentDirectory();
     if (cwd.empty() || cwd.back() != '/') cwd += '/';
     path = (cwd + path).substr(0, kMaxPathLength);
   }
@@ -116,7 +124,7 @@ void ShowHelp(Viewer& v) {
   }
   Screen& screen = v.screen;
   const ColourPair colours = InfoColours(screen);
-  const int handle = v.platform->FileOpen(v.help.HelpFilePath, FileMode::kRead);
+  const int handle = v.platform->files().FileOpen(v.help.HelpFilePath, FileMode::kRead);
   if (handle < 0) {
     WaitMessage(v, kMissingMessage);
     return;
@@ -133,7 +141,7 @@ void ShowHelp(Viewer& v) {
     if (!reader.Next(&line)) break;
     DrawHelpLine(screen, n + 2, line, colours);
   }
-  v.platform->FileClose(handle);
+  v.platform->files().FileClose(handle);
 
   CentreText(screen, 1, kScreenColumns, rows, yellow, " Press any key ");
   GetKey(v);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "input/test_viewer.h"
 #include "screen/console.h"
 #include "screen/cursor.h"
+#include "testing/test_viewer.h"
 
 namespace {
 
@@ -91,6 +91,21 @@ TEST(EditLine, RefusesTildeControlCodesAndHighCodes) {
       {"", 10, true, "a<F1><PgDn>b\r", "ab", 2},
   };
   for (const EditCase& c : cases) CheckEdit(c);
+}
+
+// A file-name field takes "~" as well, and nothing more.
+TEST(EditLine, AFileNameFieldTakesTilde) {
+  struct Case {
+    std::string_view script;
+    std::string_view text;
+  };
+  const Case cases[] = {{"~/a~b\r", "~/a~b"}, {"~\x7F\xE9x\r", "~x"}};
+  for (const Case& c : cases) {
+    TestViewer t;
+    PressScript(t.platform, c.script);
+    uint8_t key = 0;
+    EXPECT_EQ(EditLine(t.v, kCol, kRow, 10, "", &key, kLastFileNameChar), c.text) << c.script;
+  }
 }
 
 TEST(EditLine, EscRestoresTheInitialTextAndBlanksTheRest) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "input/test_viewer.h"
 #include "screen/console.h"
+#include "testing/test_viewer.h"
 #include "view/page.h"
 
 namespace {

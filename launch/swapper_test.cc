@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "launch/swap_image.h"
-#include "launch/test_platform.h"
+#include "testing/launch_test_platform.h"
 #include "tests/fixtures/viewer_fixture.h"
 
 namespace {

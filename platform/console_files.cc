@@ -86,32 +86,32 @@ bool IsAbsoluteWindowsPath(std::string_view path) {
   return path.size() >= 2 && path[1] == ':' && Upper(path[0]) >= 'A' && Upper(path[0]) <= 'Z';
 }
 
-ConsoleFiles::ConsoleFiles(std::string base_dir) : base_(std::move(base_dir)) {}
+ConsoleFileSystem::ConsoleFileSystem(std::string base_dir) : base_(std::move(base_dir)) {}
 
-ConsoleFiles::~ConsoleFiles() {
+ConsoleFileSystem::~ConsoleFileSystem() {
   for (void* h : handles_) {
     if (h != nullptr) CloseHandle(AsHandle(h));
   }
 }
 
-std::string ConsoleFiles::Resolve(const std::string& name) const {
+std::string ConsoleFileSystem::Resolve(const std::string& name) const {
   if (IsAbsoluteWindowsPath(name)) return name;
   if (base_.empty()) return name.empty() ? "." : name;
   if (name.empty()) return base_;
   return base_ + "\\" + name;
 }
 
-void* ConsoleFiles::HandleOf(int handle) const {
+void* ConsoleFileSystem::HandleOf(int handle) const {
   if (handle < 0 || handle >= static_cast<int>(handles_.size())) return nullptr;
   return handles_[handle];
 }
 
-int ConsoleFiles::open_count() const {
+int ConsoleFileSystem::open_count() const {
   return static_cast<int>(
       std::count_if(handles_.begin(), handles_.end(), [](void* h) { return h != nullptr; }));
 }
 
-int ConsoleFiles::FileOpen(const std::string& name, FileMode mode) {
+int ConsoleFileSystem::FileOpen(const std::string& name, FileMode mode) {
   const std::wstring path = Wide(Resolve(name));
   const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   DWORD access = GENERIC_READ, disposition = OPEN_EXISTING, flags = FILE_ATTRIBUTE_NORMAL;
@@ -157,7 +157,7 @@ int ConsoleFiles::FileOpen(const std::string& name, FileMode mode) {
   return static_cast<int>(handles_.size()) - 1;
 }
 
-int ConsoleFiles::FileRead(int handle, void* buffer, int count) {
+int ConsoleFileSystem::FileRead(int handle, void* buffer, int count) {
   HANDLE h = AsHandle(HandleOf(handle));
   if (h == nullptr || count < 0) return -1;
   char* out = static_cast<char*>(buffer);
@@ -174,7 +174,7 @@ int ConsoleFiles::FileRead(int handle, void* buffer, int count) {
   return done;
 }
 
-int ConsoleFiles::FileWrite(int handle, const void* buffer, int count) {
+int ConsoleFileSystem::FileWrite(int handle, const void* buffer, int count) {
   HANDLE h = AsHandle(HandleOf(handle));
   if (h == nullptr || count < 0) return -1;
   const char* in = static_cast<const char*>(buffer);
@@ -189,21 +189,21 @@ int ConsoleFiles::FileWrite(int handle, const void* buffer, int count) {
   return done;
 }
 
-bool ConsoleFiles::FileSeek(int handle, int64_t position) {
+bool ConsoleFileSystem::FileSeek(int handle, int64_t position) {
   HANDLE h = AsHandle(HandleOf(handle));
   LARGE_INTEGER to;
   to.QuadPart = position;
   return h != nullptr && position >= 0 && SetFilePointerEx(h, to, nullptr, FILE_BEGIN);
 }
 
-int64_t ConsoleFiles::FileLength(int handle) {
+int64_t ConsoleFileSystem::FileLength(int handle) {
   HANDLE h = AsHandle(HandleOf(handle));
   LARGE_INTEGER size;
   if (h == nullptr || !GetFileSizeEx(h, &size)) return -1;
   return size.QuadPart;
 }
 
-bool ConsoleFiles::FileTruncate(int handle, int64_t length) {
+bool ConsoleFileSystem::FileTruncate(int handle, int64_t length) {
   HANDLE h = AsHandle(HandleOf(handle));
   if (h == nullptr || length < 0) return false;
   LARGE_INTEGER here{}, to;
@@ -214,36 +214,36 @@ bool ConsoleFiles::FileTruncate(int handle, int64_t length) {
   return done;
 }
 
-bool ConsoleFiles::FileSync(int handle) {
+bool ConsoleFileSystem::FileSync(int handle) {
   HANDLE h = AsHandle(HandleOf(handle));
   return h != nullptr && FlushFileBuffers(h);
 }
 
-bool ConsoleFiles::FileClose(int handle) {
+bool ConsoleFileSystem::FileClose(int handle) {
   HANDLE h = AsHandle(HandleOf(handle));
   if (h == nullptr) return false;
   handles_[handle] = nullptr;
   return CloseHandle(h);
 }
 
-bool ConsoleFiles::FileDelete(const std::string& name) {
+bool ConsoleFileSystem::FileDelete(const std::string& name) {
   return DeleteFileW(Wide(Resolve(name)).c_str());
 }
 
-FileInfo ConsoleFiles::FileStat(const std::string& name) { return Stat(Resolve(name), false); }
+FileInfo ConsoleFileSystem::FileStat(const std::string& name) { return Stat(Resolve(name), false); }
 
-FileInfo ConsoleFiles::FileStatTarget(const std::string& name) {
+FileInfo ConsoleFileSystem::FileStatTarget(const std::string& name) {
   return Stat(Resolve(name), true);
 }
 
-std::vector<std::string> ConsoleFiles::ListDirectory(const std::string& dir) {
+std::vector<std::string> ConsoleFileSystem::ListDirectory(const std::string& dir) {
   std::vector<std::string> names;
   ForEachEntry(Resolve(dir), [&](const std::string& name) { names.push_back(name); });
   std::sort(names.begin(), names.end());
   return names;
 }
 
-std::vector<std::string> ConsoleFiles::NamesIgnoringCase(const std::string& dir,
+std::vector<std::string> ConsoleFileSystem::NamesIgnoringCase(const std::string& dir,
                                                          std::string_view name) {
   std::vector<std::string> names;
   auto same = [](char a, char b) { return Upper(a) == Upper(b); };
@@ -255,7 +255,7 @@ std::vector<std::string> ConsoleFiles::NamesIgnoringCase(const std::string& dir,
   return names;
 }
 
-std::string ConsoleFiles::CurrentDirectory() {
+std::string ConsoleFileSystem::CurrentDirectory() {
   if (!base_.empty()) return base_;
   wchar_t buffer[MAX_PATH + 1];
   const DWORD n = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
@@ -263,7 +263,7 @@ std::string ConsoleFiles::CurrentDirectory() {
   return Utf8FromWide(std::wstring_view(buffer, n));
 }
 
-int64_t ConsoleFiles::FreeSpace(const std::string& dir) {
+int64_t ConsoleFileSystem::FreeSpace(const std::string& dir) {
   ULARGE_INTEGER free_to_caller;
   if (!GetDiskFreeSpaceExW(Wide(Resolve(dir)).c_str(), &free_to_caller, nullptr, nullptr)) {
     return -1;
@@ -271,7 +271,7 @@ int64_t ConsoleFiles::FreeSpace(const std::string& dir) {
   return static_cast<int64_t>(free_to_caller.QuadPart);
 }
 
-bool ConsoleFiles::DirectoryWritable(const std::string& dir) {
+bool ConsoleFileSystem::DirectoryWritable(const std::string& dir) {
   const std::string path = Resolve(dir);
   const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {

@@ -32,7 +32,7 @@ class ConsoleFilesTest : public ::testing::Test {
 };
 
 TEST_F(ConsoleFilesTest, ASwapFileIsNewHiddenAndSystem) {
-  ConsoleFiles files(Dir());
+  ConsoleFileSystem files(Dir());
   const int h = files.FileOpen("btswap1.$$$", FileMode::kCreateExclusive);
   ASSERT_GE(h, 0);
   EXPECT_EQ(files.FileWrite(h, "state", 5), 5);
@@ -54,7 +54,7 @@ TEST_F(ConsoleFilesTest, ASwapFileIsNewHiddenAndSystem) {
 }
 
 TEST_F(ConsoleFilesTest, AppendCreateAndTruncate) {
-  ConsoleFiles files(Dir());
+  ConsoleFileSystem files(Dir());
   EXPECT_EQ(files.FileOpen("missing.txt", FileMode::kAppend), -1);
   Write("out.txt", "abc");
   int h = files.FileOpen("out.txt", FileMode::kAppend);
@@ -75,7 +75,7 @@ TEST_F(ConsoleFilesTest, AppendCreateAndTruncate) {
 }
 
 TEST_F(ConsoleFilesTest, StatListAndNamesIgnoringCase) {
-  ConsoleFiles files(Dir());
+  ConsoleFileSystem files(Dir());
   Write("Edit.EXE", "MZ");
   std::filesystem::create_directory(dir_ / "sub");
   const FileInfo program = files.FileStatTarget("Edit.EXE");
@@ -99,7 +99,7 @@ TEST_F(ConsoleFilesTest, StatListAndNamesIgnoringCase) {
 }
 
 TEST(ConsoleFilesPaths, RelativeNamesGoUnderTheBaseAndAbsoluteOnesStay) {
-  ConsoleFiles files("C:\\base");
+  ConsoleFileSystem files("C:\\base");
   EXPECT_EQ(files.Resolve("a.txt"), "C:\\base\\a.txt");
   EXPECT_EQ(files.Resolve(""), "C:\\base");
   EXPECT_EQ(files.Resolve("D:\\x"), "D:\\x");

@@ -19,6 +19,7 @@
 #include "platform/console_process.h"
 #include "platform/console_text.h"
 #include "platform/native_platform.h"
+#include "platform/no_expanded_memory.h"
 #include "platform/platform.h"
 #include "platform/video_bios.h"
 
@@ -53,10 +54,15 @@ class ConsoleScreens : public ConsoleSwitch {
 // The one console platform of the process, for the control handler and the fatal-error
 // paths, which run outside it.
 ConsoleHandover* g_handover = nullptr;
-std::atomic<bool> g_child_running{false};
 
 void RestoreConsole() {
   if (g_handover != nullptr) g_handover->Restore();
+}
+
+// An abnormal end: the swap file goes, the user's console comes back.
+void EndAbnormally() {
+  ConsoleProcess::DeleteAbandonedFile();
+  RestoreConsole();
 }
 
 BOOL WINAPI OnControlEvent(DWORD type) {
@@ -77,8 +83,8 @@ BOOL WINAPI OnControlEvent(DWORD type) {
     default:
       break;
   }
-  if (!EndsViewer(event, g_child_running.load())) return TRUE;  // the child's to handle
-  RestoreConsole();
+  if (!EndsViewer(event, ConsoleProcess::child_running())) return TRUE;  // the child's
+  EndAbnormally();
   if (event == ControlEvent::kCtrlC || event == ControlEvent::kBreak) {
     ExitProcess(STATUS_CONTROL_C_EXIT);  // the ending that Ctrl-Break gives a console program
   }
@@ -86,17 +92,29 @@ BOOL WINAPI OnControlEvent(DWORD type) {
 }
 
 LONG WINAPI OnFatalException(EXCEPTION_POINTERS*) {
-  RestoreConsole();
+  EndAbnormally();
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
 void OnTerminate() {
-  RestoreConsole();
+  EndAbnormally();
   std::abort();
 }
 
-class ConsolePlatform : public Platform {
+class ConsolePlatform : public Platform,
+                        public VideoAdapter,
+                        public Keyboard,
+                        public Clock {
  public:
+  // ---- Platform ----
+  VideoAdapter& adapter() override { return *this; }
+  Keyboard& keyboard() override { return *this; }
+  Clock& clock() override { return *this; }
+  Printer& printer() override { return printer_; }
+  FileSystem& files() override { return files_; }
+  Process& process() override { return process_; }
+  ExpandedMemory& ems() override { return ems_; }
+
   ~ConsolePlatform() override {
     printer_.Close();
     if (handover_) handover_->Restore();
@@ -164,10 +182,21 @@ class ConsolePlatform : public Platform {
   }
   void Beep() override { MessageBeep(MB_OK); }
   void WriteOutsideScreen(std::string_view line) override {
-    std::wstring text = WideFromUtf8(line);
-    text += L"\r\n";
-    DWORD written = 0;
-    WriteConsoleW(user_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    StartFreshLine();
+    WriteUser(WideFromUtf8(line) + L"\r\n");
+  }
+
+  void PauseOutsideScreen(std::string_view prompt, uint8_t attr) override {
+    StartFreshLine();
+    const size_t length = std::min<size_t>(prompt.size(), kScreenColumns);
+    WriteUser(std::wstring((kScreenColumns - length) / 2, L' '));
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    const bool known = GetConsoleScreenBufferInfo(user_, &info);
+    SetConsoleTextAttribute(user_, attr);
+    WriteUser(WideFromUtf8(prompt.substr(0, length)));
+    if (known) SetConsoleTextAttribute(user_, info.wAttributes);  // the user's colours again
+    WaitForKeyOutside();
+    WriteUser(L"\r\n");  // what comes later on this screen starts below the prompt
   }
 
   // ---- Keyboard ----
@@ -201,68 +230,52 @@ class ConsolePlatform : public Platform {
     return Date{t.wYear, t.wMonth, t.wDay};
   }
 
-  // ---- Printer port ----
-  bool PrinterReady() override { return printer_.Ready(); }
-  bool PrinterOpen() override { return printer_.Open(); }
-  bool PrinterWrite(std::string_view bytes) override { return printer_.Write(bytes); }
-  void PrinterClose() override { printer_.Close(); }
-
-  // ---- Files ----
-  int FileOpen(const std::string& name, FileMode mode) override {
-    return files_.FileOpen(name, mode);
-  }
-  int FileRead(int handle, void* buffer, int count) override {
-    return files_.FileRead(handle, buffer, count);
-  }
-  int FileWrite(int handle, const void* buffer, int count) override {
-    return files_.FileWrite(handle, buffer, count);
-  }
-  bool FileSeek(int handle, int64_t position) override { return files_.FileSeek(handle, position); }
-  int64_t FileLength(int handle) override { return files_.FileLength(handle); }
-  bool FileTruncate(int handle, int64_t length) override {
-    return files_.FileTruncate(handle, length);
-  }
-  bool FileSync(int handle) override { return files_.FileSync(handle); }
-  bool FileClose(int handle) override { return files_.FileClose(handle); }
-  bool FileDelete(const std::string& name) override { return files_.FileDelete(name); }
-  FileInfo FileStat(const std::string& name) override { return files_.FileStat(name); }
-  FileInfo FileStatTarget(const std::string& name) override {
-    return files_.FileStatTarget(name);
-  }
-  std::vector<std::string> ListDirectory(const std::string& dir) override {
-    return files_.ListDirectory(dir);
-  }
-  std::vector<std::string> NamesIgnoringCase(const std::string& dir,
-                                             std::string_view name) override {
-    return files_.NamesIgnoringCase(dir, name);
-  }
-  std::string CurrentDirectory() override { return files_.CurrentDirectory(); }
-  int64_t FreeSpace(const std::string& dir) override { return files_.FreeSpace(dir); }
-  bool DirectoryWritable(const std::string& dir) override { return files_.DirectoryWritable(dir); }
-
-  // ---- Environment and child programs ----
-  std::string GetEnv(const std::string& name, bool* found) override {
-    return ConsoleGetEnv(name, found);
-  }
-
-  int RunChild(const std::string& path, const std::vector<std::string>& args) override {
-    g_child_running.store(true);
-    const int result = RunConsoleChild(path, args);
-    g_child_running.store(false);
-    return result;
-  }
-
-  // ---- Expanded memory: Windows has no manager ----
-  bool EmsPresent() override { return false; }
-  bool EmsAllocate(int, uint16_t*) override { return false; }
-  uint16_t EmsPageFrameSegment() override { return 0; }
-  bool EmsMapPage(uint16_t, int) override { return false; }
-  uint8_t* EmsFrame() override { return nullptr; }
-  void EmsSaveMap(uint16_t) override {}
-  void EmsRestoreMap(uint16_t) override {}
-  void EmsFree(uint16_t) override {}
-
  private:
+  void WriteUser(const std::wstring& text) {
+    DWORD written = 0;
+    WriteConsoleW(user_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  }
+
+  void StartFreshLine() {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (GetConsoleScreenBufferInfo(user_, &info) && info.dwCursorPosition.X != 0) WriteUser(L"\r\n");
+  }
+
+  // One key pressed on the user's buffer, read raw; keys typed before the prompt count not.
+  void WaitForKeyOutside() {
+    DWORD mode = 0;
+    GetConsoleMode(input_, &mode);
+    SetConsoleMode(input_, ENABLE_EXTENDED_FLAGS);
+    FlushConsoleInputBuffer(input_);
+    for (;;) {
+      INPUT_RECORD r;
+      DWORD count = 0;
+      if (!ReadConsoleInputW(input_, &r, 1, &count)) {
+        EndAbnormally();  // the console is gone
+        ExitProcess(STATUS_CONTROL_C_EXIT);
+      }
+      if (count == 1 && r.EventType == KEY_EVENT) {
+        const KEY_EVENT_RECORD& k = r.Event.KeyEvent;
+        const ConsoleKeyEvent event{k.bKeyDown != FALSE, k.wVirtualKeyCode, k.wVirtualScanCode,
+                                    static_cast<char16_t>(k.uChar.UnicodeChar),
+                                    static_cast<uint32_t>(k.dwControlKeyState)};
+        if (BiosKeyForConsole(event)) break;
+      } else if (count == 1 && r.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+        NoteResize(r.Event.WindowBufferSizeEvent.dwSize);
+      }
+    }
+    SetConsoleMode(input_, mode);
+  }
+
+  void NoteResize(COORD size) {
+    window_columns_ = size.X;
+    const int rows = ConsoleTextRows(size.Y);
+    if (rows != bios_->rows()) {
+      pending_rows_ = rows;
+      resize_unreported_ = true;
+    }
+  }
+
   // The viewer's buffer as wide as the window (80 at least) and as tall as the text mode,
   // cleared; the next presentation writes every cell.
   void SizeOwnBuffer() {
@@ -327,7 +340,7 @@ class ConsolePlatform : public Platform {
     DWORD count = 0;
     if (!ReadConsoleInputW(input_, records, 64, &count)) {
       // The console is gone: nothing more will come, so end as a closed console does.
-      RestoreConsole();
+      EndAbnormally();
       ExitProcess(STATUS_CONTROL_C_EXIT);
     }
     for (DWORD i = 0; i < count; ++i) {
@@ -341,13 +354,7 @@ class ConsolePlatform : public Platform {
           for (int n = std::max<int>(k.wRepeatCount, 1); n > 0; --n) keys_.push_back(*key);
         }
       } else if (r.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-        const COORD size = r.Event.WindowBufferSizeEvent.dwSize;
-        window_columns_ = size.X;
-        const int rows = ConsoleTextRows(size.Y);
-        if (rows != bios_->rows()) {
-          pending_rows_ = rows;
-          resize_unreported_ = true;
-        }
+        NoteResize(r.Event.WindowBufferSizeEvent.dwSize);
       }
     }
   }
@@ -362,7 +369,9 @@ class ConsolePlatform : public Platform {
   std::vector<Cell> shown_;
   std::deque<BiosKey> keys_;
   ConsolePrinter printer_;
-  ConsoleFiles files_;
+  ConsoleFileSystem files_;
+  ConsoleProcess process_;
+  NoExpandedMemory ems_;
   int pending_rows_ = 0;
   bool resize_unreported_ = false;
   uint64_t last_present_ms_ = 0;

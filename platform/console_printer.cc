@@ -131,8 +131,18 @@ void ConsolePrinter::Close() {
     file_ = nullptr;
   }
   if (command_ != nullptr) {
-    WaitForSingleObject(static_cast<HANDLE>(command_), INFINITE);
-    CloseHandle(static_cast<HANDLE>(command_));
+    CloseHandle(static_cast<HANDLE>(command_));  // the command goes on to the end of its input
     command_ = nullptr;
   }
+}
+
+PrinterFlushResult ConsolePrinter::PrinterFlush() {
+  if (command_ != nullptr) {
+    DWORD code = STILL_ACTIVE;
+    if (GetExitCodeProcess(static_cast<HANDLE>(command_), &code) && code != STILL_ACTIVE &&
+        code != 0) {
+      return PrinterFlushResult::kFailed;
+    }
+  }
+  return PrinterFlushResult::kDone;
 }

@@ -7,10 +7,14 @@
 #include <string_view>
 #include <vector>
 
-class ConsolePrinter {
+#include "platform/platform.h"
+
+// The port's writes wait until the bytes are taken (a file, a pipe, the spooler); they do not
+// watch the keyboard meanwhile.
+class ConsolePrinter : public Printer {
  public:
   ConsolePrinter() = default;
-  ~ConsolePrinter() { Close(); }
+  ~ConsolePrinter() override { Close(); }
   ConsolePrinter(const ConsolePrinter&) = delete;
   ConsolePrinter& operator=(const ConsolePrinter&) = delete;
 
@@ -19,9 +23,17 @@ class ConsolePrinter {
   bool Open();
   /// Writes all the bytes; false when a write failed (the port stays open).
   bool Write(std::string_view bytes);
-  /// Closes the port: a command is waited for after its input is closed, a spooler job is
-  /// ended (and so printed).
+  /// Closes the port: a spooler job is ended (and so printed); a command still running is
+  /// left to finish on the end of its input.
   void Close();
+
+  // The role, on the port that LPT1 names now.
+  bool PrinterReady() override { return Ready(); }
+  bool PrinterOpen() override { return Open(); }
+  bool PrinterWrite(std::string_view bytes) override { return Write(bytes); }
+  /// Every byte is out once a write returns; a command that has ended with a failure fails it.
+  PrinterFlushResult PrinterFlush() override;
+  void PrinterClose() override { Close(); }
 
  private:
   void* file_ = nullptr;     // the LPT1 file or device, or the pipe into the command

@@ -9,7 +9,56 @@ namespace {
 
 constexpr int kBadFormat = 11;
 
+// The file that an abnormal end deletes, as a wide path; guarded, as the console's control
+// handler runs on a thread of its own.
+SRWLOCK g_abandoned_lock = SRWLOCK_INIT;
+std::wstring g_abandoned_file;
+
 }  // namespace
+
+std::atomic<bool> ConsoleProcess::child_running_{false};
+
+std::string ConsoleProcess::ExecutableDirectory() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return "";
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const size_t cut = path.find_last_of(L"\\/");
+  return cut == std::wstring::npos ? "" : Utf8FromWide(path.substr(0, cut));
+}
+
+int ConsoleProcess::RunChild(const std::string& path, const std::vector<std::string>& args) {
+  child_running_.store(true);
+  const int result = RunConsoleChild(path, args);
+  child_running_.store(false);
+  return result;
+}
+
+void ConsoleProcess::DeleteOnAbnormalEnd(const std::string& name) {
+  std::wstring wide = name.empty() ? L"" : WideFromUtf8(name);
+  if (!wide.empty()) {
+    // The full path: the current directory may not be the same when the end comes.
+    wchar_t full[MAX_PATH];
+    const DWORD n = GetFullPathNameW(wide.c_str(), MAX_PATH, full, nullptr);
+    if (n > 0 && n < MAX_PATH) wide.assign(full, n);
+  }
+  AcquireSRWLockExclusive(&g_abandoned_lock);
+  g_abandoned_file = std::move(wide);
+  ReleaseSRWLockExclusive(&g_abandoned_lock);
+}
+
+void ConsoleProcess::DeleteAbandonedFile() {
+  AcquireSRWLockExclusive(&g_abandoned_lock);
+  if (!g_abandoned_file.empty()) DeleteFileW(g_abandoned_file.c_str());
+  g_abandoned_file.clear();
+  ReleaseSRWLockExclusive(&g_abandoned_lock);
+}
 
 int RunResultForWindowsError(uint32_t error) {
   switch (error) {

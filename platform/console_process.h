@@ -2,9 +2,12 @@
 // command line quoted by the standard rules, never a batch file.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 /// The run result of a CreateProcessW failure: the Windows error number, which is the DOS
 /// one (2 not found, 5 access denied, 8 memory short), with the Windows-only numbers of a
@@ -28,3 +31,25 @@ int RunConsoleChild(const std::string& path, const std::vector<std::string>& arg
 
 /// The value of an environment variable in UTF-8; found tells an empty one from a missing one.
 std::string ConsoleGetEnv(const std::string& name, bool* found);
+
+/// The process role on Windows: the environment, the program's own directory, children run
+/// with RunConsoleChild, text for people in UTF-8 with CR LF line ends.
+class ConsoleProcess : public Process {
+ public:
+  std::string GetEnv(const std::string& name, bool* found = nullptr) override {
+    return ConsoleGetEnv(name, found);
+  }
+  std::string ExecutableDirectory() override;
+  /// Ctrl-C and Ctrl-Break in the console meanwhile are the child's (child_running()).
+  int RunChild(const std::string& path, const std::vector<std::string>& args) override;
+  void DeleteOnAbnormalEnd(const std::string& name) override;
+  TextConventions TextForPeople() override { return TextConventions{"\r\n", true}; }
+
+  /// Whether a child runs now (asked from the console's control handler thread).
+  static bool child_running() { return child_running_.load(); }
+  /// Deletes the file named by DeleteOnAbnormalEnd (on an abnormal end of the program).
+  static void DeleteAbandonedFile();
+
+ private:
+  static std::atomic<bool> child_running_;
+};

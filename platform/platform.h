@@ -1,6 +1,7 @@
-// The seam between the viewer and the machine it runs on: video memory and the video BIOS,
-// the keyboard, the clock, the printer port, files, child programs and expanded memory.
-// Two implementations: the terminal one (ncurses and POSIX) and an in-memory one for tests.
+// The seam between the viewer and the machine it runs on, by role: the video adapter and its
+// screen, the keyboard, the clock, the printer port, files, the process (environment and
+// child programs) and expanded memory, handed out by one Platform. Implementations: the
+// terminal one (ncurses and POSIX, here) and an in-memory one for tests (testing/).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/text_conventions.h"
 
 constexpr int kScreenColumns = 80;
 constexpr int kMaxScreenRows = 255;
@@ -74,6 +77,13 @@ enum class FileMode {
   kCreateExclusive,    // a new file only, never through a link, mode 0600; reading and writing
 };
 
+/// How waiting for the printer port to take its bytes ended.
+enum class PrinterFlushResult {
+  kDone,        // every byte is out
+  kKeyWaiting,  // a key came first; the port still holds bytes
+  kFailed,      // the port failed: a write error, or its command ended in failure
+};
+
 /// The display class the terminal (or a test) offers: what the emulated video BIOS answers.
 enum class DisplayClass {
   kVgaColour,   // 16 or more colours: adapter code 8
@@ -81,11 +91,15 @@ enum class DisplayClass {
   kMonochrome,  // NO_COLOR or fewer than 8 colours: monochrome adapter in mode 7
 };
 
-class Platform {
- public:
-  virtual ~Platform() = default;
+// Each role is an interface of its own, so that an implementation can take a role from a
+// shared part (the POSIX files serve the terminal and the in-memory platform alike). Method
+// names are unique across the roles: one class may play several roles at once.
 
-  // ---- Video memory and the video BIOS ----
+/// The emulated video adapter and the screen it is shown on.
+class VideoAdapter {
+ public:
+  virtual ~VideoAdapter() = default;
+
   /// The 80 x rows cells of the current text mode, row after row.
   virtual Cell* VideoMemory() = 0;
   /// Rows of the current text mode (the terminal's rows at the last mode set, at most 255).
@@ -110,29 +124,57 @@ class Platform {
   virtual void EnterScreen() = 0;
   /// The terminal's bell (the PC speaker's beep).
   virtual void Beep() = 0;
-  /// A line for the user outside full-screen mode (after LeaveScreen).
+  /// A line for the user outside full-screen mode (after LeaveScreen), on a fresh line.
   virtual void WriteOutsideScreen(std::string_view line) = 0;
+  /// Outside full-screen mode: `prompt` on a fresh line, centred in 80 columns in the PC
+  /// attribute `attr`, then a wait for one key read in raw mode; the key has no effect.
+  virtual void PauseOutsideScreen(std::string_view prompt, uint8_t attr) = 0;
+};
 
-  // ---- Keyboard (video memory is presented before any wait or poll) ----
+/// The keyboard. Video memory is presented before any wait or poll.
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+
   /// Waits for a key. With wake_on_resize, a change of terminal size ends the wait too.
   virtual BiosKey ReadKey(bool wake_on_resize = false) = 0;
   /// Whether a key is waiting; never blocks.
   virtual bool KeyWaiting() = 0;
+};
 
-  // ---- Clock ----
+class Clock {
+ public:
+  virtual ~Clock() = default;
+
   virtual uint64_t NowMs() = 0;
   /// Presents video memory, then waits.
   virtual void Sleep(int ms) = 0;
   virtual Date Today() = 0;
+};
 
-  // ---- Printer port ----
+/// The first printer port.
+class Printer {
+ public:
+  virtual ~Printer() = default;
+
   virtual bool PrinterReady() = 0;
   virtual bool PrinterOpen() = 0;
-  /// False when the write failed; the port stays open.
+  /// Hands the bytes to the port. Waits while the port is far behind, but never once a key
+  /// is waiting: the bytes are then kept for later writes or PrinterFlush. False when the
+  /// port has failed (a write error); it stays open.
   virtual bool PrinterWrite(std::string_view bytes) = 0;
+  /// Waits until the port has taken every byte it holds, or a key is waiting, or it fails.
+  virtual PrinterFlushResult PrinterFlush() = 0;
+  /// Closes the port; bytes it still holds are dropped. A command that is still running is
+  /// left to finish on the end of its input.
   virtual void PrinterClose() = 0;
+};
 
-  // ---- Files (names as typed, relative to the current directory) ----
+/// Files, names as typed, relative to the current directory.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
   /// A handle of 0 or more, or -1 when the file cannot be opened so.
   virtual int FileOpen(const std::string& name, FileMode mode) = 0;
   /// Bytes moved, or -1 on an error.
@@ -156,16 +198,35 @@ class Platform {
   /// Free bytes on the file system that holds dir, or -1.
   virtual int64_t FreeSpace(const std::string& dir) = 0;
   virtual bool DirectoryWritable(const std::string& dir) = 0;
+};
 
-  // ---- Environment and child programs ----
+/// The viewer's process: its environment, and the child programs it runs.
+class Process {
+ public:
+  virtual ~Process() = default;
+
   /// The variable's value; `found` tells an empty value from a missing one.
   virtual std::string GetEnv(const std::string& name, bool* found = nullptr) = 0;
+  /// The directory that holds the running program's own executable; "" when it is not known.
+  virtual std::string ExecutableDirectory() = 0;
   /// Runs a program (no shell) with the viewer's environment and the terminal, and waits.
   /// 0 when it was started, 2 not found, 5 not allowed, 8 out of memory, 11 not an
   /// executable format, 1 any other failure. The caller leaves and re-enters the screen.
+  /// A signal that ends the program while the child runs is passed on to the child.
   virtual int RunChild(const std::string& path, const std::vector<std::string>& args) = 0;
+  /// The file that a signal or a fatal error ending the program deletes first (the swap
+  /// file while it exists); "" names none.
+  virtual void DeleteOnAbnormalEnd(const std::string& name) = 0;
+  /// How text for a person to read is written here: the line end, and UTF-8 or the code
+  /// page 437 bytes as stored (the locale of the environment decides).
+  virtual TextConventions TextForPeople() = 0;
+};
 
-  // ---- Expanded memory ----
+/// An expanded memory manager with one physical page in use.
+class ExpandedMemory {
+ public:
+  virtual ~ExpandedMemory() = default;
+
   virtual bool EmsPresent() = 0;
   virtual bool EmsAllocate(int pages, uint16_t* handle) = 0;
   /// 0 when no page frame can be had.
@@ -177,6 +238,20 @@ class Platform {
   virtual void EmsSaveMap(uint16_t handle) = 0;
   virtual void EmsRestoreMap(uint16_t handle) = 0;
   virtual void EmsFree(uint16_t handle) = 0;
+};
+
+/// The machine: hands out its roles, each for as long as the platform lives.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  virtual VideoAdapter& adapter() = 0;
+  virtual Keyboard& keyboard() = 0;
+  virtual Clock& clock() = 0;
+  virtual Printer& printer() = 0;
+  virtual FileSystem& files() = 0;
+  virtual Process& process() = 0;
+  virtual ExpandedMemory& ems() = 0;
 };
 
 /// The terminal implementation on /dev/tty; null with *error set when there is no terminal.

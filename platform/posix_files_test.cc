@@ -20,7 +20,7 @@ class PosixFilesTest : public testing::Test {
   PosixFilesTest() {
     std::string pattern = (fs::temp_directory_path() / "posix-files-XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
-    files_ = std::make_unique<PosixFiles>(dir_);
+    files_ = std::make_unique<PosixFileSystem>(dir_);
   }
   ~PosixFilesTest() override {
     files_.reset();
@@ -44,15 +44,15 @@ class PosixFilesTest : public testing::Test {
   }
 
   std::string dir_;
-  std::unique_ptr<PosixFiles> files_;
+  std::unique_ptr<PosixFileSystem> files_;
 };
 
 TEST_F(PosixFilesTest, RelativeNamesResolveAgainstTheBaseAbsoluteOnesStay) {
   EXPECT_EQ(files_->Resolve("a.txt"), dir_ + "/a.txt");
   EXPECT_EQ(files_->Resolve("/etc/passwd"), "/etc/passwd");
   EXPECT_EQ(files_->CurrentDirectory(), dir_);
-  EXPECT_EQ(PosixFiles().Resolve("a.txt"), "a.txt");
-  EXPECT_EQ(PosixFiles().CurrentDirectory(), fs::current_path().string());
+  EXPECT_EQ(PosixFileSystem().Resolve("a.txt"), "a.txt");
+  EXPECT_EQ(PosixFileSystem().CurrentDirectory(), fs::current_path().string());
 }
 
 TEST_F(PosixFilesTest, CreateWriteReadSeekAndClose) {
@@ -245,6 +245,38 @@ TEST_F(PosixFilesTest, DeleteListFreeSpaceAndWritableDirectories) {
     fs::permissions(dir_ + "/sub", fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(files_->DirectoryWritable("sub"));
     fs::permissions(dir_ + "/sub", fs::perms::owner_all);
+  }
+}
+
+// A FIFO never holds the caller in open: for reading it needs no writer, for writing it
+// needs a reader and fails at once without one, and appending never makes the caller its own
+// reader (a FIFO that fills up with nobody to empty it).
+TEST_F(PosixFilesTest, AFifoNeverBlocksAnOpen) {
+  ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+  struct Case {
+    FileMode mode;
+    bool with_reader;
+    bool opens;
+  };
+  const Case cases[] = {
+      {FileMode::kRead, false, true},     {FileMode::kCreate, false, false},
+      {FileMode::kAppend, false, false},  {FileMode::kCreate, true, true},
+      {FileMode::kAppend, true, true},
+  };
+  for (const Case& c : cases) {
+    const int reader =
+        c.with_reader ? open((dir_ + "/fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    const int handle = files_->FileOpen("fifo", c.mode);
+    EXPECT_EQ(handle >= 0, c.opens) << static_cast<int>(c.mode) << " reader " << c.with_reader;
+    if (handle >= 0) {
+      if (c.mode != FileMode::kRead) {
+        EXPECT_EQ(Write(handle, "via fifo"), 8);
+        char got[16] = {};
+        EXPECT_EQ(read(reader, got, sizeof got), 8) << "the other end reads what was written";
+      }
+      files_->FileClose(handle);
+    }
+    if (reader >= 0) close(reader);
   }
 }
 

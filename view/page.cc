@@ -119,5 +119,5 @@ void ShutdownScreen(Viewer& v) {
   v.screen.display.CurrentAttr = v.screen.display.SavedTextAttr;
   ResetWindow(v.screen);
   ClearScreen(v.screen);
-  v.platform->LeaveScreen();
+  v.platform->adapter().LeaveScreen();
 }

@@ -150,7 +150,7 @@ uint8_t ReadMenuKeys(Viewer& v, const MenuColours& c, int n, MenuLayout& l) {
     bool resized = false;
     const uint8_t raw = GetKeyOrResize(v, &resized);
     if (resized) {
-      v.platform->AdoptTerminalSize();
+      v.platform->adapter().AdoptTerminalSize();
       SetUpDisplay(v.screen);
       FillScreen(v, c.MenuAttr);
       l = DrawMenu(v, c, n);

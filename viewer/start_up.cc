@@ -71,14 +71,14 @@ int RunViewer(Viewer& v) {
       v.exit_code = 0;
     }
   } else if (!v.exit_message.empty()) {
-    v.platform->LeaveScreen();  // the colour argument: the screen was never drawn
+    v.platform->adapter().LeaveScreen();  // the colour argument: the screen was never drawn
   }
   // A failed restore after a child program (253, 254) ends without the exit hook: there is
   // no state left to release.
   if (v.exit_code == 0) ReleaseSwapAtExit(v);
   if (!v.exit_message.empty()) {
-    v.platform->WriteOutsideScreen("");
-    v.platform->WriteOutsideScreen(v.exit_message);
+    v.platform->adapter().WriteOutsideScreen("");
+    v.platform->adapter().WriteOutsideScreen(v.exit_message);
   }
   return v.exit_code;
 }

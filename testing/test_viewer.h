@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/memory_platform.h"
 #include "platform/pc_keys.h"
 #include "screen/display_setup.h"
+#include "testing/memory_platform.h"
 #include "tests/fixtures/fixture_image.h"
 #include "viewer/start_up.h"
 

@@ -1,4 +1,4 @@
-#include "platform/memory_platform.h"
+#include "testing/memory_platform.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,17 +36,16 @@ std::string MakeTempDirectory() {
 }  // namespace
 
 MemoryPlatform::MemoryPlatform(MemoryPlatformOptions options)
-    : bios_(options.display, options.rows),
+    : NativeFileSystem(MakeTempDirectory()),
+      bios_(options.display, options.rows),
       now_ms_(options.now_ms),
       today_(options.today),
-      root_(MakeTempDirectory()),
-      files_(root_),
       ems_total_pages_(std::max(options.ems_pages, 0)),
       ems_free_pages_(ems_total_pages_) {}
 
 MemoryPlatform::~MemoryPlatform() {
   std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
+  std::filesystem::remove_all(root(), ignored);
 }
 
 // ---- Video ----
@@ -144,44 +143,33 @@ bool MemoryPlatform::PrinterWrite(std::string_view bytes) {
   if (!printer_open_) return false;
   if (printer_good_writes_left_ == 0) return false;
   if (printer_good_writes_left_ > 0) --printer_good_writes_left_;
-  printer_bytes_.append(bytes);
+  printer_held_.append(bytes);
+  if (printer_stall_polls_ == 0 || printer_held_.size() > printer_behind_) PrinterTakeHeld();
   return true;
+}
+
+bool MemoryPlatform::PrinterTakeHeld() {
+  while (printer_stall_polls_ > 0) {
+    if (KeyWaiting()) return false;
+    --printer_stall_polls_;
+  }
+  printer_bytes_ += printer_held_;
+  printer_held_.clear();
+  return true;
+}
+
+PrinterFlushResult MemoryPlatform::PrinterFlush() {
+  ++printer_flushes_;
+  if (!printer_open_ || printer_good_writes_left_ == 0) return PrinterFlushResult::kFailed;
+  if (!PrinterTakeHeld()) return PrinterFlushResult::kKeyWaiting;
+  return printer_command_fails_ ? PrinterFlushResult::kFailed : PrinterFlushResult::kDone;
 }
 
 void MemoryPlatform::PrinterClose() {
   ++printer_closes_;
   printer_open_ = false;
-}
-
-// ---- Files ----
-
-int MemoryPlatform::FileOpen(const std::string& name, FileMode mode) {
-  return files_.FileOpen(name, mode);
-}
-int MemoryPlatform::FileRead(int handle, void* buffer, int count) {
-  return files_.FileRead(handle, buffer, count);
-}
-int MemoryPlatform::FileWrite(int handle, const void* buffer, int count) {
-  return files_.FileWrite(handle, buffer, count);
-}
-bool MemoryPlatform::FileSeek(int handle, int64_t position) {
-  return files_.FileSeek(handle, position);
-}
-int64_t MemoryPlatform::FileLength(int handle) { return files_.FileLength(handle); }
-bool MemoryPlatform::FileTruncate(int handle, int64_t length) {
-  return files_.FileTruncate(handle, length);
-}
-bool MemoryPlatform::FileSync(int handle) { return files_.FileSync(handle); }
-bool MemoryPlatform::FileClose(int handle) { return files_.FileClose(handle); }
-bool MemoryPlatform::FileDelete(const std::string& name) { return files_.FileDelete(name); }
-FileInfo MemoryPlatform::FileStat(const std::string& name) { return files_.FileStat(name); }
-std::vector<std::string> MemoryPlatform::ListDirectory(const std::string& dir) {
-  return files_.ListDirectory(dir);
-}
-std::string MemoryPlatform::CurrentDirectory() { return files_.CurrentDirectory(); }
-int64_t MemoryPlatform::FreeSpace(const std::string& dir) { return files_.FreeSpace(dir); }
-bool MemoryPlatform::DirectoryWritable(const std::string& dir) {
-  return files_.DirectoryWritable(dir);
+  printer_dropped_ += printer_held_;
+  printer_held_.clear();
 }
 
 // ---- Environment and child programs ----
@@ -190,6 +178,11 @@ std::string MemoryPlatform::GetEnv(const std::string& name, bool* found) {
   const auto it = env_.find(name);
   if (found != nullptr) *found = it != env_.end();
   return it == env_.end() ? std::string() : it->second;
+}
+
+void MemoryPlatform::PauseOutsideScreen(std::string_view prompt, uint8_t attr) {
+  pauses_.emplace_back(std::string(prompt), attr);
+  ReadKey(false);
 }
 
 int MemoryPlatform::RunChild(const std::string& path, const std::vector<std::string>& args) {

@@ -1,6 +1,7 @@
 // The in-memory Platform for tests: an emulated adapter, scripted keys, a settable clock, a
 // recording printer, files in a private temporary directory, a settable environment,
-// recorded child runs and expanded memory of a chosen size.
+// recorded child runs and expanded memory of a chosen size. It plays every role itself, so
+// that a test scripts and inspects one object and may override any role's method.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -30,7 +32,14 @@ struct ChildRun {
   std::vector<std::string> args;
 };
 
-class MemoryPlatform : public Platform {
+class MemoryPlatform : public Platform,
+                       public VideoAdapter,
+                       public Keyboard,
+                       public Clock,
+                       public Printer,
+                       public NativeFileSystem,
+                       public Process,
+                       public ExpandedMemory {
  public:
   static constexpr int kEmsPageSize = 16384;
   static constexpr int kIdleReadLimit = 1000;
@@ -41,6 +50,16 @@ class MemoryPlatform : public Platform {
   MemoryPlatform& operator=(const MemoryPlatform&) = delete;
 
   // ---- Platform ----
+  VideoAdapter& adapter() override { return *this; }
+  Keyboard& keyboard() override { return *this; }
+  Clock& clock() override { return *this; }
+  Printer& printer() override { return *this; }
+  /// The files of the temporary directory, as the POSIX part serves them.
+  NativeFileSystem& files() override { return *this; }
+  Process& process() override { return *this; }
+  ExpandedMemory& ems() override { return *this; }
+
+  // ---- The roles ----
   Cell* VideoMemory() override { return bios_.memory(); }
   int TextRows() override { return bios_.rows(); }
   void VideoBios(VideoRegs& regs) override { bios_.Call(regs); }
@@ -54,6 +73,8 @@ class MemoryPlatform : public Platform {
   int beeps() const { return beeps_; }
   void EnterScreen() override { ++enter_count_; }
   void WriteOutsideScreen(std::string_view line) override { outside_lines_.emplace_back(line); }
+  /// Notes the prompt and takes one key through ReadKey.
+  void PauseOutsideScreen(std::string_view prompt, uint8_t attr) override;
 
   BiosKey ReadKey(bool wake_on_resize = false) override;
   bool KeyWaiting() override;
@@ -65,30 +86,14 @@ class MemoryPlatform : public Platform {
   bool PrinterReady() override { return printer_ready_; }
   bool PrinterOpen() override;
   bool PrinterWrite(std::string_view bytes) override;
+  PrinterFlushResult PrinterFlush() override;
   void PrinterClose() override;
 
-  int FileOpen(const std::string& name, FileMode mode) override;
-  int FileRead(int handle, void* buffer, int count) override;
-  int FileWrite(int handle, const void* buffer, int count) override;
-  bool FileSeek(int handle, int64_t position) override;
-  int64_t FileLength(int handle) override;
-  bool FileTruncate(int handle, int64_t length) override;
-  bool FileSync(int handle) override;
-  bool FileClose(int handle) override;
-  bool FileDelete(const std::string& name) override;
-  FileInfo FileStat(const std::string& name) override;
-  FileInfo FileStatTarget(const std::string& name) override { return files_.FileStatTarget(name); }
-  std::vector<std::string> ListDirectory(const std::string& dir) override;
-  std::vector<std::string> NamesIgnoringCase(const std::string& dir,
-                                             std::string_view name) override {
-    return files_.NamesIgnoringCase(dir, name);
-  }
-  std::string CurrentDirectory() override;
-  int64_t FreeSpace(const std::string& dir) override;
-  bool DirectoryWritable(const std::string& dir) override;
-
   std::string GetEnv(const std::string& name, bool* found = nullptr) override;
+  std::string ExecutableDirectory() override { return executable_directory_; }
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
+  void DeleteOnAbnormalEnd(const std::string& name) override { abnormal_end_file_ = name; }
+  TextConventions TextForPeople() override { return text_for_people_; }
 
   bool EmsPresent() override { return ems_total_pages_ > 0; }
   bool EmsAllocate(int pages, uint16_t* handle) override;
@@ -132,18 +137,36 @@ class MemoryPlatform : public Platform {
   void set_printer_ready(bool ready) { printer_ready_ = ready; }
   /// Writes after the next `good_writes` ones fail; -1 makes every write succeed again.
   void FailPrinterWritesAfter(int good_writes) { printer_good_writes_left_ = good_writes; }
+  /// The port takes nothing until `polls` polls for a key have found none. The polls are
+  /// made by a flush, and by a write once the port holds more than `behind` bytes; a key
+  /// that is waiting ends such a wait and the bytes stay held.
+  void StallPrinter(int polls, size_t behind = 0) {
+    printer_stall_polls_ = polls;
+    printer_behind_ = behind;
+  }
+  /// The port's command ends in failure: the flush at the end of a print reports it.
+  void set_printer_command_fails(bool fails) { printer_command_fails_ = fails; }
+  /// Bytes the port held, not taken, when it was closed.
+  const std::string& printer_dropped() const { return printer_dropped_; }
+  int printer_flushes() const { return printer_flushes_; }
   bool printer_open() const { return printer_open_; }
   int printer_opens() const { return printer_opens_; }
   int printer_closes() const { return printer_closes_; }
 
   // ---- Files ----
   /// The temporary directory that relative names resolve against (removed with the platform).
-  const std::string& root() const { return root_; }
-  NativeFiles& files() { return files_; }
+  const std::string& root() const { return base_dir(); }
+
+  /// How text for people is written; LF lines and code page 437 bytes unless set.
+  void set_text_conventions(TextConventions conventions) {
+    text_for_people_ = std::move(conventions);
+  }
 
   // ---- Environment ----
   void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
   void UnsetEnv(const std::string& name) { env_.erase(name); }
+  /// What ExecutableDirectory reports ("" at first).
+  void set_executable_directory(const std::string& dir) { executable_directory_ = dir; }
 
   // ---- Child programs ----
   const std::vector<ChildRun>& child_runs() const { return child_runs_; }
@@ -155,6 +178,10 @@ class MemoryPlatform : public Platform {
   int leave_count() const { return leave_count_; }
   int enter_count() const { return enter_count_; }
   const std::vector<std::string>& outside_lines() const { return outside_lines_; }
+  /// The prompts of PauseOutsideScreen, with their attributes.
+  const std::vector<std::pair<std::string, uint8_t>>& pauses() const { return pauses_; }
+  /// The file named by the last DeleteOnAbnormalEnd.
+  const std::string& abnormal_end_file() const { return abnormal_end_file_; }
 
   // ---- Expanded memory ----
   /// 0 simulates pages that can be allocated without a page frame.
@@ -183,6 +210,8 @@ class MemoryPlatform : public Platform {
     EmsMapping saved_map;
   };
 
+  // The port takes what it holds once any stall is over; false when a key came first.
+  bool PrinterTakeHeld();
   EmsPage* PageOf(EmsMapping mapping);
   void FlushFrame();
   void LoadFrame(EmsMapping mapping);
@@ -203,11 +232,16 @@ class MemoryPlatform : public Platform {
   bool printer_open_ = false;
   int printer_good_writes_left_ = -1;
   int printer_opens_ = 0, printer_closes_ = 0;
+  std::string printer_held_, printer_dropped_;
+  int printer_stall_polls_ = 0;
+  size_t printer_behind_ = 0;
+  bool printer_command_fails_ = false;
+  int printer_flushes_ = 0;
 
-  std::string root_;
-  NativeFiles files_;
+  TextConventions text_for_people_;
 
   std::map<std::string, std::string> env_;
+  std::string executable_directory_;
 
   std::vector<ChildRun> child_runs_;
   int child_result_ = 0;
@@ -215,6 +249,8 @@ class MemoryPlatform : public Platform {
   int leave_count_ = 0, enter_count_ = 0;
   int beeps_ = 0;
   std::vector<std::string> outside_lines_;
+  std::vector<std::pair<std::string, uint8_t>> pauses_;
+  std::string abnormal_end_file_;
 
   int ems_total_pages_;
   int ems_free_pages_;
