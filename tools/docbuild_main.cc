@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <span>
@@ -65,8 +66,11 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
       return false;
     }
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::cerr << "docbuild: cannot write " << path << ": " << std::strerror(errno) << "\n";
+  // std::filesystem::rename replaces an existing image on Windows too, as rename(2) does.
+  std::error_code renamed;
+  std::filesystem::rename(temp, path, renamed);
+  if (renamed) {
+    std::cerr << "docbuild: cannot write " << path << ": " << renamed.message() << "\n";
     std::remove(temp.c_str());
     return false;
   }
