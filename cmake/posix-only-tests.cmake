@@ -14,4 +14,14 @@ set(POSIX_ONLY_TESTS
   RunProgramLine.ExecutesWithTheParametersAndWaitsForAKey
   SearchPath.FindsTheFile
   FindHelpFile.CurrentDirectoryThenPath
+  SearchPlaces.OnlyThePlacesGiven
+  # Expected paths spelled with "/" between directories, where Windows joins with "\", and
+  # the system's own /usr/bin and /bin.
+  RunProgram.WithoutPathTheSystemsDirectoriesAreSearched
+  RunProgram.SwappedWhenTheSwapFileCanBeMade
+  RunProgram.PlainRuns
+  RunProgram.TheSwapNumberIsChosenEvenWithoutSwapping
+  RunProgram.ALostSwapFileEndsTheProgramWithTheFileReleased
+  RunProgramLine.ALostStateEndsTheProgramWithoutTakingTheScreen
+  FindHelpFile.LongPathIsCutTo80Characters
 )

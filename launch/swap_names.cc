@@ -1,5 +1,7 @@
 #include "launch/swap_names.h"
 
+#include "platform/path_rules.h"
+
 namespace {
 
 constexpr size_t kNumberAt = 6;  // "btswap1.$$$": the seventh character
@@ -25,8 +27,7 @@ bool IsStaleSwapFile(Date modified, Date today) {
 }
 
 std::string SwapPath(const std::string& dir, const std::string& base_name) {
-  if (!dir.empty() && dir.back() == '/') return dir + base_name;
-  return dir + "/" + base_name;
+  return dir.empty() ? JoinPath("/", base_name) : JoinPath(dir, base_name);
 }
 
 bool ChooseSwapName(Platform& platform, const std::string& dir, std::string& base_name) {

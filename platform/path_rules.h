@@ -1,0 +1,49 @@
+// How this host spells paths and lists of directories: "/" and ":" on POSIX; on Windows "\"
+// or "/" between directories, a drive letter or a leading separator for an absolute path, and
+// ";" between the directories of PATH.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#ifdef _WIN32
+inline constexpr char kPathListSeparator = ';';
+inline constexpr char kDirectorySeparator = '\\';
+inline constexpr std::string_view kDirectorySeparators = "\\/";
+#else
+inline constexpr char kPathListSeparator = ':';
+inline constexpr char kDirectorySeparator = '/';
+inline constexpr std::string_view kDirectorySeparators = "/";
+#endif
+
+inline bool IsDirectorySeparator(char c) {
+  return kDirectorySeparators.find(c) != std::string_view::npos;
+}
+
+/// Whether the name holds a directory part (a separator anywhere).
+inline bool HasDirectoryPart(std::string_view name) {
+  return name.find_first_of(kDirectorySeparators) != std::string_view::npos;
+}
+
+/// The position of the last separator, or npos.
+inline size_t LastSeparator(std::string_view name) {
+  return name.find_last_of(kDirectorySeparators);
+}
+
+/// Whether the path names its place from the root (or, on Windows, from a drive).
+inline bool IsAbsolutePath(std::string_view path) {
+  if (!path.empty() && IsDirectorySeparator(path[0])) return true;
+#ifdef _WIN32
+  const char drive = static_cast<char>(path.empty() ? 0 : path[0] | 0x20);
+  return path.size() >= 2 && path[1] == ':' && drive >= 'a' && drive <= 'z';
+#else
+  return false;
+#endif
+}
+
+/// dir, a separator unless dir ends in one, and name.
+inline std::string JoinPath(std::string_view dir, std::string_view name) {
+  std::string path(dir);
+  if (!path.empty() && !IsDirectorySeparator(path.back())) path += kDirectorySeparator;
+  return path + std::string(name);
+}
