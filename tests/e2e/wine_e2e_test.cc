@@ -1,0 +1,158 @@
+// The Windows programs of a cross build under Wine in a real pseudo-terminal: Wine's console
+// draws the viewer's screen buffer with escape sequences and turns the keys typed back into
+// console key events, so the session drives catview.exe and docview.exe as it drives the
+// POSIX programs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/fixture_image.h"
+#include "tests/harness/e2e_files.h"
+#include "tests/harness/e2e_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kWindowsDir = WINDOWS_BUILD_DIR;
+
+// Wine quiet, in the prefix of the cross build (which the test run keeps a server for).
+PtyOptions WineOptions(std::vector<std::string> env = {}) {
+  PtyOptions options;
+  options.env = {"WINEPREFIX=" + kWindowsDir + "/wine-prefix", "WINEDEBUG=-all"};
+  for (std::string& e : env) options.env.push_back(std::move(e));
+  return options;
+}
+
+std::vector<std::string> Wine(const std::string& program, std::vector<std::string> args = {}) {
+  std::vector<std::string> argv = {WINE_PATH, kWindowsDir + "/" + program};
+  for (std::string& a : args) argv.push_back(std::move(a));
+  return argv;
+}
+
+std::string HundredLines(const fs::path& dir) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 100; ++i) lines.push_back("Line " + std::to_string(i) + " of the fixture");
+  ImageSpec layout_plan = SpecWithLines(lines);
+  layout_plan.Title = "E2E Fixture";
+  return WriteImage(dir / "100.img", layout_plan);
+}
+
+// Q ends the viewer with exit status 0 and the user's buffer shown again (Wine draws it: the
+// viewer's screen is gone), the cursor back.
+void QuitWithQ(E2eSession& s) {
+  ASSERT_TRUE(s.term.Send("q"));
+  ASSERT_TRUE(s.term.WaitForExit(kE2eTimeoutMs)) << s.screen().Text();
+  EXPECT_EQ(s.term.exit_status(), (ChildExit{.ended = true, .code = 0}));
+  EXPECT_FALSE(s.Has("<Q>uit")) << s.screen().Text();
+  EXPECT_TRUE(s.screen().cursor_visible());
+}
+
+// The 1-based column where text starts on a row (counting characters, not UTF-8 bytes).
+int ColumnOf(const E2eSession& s, int row, std::string_view text) {
+  const std::string line = s.Row(row);
+  const size_t at = line.find(text);
+  if (at == std::string::npos) return 0;
+  int col = 1;
+  for (size_t i = 0; i < at; ++i) col += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+  return col;
+}
+
+TEST(WineE2E, CatviewShowsTheSectionMenuInColourAndBoxGlyphs) {
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start(Wine("catview.exe"), "Introduction", WineOptions()));
+  EXPECT_TRUE(s.Has("The article catalogue, 1986 to 1991"));
+  EXPECT_TRUE(s.Has("\u2502"));  // the menu's frame: code page 437 box drawing
+  EXPECT_TRUE(s.Has("\u2514\u2500\u2500 Select with arrow keys"));
+  // The heading in yellow: attribute 0Eh, PC yellow shown as the terminal's bright yellow.
+  int row = 1;
+  while (row <= 25 && s.Row(row).find("Carriage Return") == std::string::npos) ++row;
+  ASSERT_LE(row, 25);
+  EXPECT_EQ(s.screen().CellAt(row, ColumnOf(s, row, "Carriage Return")).fg, 11);
+  // Enter opens the first section at its first page; Esc comes back to the menu.
+  ASSERT_NO_FATAL_FAILURE(s.Type("\r"));
+  ASSERT_NO_FATAL_FAILURE(s.WaitForScreen("INTRODUCTION"));
+  EXPECT_FALSE(s.Has("Select with arrow keys"));
+  EXPECT_TRUE(s.Has("<Q>uit"));
+  ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
+}
+
+TEST(WineE2E, DocviewPagesAndFinds) {
+  const TempDir dir("wine-page");
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(
+      s.Start(Wine("docview.exe", {HundredLines(dir)}), "Line 23 of the fixture", WineOptions()));
+  EXPECT_EQ(s.Row(2), "Line 1 of the fixture");
+  const ScreenCell bar = s.screen().CellAt(1, 1);  // black on light grey
+  EXPECT_EQ(bar.fg, 0);
+  EXPECT_EQ(bar.bg, 7);
+  ASSERT_NO_FATAL_FAILURE(s.Key("PgDn"));
+  EXPECT_EQ(s.Row(2), "Line 23 of the fixture");
+  ASSERT_NO_FATAL_FAILURE(s.Key("End"));
+  EXPECT_EQ(s.Row(24), "Line 100 of the fixture");
+  ASSERT_NO_FATAL_FAILURE(s.Key("Home"));
+  EXPECT_EQ(s.Row(2), "Line 1 of the fixture");
+  ASSERT_NO_FATAL_FAILURE(s.Answer("f", "Text to find:"));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("line 57 \r", "<G>lobal or <L>ocal search?"));
+  ASSERT_NO_FATAL_FAILURE(s.Type("\r"));
+  ASSERT_NO_FATAL_FAILURE(
+      s.WaitUntil([&] { return s.Row(12) == "Line 57 of the fixture"; }, "the hit on row 12"));
+  EXPECT_EQ(s.screen().CellAt(12, 1).bg, 6);  // the found colour: PC cyan
+  ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
+}
+
+TEST(WineE2E, PrintsTheExactStreamIntoTheLpt1File) {
+  const TempDir dir("wine-print");
+  const std::vector<std::string> lines = {"First line", "Second line", "Third line"};
+  ImageSpec layout_plan = SpecWithLines(lines);
+  layout_plan.Title = "Output";
+  const std::string image = WriteImage(dir / "doc.img", layout_plan);
+  const fs::path out = dir / "printer.out";
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start(Wine("docview.exe", {image}), "First line",
+                                  WineOptions({"LPT1=" + out.string()})));
+  ASSERT_NO_FATAL_FAILURE(s.Print());
+  ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
+  std::string expected = std::string(72, ' ') + "1.\r\n";
+  for (int i = 0; i < 5; ++i) expected += "\r\n";
+  for (const std::string& l : lines) expected += l + "\r\n";
+  for (int n = static_cast<int>(lines.size()) + 1; n <= 66 - 6; ++n) expected += "\r\n";
+  EXPECT_EQ(Slurp(out), expected);
+}
+
+TEST(WineE2E, SendToFileWritesUtf8WithCrLf) {
+  const TempDir dir("wine-send");
+  ImageSpec layout_plan = SpecWithLines({"caf\x82 \xC9\xCD\xBB", "-C-screen only", "gamma"});
+  layout_plan.Title = "Output";
+  layout_plan.Compressed = 0;
+  const std::string image = WriteImage(dir / "doc.img", layout_plan);
+  const fs::path out = dir / "sent.txt";
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start(Wine("docview.exe", {image}), "gamma", WineOptions()));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("t", "<W>hole manuscript"));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("w", "Filename to send to:"));
+  ASSERT_NO_FATAL_FAILURE(s.Answer(out.string() + "\r", "<Q>uit"));
+  ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
+  EXPECT_EQ(Slurp(out), "\r\n\r\ncaf\u00e9 \u2554\u2550\u2557\r\ngamma\r\n");
+}
+
+TEST(WineE2E, AProgramLineShowsItsOutputWithThePause) {
+  const TempDir dir("wine-run");
+  ImageSpec layout_plan =
+      SpecWithLines({"Before the program", "[X:cmd /c echo printed-by-the-child]Run it"});
+  layout_plan.Title = "Launch";
+  const std::string image = WriteImage(dir / "doc.img", layout_plan);
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start(Wine("docview.exe", {image}), "Run it", WineOptions()));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("x", "Press any key to return to text viewer"));
+  // The user's own buffer: the line, the child's output below it, then the pause.
+  EXPECT_TRUE(s.Has("Executing CMD")) << s.screen().Text();
+  EXPECT_TRUE(s.Has("printed-by-the-child")) << s.screen().Text();
+  ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "Run it"));
+  EXPECT_EQ(s.Row(2), "Before the program");
+  ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
+}
+
+}  // namespace
