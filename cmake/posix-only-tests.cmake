@@ -24,4 +24,6 @@ set(POSIX_ONLY_TESTS
   RunProgram.ALostSwapFileEndsTheProgramWithTheFileReleased
   RunProgramLine.ALostStateEndsTheProgramWithoutTakingTheScreen
   FindHelpFile.LongPathIsCutTo80Characters
+  # The POSIX places of the swap file ($XDG_RUNTIME_DIR, $TMPDIR, /tmp); Windows has %TEMP%.
+  SwapDirectory.RuntimeDirectoryThenTmpdirThenTmp
 )

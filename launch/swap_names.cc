@@ -15,11 +15,13 @@ bool IsUsableDirectory(Platform& platform, const std::string& dir) {
 }  // namespace
 
 std::string SwapDirectory(Platform& platform) {
-  const std::string runtime = platform.process().GetEnv("XDG_RUNTIME_DIR");
-  if (IsUsableDirectory(platform, runtime)) return runtime;
-  const std::string tmp = platform.process().GetEnv("TMPDIR");
+  if (kRuntimeDirectoryVariable != nullptr) {
+    const std::string runtime = platform.process().GetEnv(kRuntimeDirectoryVariable);
+    if (IsUsableDirectory(platform, runtime)) return runtime;
+  }
+  const std::string tmp = platform.process().GetEnv(kTemporaryDirectoryVariable);
   if (!tmp.empty()) return tmp;
-  return "/tmp";
+  return kDefaultTemporaryDirectory;
 }
 
 bool IsStaleSwapFile(Date modified, Date today) {

@@ -6,14 +6,23 @@
 #include <string>
 #include <string_view>
 
+// The places for the viewer's temporary files come from the environment: the per-user
+// runtime directory where POSIX has one, then the temporary directory's variable (TEMP is what
+// GetTempPathW reads on Windows), else the fixed default.
 #ifdef _WIN32
 inline constexpr char kPathListSeparator = ';';
 inline constexpr char kDirectorySeparator = '\\';
 inline constexpr std::string_view kDirectorySeparators = "\\/";
+inline constexpr const char* kRuntimeDirectoryVariable = nullptr;
+inline constexpr const char* kTemporaryDirectoryVariable = "TEMP";
+inline constexpr const char* kDefaultTemporaryDirectory = "C:\\Windows\\Temp";
 #else
 inline constexpr char kPathListSeparator = ':';
 inline constexpr char kDirectorySeparator = '/';
 inline constexpr std::string_view kDirectorySeparators = "/";
+inline constexpr const char* kRuntimeDirectoryVariable = "XDG_RUNTIME_DIR";
+inline constexpr const char* kTemporaryDirectoryVariable = "TMPDIR";
+inline constexpr const char* kDefaultTemporaryDirectory = "/tmp";
 #endif
 
 inline bool IsDirectorySeparator(char c) {
