@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/text_conventions.h"
 
 /// The run result of a CreateProcessW failure: the Windows error number, which is the DOS
 /// one (2 not found, 5 access denied, 8 memory short), with the Windows-only numbers of a
@@ -43,7 +44,7 @@ class ConsoleProcess : public Process {
   /// Ctrl-C and Ctrl-Break in the console meanwhile are the child's (child_running()).
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
   void DeleteOnAbnormalEnd(const std::string& name) override;
-  TextConventions TextForPeople() override { return TextConventions{"\r\n", true}; }
+  TextConventions TextForPeople() override { return HostTextConventions(); }
 
   /// Whether a child runs now (asked from the console's control handler thread).
   static bool child_running() { return child_running_.load(); }

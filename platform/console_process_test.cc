@@ -58,3 +58,12 @@ TEST(ConsoleProcess, EnvironmentTellsEmptyFromMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConsoleProcess, TextForPeopleIsUtf8WithCrLf) {
+  ConsoleProcess process;
+  EXPECT_EQ(process.TextForPeople(), (TextConventions{"\r\n", true}));
+}
+
+}  // namespace
