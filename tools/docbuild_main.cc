@@ -14,6 +14,7 @@
 #include "document/image_check.h"
 #include "tools/dictionary_listing.h"
 #include "tools/image_builder.h"
+#include "tools/markdown_converter.h"
 #include "tools/source_writer.h"
 
 namespace {
@@ -22,6 +23,9 @@ constexpr int kFailure = 2;
 
 constexpr std::string_view kUsage =
     "usage: docbuild SOURCE -o IMAGE     build IMAGE from the manuscript SOURCE\n"
+    "       docbuild --markdown SOURCE -o IMAGE\n"
+    "                                    the same from Markdown (implied by .md, .markdown)\n"
+    "       docbuild SOURCE.md --manuscript  write the manuscript made from the Markdown\n"
     "       docbuild --decode IMAGE      write a source that builds IMAGE again\n"
     "       docbuild --check IMAGE       list the faults and warnings of IMAGE\n"
     "       docbuild --print-dictionary  list the dictionary codes and their text\n"
@@ -81,17 +85,42 @@ std::span<const uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
-int Build(const std::string& source_path, const std::string& image_path) {
+void PrintErrors(const std::string& source_path, const std::vector<SourceError>& errors,
+                 const char* kind = "") {
+  for (const SourceError& e : errors) {
+    std::cerr << source_path << ':';
+    if (e.line > 0) std::cerr << e.line << ':' << std::max(e.column, 1) << ':';
+    std::cerr << ' ' << kind << e.message << "\n";
+  }
+}
+
+// Markdown becomes a manuscript first; its warnings and errors name the Markdown lines.
+bool ConvertMarkdown(const std::string& source_path, std::string* source,
+                     MarkdownManuscript* manuscript) {
+  std::vector<SourceError> errors;
+  const bool ok = MarkdownToManuscript(*source, manuscript, &errors);
+  PrintErrors(source_path, manuscript->warnings, "warning: ");
+  PrintErrors(source_path, errors);
+  *source = manuscript->source;
+  return ok;
+}
+
+int Build(const std::string& source_path, const std::string& image_path, bool markdown,
+          bool manuscript_only) {
   std::string source;
   if (!ReadFile(source_path, &source)) return kFailure;
+  MarkdownManuscript converted;
+  if (markdown && !ConvertMarkdown(source_path, &source, &converted)) return kFailure;
+  if (manuscript_only) {
+    std::cout << source;
+    std::cout.flush();
+    return std::cout ? 0 : kFailure;
+  }
   BuildResult result;
   std::vector<SourceError> errors;
   if (!BuildImage(source, &result, &errors)) {
-    for (const SourceError& e : errors) {
-      std::cerr << source_path << ':';
-      if (e.line > 0) std::cerr << e.line << ':' << std::max(e.column, 1) << ':';
-      std::cerr << ' ' << e.message << "\n";
-    }
+    if (markdown) ToMarkdownLines(converted, &errors);
+    PrintErrors(source_path, errors);
     return kFailure;
   }
   if (!WriteFile(image_path, result.image)) return kFailure;
@@ -154,8 +183,13 @@ int main(int argc, char** argv) {
   }
   // SOURCE -o IMAGE, in either order.
   std::string source, image;
+  bool markdown = false, manuscript_only = false;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o") {
+    if (args[i] == "--markdown") {
+      markdown = true;
+    } else if (args[i] == "--manuscript") {
+      manuscript_only = true;
+    } else if (args[i] == "-o") {
       if (i + 1 == args.size()) return Usage("-o needs the IMAGE to write");
       if (!image.empty()) return Usage("-o is given twice");
       image = args[++i];
@@ -168,6 +202,9 @@ int main(int argc, char** argv) {
     }
   }
   if (source.empty()) return Usage("no SOURCE to build");
-  if (image.empty()) return Usage("no IMAGE: write -o IMAGE");
-  return Build(source, image);
+  markdown = markdown || IsMarkdownPath(source);
+  if (manuscript_only && !markdown) return Usage("--manuscript is for a Markdown SOURCE");
+  if (manuscript_only && !image.empty()) return Usage("--manuscript writes no IMAGE");
+  if (image.empty() && !manuscript_only) return Usage("no IMAGE: write -o IMAGE");
+  return Build(source, image, markdown, manuscript_only);
 }
