@@ -155,4 +155,15 @@ TEST(WineE2E, AProgramLineShowsItsOutputWithThePause) {
   ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
 }
 
+// The console layer in process on Wine's console (tests/programs/console_probe.cc): the
+// screen buffers as full-screen mode is entered and left and the program ends, and resizes
+// as buffer-size events, which a pseudo-terminal cannot send to Wine.
+TEST(WineE2E, TheConsoleLayerSwitchesBuffersAndTakesResizes) {
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Launch(Wine("console_probe.exe"), WineOptions()));
+  ASSERT_TRUE(s.term.WaitForExit(kE2eTimeoutMs)) << s.screen().Text();
+  EXPECT_EQ(s.term.exit_status(), (ChildExit{.ended = true, .code = 0})) << s.screen().Text();
+  EXPECT_TRUE(s.Has("console probe: 14 of 14 checks passed")) << s.screen().Text();
+}
+
 }  // namespace
