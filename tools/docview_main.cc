@@ -5,10 +5,12 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "viewer/start_up.h"
+#include "viewer/usage.h"
 
 namespace {
 
@@ -54,9 +56,13 @@ bool ReadImage(const char* path, FileBytes* bytes, std::string* error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::string(argv[1]) == "--help") {
-    std::fprintf(argc < 2 ? stderr : stdout, "usage: docview IMAGE [COLOUR]\n");
-    return argc < 2 ? 2 : 0;
+  if (std::optional<std::string> usage =
+          UsageRequested("docview", std::vector<std::string>(argv + 1, argv + argc))) {
+    return PrintUsage(*usage);
+  }
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: docview IMAGE [COLOUR]\n");
+    return 2;
   }
   FileBytes image;
   std::string error;

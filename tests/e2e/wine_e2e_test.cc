@@ -4,6 +4,7 @@
 // POSIX programs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -153,6 +154,21 @@ TEST(WineE2E, AProgramLineShowsItsOutputWithThePause) {
   ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "Run it"));
   EXPECT_EQ(s.Row(2), "Before the program");
   ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
+}
+
+// Into a file the viewer writes the whole manuscript as Send to file does: UTF-8, CR LF.
+TEST(WineE2E, StandardOutputIntoAFileGetsTheManuscriptInUtf8WithCrLf) {
+  const TempDir dir("wine-stdout");
+  ImageSpec layout_plan = SpecWithLines({"caf\x82 \xC9\xCD\xBB", "-C-screen only", "gamma"});
+  layout_plan.Title = "Output";
+  layout_plan.Compressed = 0;
+  const std::string image = WriteImage(dir / "doc.img", layout_plan);
+  const fs::path out = dir / "out.txt";
+  const std::string command = "WINEPREFIX='" + kWindowsDir + "/wine-prefix' WINEDEBUG=-all '" +
+                              WINE_PATH + "' '" + kWindowsDir + "/docview.exe' '" + image +
+                              "' > '" + out.string() + "' < /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  EXPECT_EQ(Slurp(out), "\r\n\r\ncaf\u00e9 \u2554\u2550\u2557\r\ngamma\r\n");
 }
 
 // The console layer in process on Wine's console (tests/programs/console_probe.cc): the
