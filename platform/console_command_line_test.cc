@@ -15,9 +15,9 @@ TEST(ConsoleCommandLine, ArgumentsAreQuotedAsTheRunTimeReadsThemBack) {
       {"two words", "\"two words\""},
       {"tab\there", "\"tab\there\""},
       {"say \"hi\"", "\"say \\\"hi\\\"\""},
-      {"a\\\"b", "\"a\\\\\\\"b\""},                   // a backslash before a quote doubled
-      {"C:\\my dir\\", "\"C:\\my dir\\\\\""},         // a trailing one before the closing quote
-      {"C:\\x\\\\ y", "\"C:\\x\\\\ y\""},             // inside, not before a quote: as they are
+      {"a\\\"b", "\"a\\\\\\\"b\""},            // a backslash before a quote doubled
+      {"C:\\my dir\\", "\"C:\\my dir\\\\\""},  // a trailing one before the closing quote
+      {"C:\\x\\\\ y", "\"C:\\x\\\\ y\""},      // inside, not before a quote: as they are
   };
   for (const Case& c : cases) {
     EXPECT_EQ(QuoteArgument(c.arg), c.quoted) << c.arg;
@@ -36,8 +36,9 @@ TEST(ConsoleCommandLine, BatchFilesAreKnownInAnyCase) {
 
 TEST(ConsoleCommandLine, ANameWithoutExtensionIsTriedThenWithComThenWithExe) {
   EXPECT_EQ(ProgramNameTries("EDIT"), (std::vector<std::string>{"EDIT", "EDIT.com", "EDIT.exe"}));
-  EXPECT_EQ(ProgramNameTries("C:\\v1.2\\EDIT"),
-            (std::vector<std::string>{"C:\\v1.2\\EDIT", "C:\\v1.2\\EDIT.com", "C:\\v1.2\\EDIT.exe"}));
+  EXPECT_EQ(
+      ProgramNameTries("C:\\v1.2\\EDIT"),
+      (std::vector<std::string>{"C:\\v1.2\\EDIT", "C:\\v1.2\\EDIT.com", "C:\\v1.2\\EDIT.exe"}));
   EXPECT_EQ(ProgramNameTries("EDIT.EXE"), (std::vector<std::string>{"EDIT.EXE"}));
   EXPECT_EQ(ProgramNameTries("RUN.BAT"), (std::vector<std::string>{"RUN.BAT"}));
 }

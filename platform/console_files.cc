@@ -244,7 +244,7 @@ std::vector<std::string> ConsoleFileSystem::ListDirectory(const std::string& dir
 }
 
 std::vector<std::string> ConsoleFileSystem::NamesIgnoringCase(const std::string& dir,
-                                                         std::string_view name) {
+                                                              std::string_view name) {
   std::vector<std::string> names;
   auto same = [](char a, char b) { return Upper(a) == Upper(b); };
   ForEachEntry(Resolve(dir), [&](const std::string& entry) {

@@ -77,7 +77,8 @@ BiosKey FunctionKey(int n, bool shift, bool ctrl, bool alt) {
 // Alt with a letter, a digit, "-" or "=": the codes the keyboard BIOS gives them.
 std::optional<BiosKey> AltKey(uint16_t vk) {
   if (vk >= kVkA && vk <= kVkZ) return Extended(keys::kLetterScan[vk - kVkA]);
-  if (vk >= kVk0 + 1 && vk <= kVk9) return Extended(static_cast<uint8_t>(kAltDigit1 + vk - kVk0 - 1));
+  if (vk >= kVk0 + 1 && vk <= kVk9)
+    return Extended(static_cast<uint8_t>(kAltDigit1 + vk - kVk0 - 1));
   if (vk == kVk0) return Extended(kAltDigit1 + 9);
   if (vk == kVkMinus) return Extended(kAltMinus);
   if (vk == kVkEquals) return Extended(kAltEquals);

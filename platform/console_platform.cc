@@ -4,10 +4,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <exception>
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -101,10 +101,7 @@ void OnTerminate() {
   std::abort();
 }
 
-class ConsolePlatform : public Platform,
-                        public VideoAdapter,
-                        public Keyboard,
-                        public Clock {
+class ConsolePlatform : public Platform, public VideoAdapter, public Keyboard, public Clock {
  public:
   // ---- Platform ----
   VideoAdapter& adapter() override { return *this; }
@@ -133,9 +130,9 @@ class ConsolePlatform : public Platform,
     // The buffer active now is the user's, whatever the standard output is.
     user_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    own_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                     CONSOLE_TEXTMODE_BUFFER, nullptr);
+    own_ =
+        CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (user_ == INVALID_HANDLE_VALUE || own_ == INVALID_HANDLE_VALUE ||
         !GetConsoleScreenBufferInfo(user_, &info)) {
@@ -238,7 +235,8 @@ class ConsolePlatform : public Platform,
 
   void StartFreshLine() {
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (GetConsoleScreenBufferInfo(user_, &info) && info.dwCursorPosition.X != 0) WriteUser(L"\r\n");
+    if (GetConsoleScreenBufferInfo(user_, &info) && info.dwCursorPosition.X != 0)
+      WriteUser(L"\r\n");
   }
 
   // One key pressed on the user's buffer, read raw; keys typed before the prompt count not.

@@ -40,8 +40,8 @@ std::string CommandProgram(const std::string& word) {
     if (GetFileAttributesW(WideFromUtf8(name).c_str()) != INVALID_FILE_ATTRIBUTES) return name;
   }
   wchar_t found[MAX_PATH];
-  const DWORD n = SearchPathW(nullptr, WideFromUtf8(word).c_str(), L".exe", MAX_PATH, found,
-                              nullptr);
+  const DWORD n =
+      SearchPathW(nullptr, WideFromUtf8(word).c_str(), L".exe", MAX_PATH, found, nullptr);
   return n > 0 && n < MAX_PATH ? Utf8FromWide(std::wstring_view(found, n)) : "";
 }
 

@@ -1,8 +1,7 @@
 #include "platform/console_printer.h"
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,9 +29,7 @@ class ConsolePrinterTest : public ::testing::Test {
     SetEnvironmentVariableW(L"LPT1", nullptr);
     fs::remove_all(dir_);
   }
-  void SetLpt1(const std::string& value) {
-    SetEnvironmentVariableA("LPT1", value.c_str());
-  }
+  void SetLpt1(const std::string& value) { SetEnvironmentVariableA("LPT1", value.c_str()); }
 
   fs::path dir_;
 };
@@ -42,13 +39,17 @@ TEST_F(ConsolePrinterTest, AnLpt1FileIsCreatedAndAppendedToWithTheBytesAsTheyAre
   SetLpt1(out.string());
   ConsolePrinter port;
   EXPECT_TRUE(port.PrinterReady());
-  for (const char* job : {"first\r\n\x1B" "E", "second\x0C"}) {
+  for (const char* job : {"first\r\n\x1B"
+                          "E",
+                          "second\x0C"}) {
     ASSERT_TRUE(port.PrinterOpen());
     EXPECT_TRUE(port.PrinterWrite(job));
     EXPECT_EQ(port.PrinterFlush(), PrinterFlushResult::kDone);
     port.PrinterClose();
   }
-  EXPECT_EQ(Slurp(out), "first\r\n\x1B" "Esecond\x0C");
+  EXPECT_EQ(Slurp(out),
+            "first\r\n\x1B"
+            "Esecond\x0C");
 }
 
 TEST_F(ConsolePrinterTest, AnLpt1CommandGetsTheBytesOnItsInput) {

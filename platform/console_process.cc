@@ -89,8 +89,8 @@ ConsoleChild StartConsoleChild(const std::string& path, const std::vector<std::s
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   }
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
-                      nullptr, nullptr, &startup, &info)) {
+  if (!CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      nullptr, &startup, &info)) {
     child.error = GetLastError();
     return child;
   }
@@ -113,8 +113,8 @@ std::string ConsoleGetEnv(const std::string& name, bool* found) {
   std::wstring value(256, L'\0');
   for (;;) {
     SetLastError(0);
-    const DWORD n = GetEnvironmentVariableW(wide_name.c_str(), value.data(),
-                                            static_cast<DWORD>(value.size()));
+    const DWORD n =
+        GetEnvironmentVariableW(wide_name.c_str(), value.data(), static_cast<DWORD>(value.size()));
     if (n == 0) {
       const bool exists = GetLastError() != ERROR_ENVVAR_NOT_FOUND;
       if (found != nullptr) *found = exists;

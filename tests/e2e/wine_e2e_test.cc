@@ -112,8 +112,8 @@ TEST(WineE2E, PrintsTheExactStreamIntoTheLpt1File) {
   const std::string image = WriteImage(dir / "doc.img", layout_plan);
   const fs::path out = dir / "printer.out";
   E2eSession s;
-  ASSERT_NO_FATAL_FAILURE(s.Start(Wine("docview.exe", {image}), "First line",
-                                  WineOptions({"LPT1=" + out.string()})));
+  ASSERT_NO_FATAL_FAILURE(
+      s.Start(Wine("docview.exe", {image}), "First line", WineOptions({"LPT1=" + out.string()})));
   ASSERT_NO_FATAL_FAILURE(s.Print());
   ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
   std::string expected = std::string(72, ' ') + "1.\r\n";

@@ -27,9 +27,9 @@ void Check(bool ok, const char* what) {
 
 // The character at a cell of whatever buffer the console shows now.
 wchar_t ShownAt(SHORT col, SHORT row) {
-  HANDLE active = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+  HANDLE active =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
   wchar_t ch = 0;
   DWORD n = 0;
   ReadConsoleOutputCharacterW(active, &ch, 1, COORD{col, row}, &n);
@@ -64,8 +64,7 @@ void InjectResize(SHORT columns, SHORT rows) {
 int main() {
   // The user's buffer, marked so that it can be told from the viewer's.
   HANDLE user = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   DWORD n = 0;
   FillConsoleOutputCharacterW(user, L'U', 1, COORD{0, 0}, &n);
 
