@@ -172,6 +172,25 @@ TEST(Deliverables, InstalledProgramsRunFromAPrefix) {
     ASSERT_TRUE(term.WaitForExit(kTimeoutMs));
     EXPECT_EQ(term.exit_status().code, 0);
   }
+
+  // The installed docbuild makes a program from the installed example, with the viewer
+  // installed beside it; the format it follows is where docbuild(1) says.
+  const std::filesystem::path docs = prefix / "share/doc/docviewer";
+  EXPECT_TRUE(std::filesystem::exists(docs / "FORMAT.md"));
+  const std::filesystem::path guide = prefix / "guide";
+  const std::string make = "'" + (bin / "docbuild").string() + "' --quiet '" +
+                           (docs / "guide.txt").string() + "' --program -o '" + guide.string() +
+                           "'";
+  ASSERT_EQ(std::system(make.c_str()), 0) << make;
+  PtyTerminal term;
+  std::string error;
+  ASSERT_TRUE(term.Start({guide.string()}, {}, &error)) << error;
+  ASSERT_TRUE(term.WaitForText("Select with arrow keys", kTimeoutMs)) << term.screen().Text();
+  ASSERT_TRUE(term.Send("c"));
+  ASSERT_TRUE(term.WaitForText("Welcome to A Short Guide.", kTimeoutMs)) << term.screen().Text();
+  ASSERT_TRUE(term.Send("q"));
+  ASSERT_TRUE(term.WaitForExit(kTimeoutMs));
+  EXPECT_EQ(term.exit_status().code, 0);
   std::filesystem::remove_all(prefix);
 }
 
