@@ -12,7 +12,7 @@ constexpr ImageSlot EmptySlot() {
 // The slot lies in the read-only data, which strip keeps and which a PE file has as well.
 // docbuild rewrites its bytes in a copy of the program file after the link, so the compiler
 // must neither drop it (used) nor take its empty contents for granted (the asm below).
-__attribute__((used, aligned(16))) const ImageSlot kProgramSlot = EmptySlot();
+__attribute__((used, aligned(16))) constinit const ImageSlot kProgramSlot = EmptySlot();
 
 }  // namespace
 

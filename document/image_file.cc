@@ -82,8 +82,8 @@ bool ReadDocumentFile(const std::string& path, DocumentFile* file, std::string* 
     if (!FindSlot(bytes, &offset, error)) return false;
     std::string slot_error;
     std::span<const uint8_t> image;
-    switch (ReadSlot(*reinterpret_cast<const ImageSlot*>(bytes.data() + offset), &image,
-                     &slot_error)) {
+    switch (
+        ReadSlot(*reinterpret_cast<const ImageSlot*>(bytes.data() + offset), &image, &slot_error)) {
       case SlotState::kEmpty:
         *error = "is a viewer program without a document image in it";
         return false;
@@ -97,8 +97,9 @@ bool ReadDocumentFile(const std::string& path, DocumentFile* file, std::string* 
     }
   }
   if (LooksLikeText(bytes)) {
-    *error = "is text, not a document image: a manuscript source is built first, with "
-             "'docbuild SOURCE -o IMAGE' or 'docbuild SOURCE --program -o PROGRAM'";
+    *error =
+        "is text, not a document image: a manuscript source is built first, with "
+        "'docbuild SOURCE -o IMAGE' or 'docbuild SOURCE --program -o PROGRAM'";
     return false;
   }
   return true;

@@ -52,8 +52,8 @@ SlotState ReadSlot(const ImageSlot& slot, std::span<const uint8_t>* image, std::
     return SlotState::kDamaged;
   }
   if (length > kSlotCapacity) {
-    *error = "the document image's length " + std::to_string(length) + " is more than its room of " +
-             std::to_string(kSlotCapacity) + " bytes";
+    *error = "the document image's length " + std::to_string(length) +
+             " is more than its room of " + std::to_string(kSlotCapacity) + " bytes";
     return SlotState::kDamaged;
   }
   const std::span<const uint8_t> bytes(slot.image, length);

@@ -53,8 +53,8 @@ TEST(ImageSlot, FillThenReadGivesTheImageBack) {
   ASSERT_EQ(ReadSlot(SlotAt(file, offset), &image, &error), SlotState::kFilled);
   EXPECT_EQ(image.size(), 100u);
   const ImageSlot& slot = SlotAt(file, offset);
-  EXPECT_TRUE(std::all_of(slot.image + 100, slot.image + kSlotCapacity,
-                          [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(slot.image + 100, slot.image + kSlotCapacity, [](uint8_t b) { return b == 0; }));
 }
 
 TEST(ImageSlot, DamageIsReported) {

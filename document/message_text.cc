@@ -8,7 +8,11 @@ namespace {
 // The length of the valid UTF-8 sequence at the start of s, 0 when there is none.
 size_t Utf8Length(std::string_view s) {
   const uint8_t b = static_cast<uint8_t>(s[0]);
-  size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+  size_t n = b < 0x80             ? 1
+             : (b & 0xE0) == 0xC0 ? 2
+             : (b & 0xF0) == 0xE0 ? 3
+             : (b & 0xF8) == 0xF0 ? 4
+                                  : 0;
   if (n == 0 || n > s.size()) return 0;
   uint32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
   for (size_t k = 1; k < n; ++k) {
@@ -36,10 +40,18 @@ std::string Printable(std::string_view text) {
     }
     const uint8_t b = static_cast<uint8_t>(text[0]);
     switch (b) {
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case 0: out += "\\0"; break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case 0:
+        out += "\\0";
+        break;
       default: {
         char buf[8];
         std::snprintf(buf, sizeof buf, "\\x%02X", b);

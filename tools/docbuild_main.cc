@@ -112,7 +112,8 @@ bool BuildFromSource(const std::string& path, BuildResult* result) {
   if (BuildImage(source, result, &errors)) return true;
   for (const SourceError& e : errors) {
     std::string where = path + ":";
-    if (e.line > 0) where += std::to_string(e.line) + ":" + std::to_string(std::max(e.column, 1)) + ":";
+    if (e.line > 0)
+      where += std::to_string(e.line) + ":" + std::to_string(std::max(e.column, 1)) + ":";
     Complain(where + " " + e.message);
   }
   return false;
@@ -123,7 +124,8 @@ bool BuildFromSource(const std::string& path, BuildResult* result) {
 bool IsImageInput(const std::string& path) {
   DocumentFile file;
   std::string error;
-  if (!ReadDocumentFile(path, &file, &error)) return error.find("viewer program") != std::string::npos;
+  if (!ReadDocumentFile(path, &file, &error))
+    return error.find("viewer program") != std::string::npos;
   return file.program || file.bytes.size() == ImageSize(1) || file.bytes.size() == ImageSize(2);
 }
 
@@ -208,7 +210,8 @@ int Run(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (a == "-o" || a == "--viewer") {
       std::string& value = a == "-o" ? r.output : r.viewer;
-      if (i + 1 == args.size()) return Usage(a + (a == "-o" ? " needs the file to write" : " needs the viewer program"));
+      if (i + 1 == args.size())
+        return Usage(a + (a == "-o" ? " needs the file to write" : " needs the viewer program"));
       if (!value.empty()) return Usage(a + " is given twice");
       value = args[++i];
       if (value.empty()) return Usage(a + " is given an empty name");
@@ -224,8 +227,10 @@ int Run(const std::vector<std::string>& args) {
       return Usage("more than one SOURCE: " + r.input + " and " + a);
     }
   }
-  if (r.input.empty()) return Usage(r.program ? "no SOURCE or IMAGE to make the program of" : "no SOURCE to build");
-  if (r.output.empty()) return Usage(r.program ? "no PROGRAM: write -o PROGRAM" : "no IMAGE: write -o IMAGE");
+  if (r.input.empty())
+    return Usage(r.program ? "no SOURCE or IMAGE to make the program of" : "no SOURCE to build");
+  if (r.output.empty())
+    return Usage(r.program ? "no PROGRAM: write -o PROGRAM" : "no IMAGE: write -o IMAGE");
   if (!r.viewer.empty() && !r.program) return Usage("--viewer is for --program");
   return Build(r);
 }

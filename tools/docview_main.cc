@@ -1,6 +1,7 @@
 // docview: the viewer program. Its slot empty, it shows the image file that its first argument
 // names (docview IMAGE [COLOUR]); filled by `docbuild --program`, as in catview and manview, it
 // shows its own document and its argument is the colour.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -38,7 +39,11 @@ int main(int argc, char** argv) {
   if (argc < 2 || std::string(argv[1]) == "--help") {
     std::FILE* out = argc < 2 ? stderr : stdout;
     std::fprintf(out, "usage: docview IMAGE [COLOUR]\n");
-    if (out == stdout && (std::fflush(stdout) != 0 || std::ferror(stdout))) return 2;
+    if (out == stdout && (std::fflush(stdout) != 0 || std::ferror(stdout) ||
+                          (std::fclose(stdout) != 0 && errno != EBADF))) {
+      std::fprintf(stderr, "docview: cannot write the standard output: %s\n", std::strerror(errno));
+      return 2;
+    }
     return argc < 2 ? 2 : 0;
   }
   DocumentFile file;

@@ -27,8 +27,9 @@ bool MakeProgram(std::span<const uint8_t> viewer, std::span<const uint8_t> image
   }
   const std::array<uint8_t, kSlotMarkerSize> marker = SlotMarker();
   if (std::search(image.begin(), image.end(), marker.begin(), marker.end()) != image.end()) {
-    *error = "the image holds the bytes that mark the viewer's slot, so the program could not "
-             "find its own";
+    *error =
+        "the image holds the bytes that mark the viewer's slot, so the program could not "
+        "find its own";
     return false;
   }
   size_t offset = 0;

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -117,7 +117,12 @@ TEST_F(Publish, AProgramShowsItsDocumentAlsoAfterStrip) {
   const std::string program = MakeProgram("guide");
   struct stat st;
   ASSERT_EQ(stat(program.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0755u & ~[] { mode_t m = umask(0); umask(m); return m; }());
+  EXPECT_EQ(
+      st.st_mode & 07777, 0755u & ~[] {
+        mode_t m = umask(0);
+        umask(m);
+        return m;
+      }());
   ExpectFirstPage(program);
 
   const std::string stripped = (dir_ / "stripped").string();
@@ -134,7 +139,8 @@ TEST_F(Publish, AProgramShowsItsDocumentAlsoAfterStrip) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Slurp(again) == Slurp(program));
   EXPECT_NE(r.out.find("program of " + std::to_string(fs::file_size(program)) + " bytes"),
-            std::string::npos) << r.out;
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("compression ratio"), std::string::npos) << r.out;
   EXPECT_EQ(Docbuild("--quiet --program " + Quote(image) + " -o " + Quote(again)).out, "");
 }
@@ -219,8 +225,7 @@ TEST_F(Publish, OutputTargets) {
        false, "is a symbolic link; docbuild replaces only a regular file"},
       {"a directory", [](const fs::path& o) { fs::create_directory(o); }, "out.img", false,
        "is a directory"},
-      {"a FIFO", [](const fs::path& o) { mkfifo(o.c_str(), 0600); }, "out.img", false,
-       "is a FIFO"},
+      {"a FIFO", [](const fs::path& o) { mkfifo(o.c_str(), 0600); }, "out.img", false, "is a FIFO"},
       {"a missing directory", [](const fs::path&) {}, "missing/out.img", false,
        "cannot create a file in"},
   };
@@ -267,8 +272,8 @@ TEST_F(Publish, MessagesShowControlBytesEscaped) {
   EXPECT_EQ(r.err.find('\0'), std::string::npos) << "no raw NUL";
   const Ran empty = Docbuild(Quote((dir_ / "empty.txt").string()) + " -o x.img");
   Spit(dir_ / "empty.txt", "");
-  const Ran e = Docbuild(Quote((dir_ / "empty.txt").string()) + " -o " +
-                         Quote((dir_ / "x.img").string()));
+  const Ran e =
+      Docbuild(Quote((dir_ / "empty.txt").string()) + " -o " + Quote((dir_ / "x.img").string()));
   EXPECT_EQ(e.status, 2);
   EXPECT_NE(e.err.find("empty.txt:1:1: the source is empty"), std::string::npos) << e.err;
 }
@@ -287,7 +292,8 @@ TEST_F(Publish, OutputThatIsLostIsAFailure) {
   // Nothing to write is no failure, and a closed standard output then does no harm.
   EXPECT_EQ(Docbuild("--check " + Quote(image), "/dev/full").status, 0);
   EXPECT_EQ(Shell(Quote(DOCBUILD_PATH) + " --quiet " + Quote(source_.string()) + " -o " +
-                  Quote(image) + " >&-").status,
+                  Quote(image) + " >&-")
+                .status,
             0);
 }
 
