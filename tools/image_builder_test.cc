@@ -136,13 +136,13 @@ TEST(BuildImage, SettingsOutsideTheirRangeNameTheLine) {
     bool ok;
   };
   const Case cases[] = {
-      {"colour-scheme", "0", true},       {"colour-scheme", "18", true},
-      {"colour-scheme", "19", false},     {"colour-scheme", "99", false},
-      {"menu-style", "1", true},          {"menu-style", "50", true},
-      {"menu-style", "0", false},         {"menu-style", "51", false},
-      {"output-permission", "3", true},   {"output-permission", "4", false},
+      {"colour-scheme", "0", true},        {"colour-scheme", "18", true},
+      {"colour-scheme", "19", false},      {"colour-scheme", "99", false},
+      {"menu-style", "1", true},           {"menu-style", "50", true},
+      {"menu-style", "0", false},          {"menu-style", "51", false},
+      {"output-permission", "3", true},    {"output-permission", "4", false},
       {"output-permission", "0x00", true}, {"DocBarAttr", "0xFF", true},
-      {"DocMenuAttr", "256", false},      {"left-margin", "255", true},
+      {"DocMenuAttr", "256", false},       {"left-margin", "255", true},
   };
   for (const Case& c : cases) {
     const std::string source =

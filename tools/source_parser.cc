@@ -118,10 +118,11 @@ void Parser::Setting(std::string_view key, std::string_view value, int column) {
     if (!(s.on_off ? ParseOnOff(value, &v) : ParseByteNumber(value, &v)) || v < s.low ||
         v > s.high) {
       const std::string range = "from " + std::to_string(s.low) + " to " + std::to_string(s.high);
-      Error(column, std::string(key) +
-                        (s.on_off ? " is on, off or a number from 0 to 255"
-                         : s.high == 255 ? " is a number from 0 to 255 (or 0x00 to 0xFF)"
-                                         : " is a number " + range + ", not " + std::string(value)));
+      Error(column,
+            std::string(key) + (s.on_off ? " is on, off or a number from 0 to 255"
+                                : s.high == 255
+                                    ? " is a number from 0 to 255 (or 0x00 to 0xFF)"
+                                    : " is a number " + range + ", not " + std::string(value)));
     } else {
       *s.field = static_cast<uint8_t>(v);
     }
@@ -296,8 +297,9 @@ bool ParseSource(std::string_view source, Manuscript* manuscript,
       first = std::min(first, (*errors)[e].line);
     errors->resize(errors_before);
     p.line = first;
-    p.Error(1, "no line --- ends the settings: write a line holding only --- after the last "
-               "setting, and the body after it");
+    p.Error(1,
+            "no line --- ends the settings: write a line holding only --- after the last "
+            "setting, and the body after it");
     return false;
   }
 
