@@ -14,11 +14,10 @@
 #include "launch/program_line.h"
 #include "search/find_text.h"
 #include "tests/fixtures/viewer_fixture.h"
-#include "tests/harness/pty_terminal.h"
+#include "tests/harness/e2e_files.h"
+#include "tests/harness/e2e_session.h"
 
 namespace {
-
-constexpr int kTimeoutMs = 10000;
 
 std::vector<uint8_t> ReadImage(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -134,8 +133,8 @@ TEST(Deliverables, EveryProgramLineNamesAProgramOfThisMachine) {
     for (int n = 1; n <= d.v.LineCount; ++n) {
       if (!IsProgramLine(d.v, static_cast<uint16_t>(n))) continue;
       ProgramLine line;
-      ASSERT_TRUE(ParseProgramLine(GetLineText(d.v.doc, static_cast<uint16_t>(n), true).view(),
-                                   &line));
+      ASSERT_TRUE(
+          ParseProgramLine(GetLineText(d.v.doc, static_cast<uint16_t>(n), true).view(), &line));
       ++programs;
       EXPECT_NE(SearchPath(d.platform, line.name, d.platform.GetEnv("PATH")), "")
           << path << " line " << n << ": " << line.name;
@@ -159,18 +158,14 @@ TEST(Deliverables, InstalledProgramsRunFromAPrefix) {
 
   for (const char* program : {"catview", "manview"}) {
     SCOPED_TRACE(program);
-    PtyTerminal term;
-    PtyOptions options;
-    options.env = {"PATH=" + bin.string() + ":/usr/bin:/bin"};
-    std::string error;
-    ASSERT_TRUE(term.Start({(bin / program).string()}, options, &error)) << error;
-    ASSERT_TRUE(term.WaitForText("Select with arrow keys", kTimeoutMs)) << term.screen().Text();
-    ASSERT_TRUE(term.WaitQuiet(60, kTimeoutMs));
-    ASSERT_TRUE(term.Send("c"));
-    ASSERT_TRUE(term.WaitForText("F1, <M>enu, <I>nfo", kTimeoutMs)) << "HELP.DOC found on PATH";
-    ASSERT_TRUE(term.Send("q"));
-    ASSERT_TRUE(term.WaitForExit(kTimeoutMs));
-    EXPECT_EQ(term.exit_status().code, 0);
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(
+        s.Start({(bin / program).string()}, "Select with arrow keys", {.env = {PathFirst(bin)}}));
+    {
+      SCOPED_TRACE("HELP.DOC found on PATH");
+      ASSERT_NO_FATAL_FAILURE(s.Answer("c", "F1, <M>enu, <I>nfo"));
+    }
+    ASSERT_NO_FATAL_FAILURE(s.Quit());
   }
 
   // The installed docbuild makes a program from the installed example, with the viewer

@@ -1,23 +1,26 @@
 // Program lines whose children misbehave: killed by a signal, leaving the terminal in raw
 // mode, the terminal resized or interrupted while they run. The viewer takes the terminal
 // back, draws its page at the terminal's size and goes on.
+#include <filesystem>
 #include <string>
 
-#include "tests/e2e/fault_session.h"
+#include "tests/harness/e2e_files.h"
+#include "tests/harness/e2e_session.h"
 
-namespace faults {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct ChildCase {
   const char* name;
   std::string script;  // after a line that notes the child runs
   // Done while the child runs; the child is released afterwards.
-  void (*during)(Session&) = nullptr;
+  void (*during)(E2eSession&) = nullptr;
   int rows = 25;  // the terminal's rows after the run
 };
 
-void ResizeTo30By100(Session& s) { s.term.Resize(30, 100); }
-void TypeCtrlC(Session& s) { ASSERT_TRUE(s.term.Send("\x03")); }
+void ResizeTo30By100(E2eSession& s) { s.term.Resize(30, 100); }
+void TypeCtrlC(E2eSession& s) { ASSERT_TRUE(s.term.Send("\x03")); }
 
 TEST(ChildFaults, TheViewerComesBackWhateverTheChildDid) {
   const TempDir dir("kids");
@@ -40,31 +43,31 @@ TEST(ChildFaults, TheViewerComesBackWhateverTheChildDid) {
     fs::remove(dir / "running");
     fs::remove(dir / "release");
     WriteScript(dir / "kid", "touch \"" + (dir / "running").string() + "\"\n" + c.script);
-    Session s;
-    s.Start(image, "Run it", {"PATH=" + dir.string() + ":/usr/bin:/bin"});
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, image}, "Run it", {.env = {PathFirst(dir)}}));
     ASSERT_TRUE(s.term.Send("x"));
-    ASSERT_TRUE(s.term.WaitUntil([&] { return fs::exists(dir / "running"); }, kTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(
+        s.WaitUntil([&] { return fs::exists(dir / "running"); }, "running child"));
     if (c.during != nullptr) {
-      ASSERT_TRUE(s.term.WaitQuiet(50, kTimeoutMs));
-      c.during(s);
-      ASSERT_TRUE(s.term.WaitQuiet(50, kTimeoutMs));
+      ASSERT_TRUE(s.term.WaitQuiet(50, kE2eTimeoutMs));
+      ASSERT_NO_FATAL_FAILURE(c.during(s));
+      ASSERT_TRUE(s.term.WaitQuiet(50, kE2eTimeoutMs));
     }
     WriteBytes(dir / "release", "");
-    s.Answer("", "Press any key to return to text viewer");
-    EXPECT_TRUE(s.term.screen().alt_screen());
-    s.Answer(" ", "w" + std::to_string(c.rows - 2));
+    ASSERT_NO_FATAL_FAILURE(s.WaitForScreen("Press any key to return to text viewer"));
+    EXPECT_TRUE(s.screen().alt_screen());
+    ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "w" + std::to_string(c.rows - 2)));
     // The whole page at the terminal's size: the bars on the first and the last row.
-    EXPECT_NE(s.Row(1).find("<H>elp, <I>nfo"), std::string::npos) << s.term.screen().Text();
+    EXPECT_NE(s.Row(1).find("<H>elp, <I>nfo"), std::string::npos) << s.screen().Text();
     EXPECT_EQ(s.Row(2), "Run it");
     EXPECT_EQ(s.Row(c.rows - 1), "w" + std::to_string(c.rows - 2));
     EXPECT_NE(s.Row(c.rows).find("L:   " + std::to_string(c.rows - 2)), std::string::npos)
         << s.Row(c.rows);
-    EXPECT_FALSE(s.term.screen().cursor_visible());
-    s.Key("Down");
+    EXPECT_FALSE(s.screen().cursor_visible());
+    ASSERT_NO_FATAL_FAILURE(s.Key("Down"));
     EXPECT_EQ(s.Row(2), "w2") << "keys work";
-    s.Quit();
+    ASSERT_NO_FATAL_FAILURE(s.Quit());
   }
 }
 
 }  // namespace
-}  // namespace faults

@@ -6,37 +6,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
-#include "tests/e2e/fault_session.h"
+#include "tests/harness/e2e_files.h"
+#include "tests/harness/e2e_session.h"
 
-namespace faults {
 namespace {
 
-// The laser print of the whole manuscript, without pauses; the print runs after the last key.
-// *sent_at: where the print's output to the terminal starts.
-void StartPrint(Session& s, size_t* sent_at) {
-  s.Answer("p", "<H>ewlett Packard laser compatible");
-  s.Answer("h", "<W>hole manuscript");
-  s.Answer("w", "Printing page length:");
-  s.Answer("\r", "Pause after each page");
-  s.Answer("n", "Use alternative line drawing characters");
-  *sent_at = s.term.output().size();
-  ASSERT_TRUE(s.term.Send("n"));
-}
-
-// The print shows its line on the bottom row until it has sent the last byte. (Keys typed
-// meanwhile are the print's: it takes Esc, and drops any other.)
-void WaitForThePrintToEnd(Session& s, size_t sent_at) {
-  ASSERT_TRUE(s.term.WaitUntil(
-      [&] { return s.term.output().find("PRINTING", sent_at) != std::string::npos; }, kTimeoutMs));
-  ASSERT_TRUE(s.term.WaitUntil([&] { return !s.Has("PRINTING"); }, kTimeoutMs));
-  ASSERT_TRUE(s.term.WaitQuiet(100, kTimeoutMs));
-}
+namespace fs = std::filesystem;
 
 // The bars and the first page of LongImage as they were before the print.
-void ExpectFirstPage(const Session& s) {
-  EXPECT_NE(s.Row(1).find("<H>elp, <I>nfo"), std::string::npos) << s.term.screen().Text();
+void ExpectFirstPage(const E2eSession& s) {
+  EXPECT_NE(s.Row(1).find("<H>elp, <I>nfo"), std::string::npos) << s.screen().Text();
   EXPECT_EQ(s.Row(2), "w1");
   EXPECT_EQ(s.Row(24), "w23");
   EXPECT_NE(s.Row(25).find("L:   23"), std::string::npos) << s.Row(25);
@@ -44,13 +26,12 @@ void ExpectFirstPage(const Session& s) {
 
 TEST(PrintFaults, APrinterCommandThatEndsAtOnce) {
   const TempDir dir("prt");
-  Session s;
-  s.Start(LongImage(dir), "w23", {"LPT1=|/bin/true"});
-  size_t sent_at = 0;
-  StartPrint(s, &sent_at);
-  WaitForThePrintToEnd(s, sent_at);
-  ExpectFirstPage(s);
-  s.Quit();
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(
+      s.Start({DOCVIEW_PATH, LongImage(dir)}, "w23", {.env = {"LPT1=|/bin/true"}}));
+  ASSERT_NO_FATAL_FAILURE(s.Print());
+  ASSERT_NO_FATAL_FAILURE(ExpectFirstPage(s));
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
 }
 
 // LPT1 is a FIFO; its reader takes the first part of the print and goes away.
@@ -60,35 +41,36 @@ TEST(PrintFaults, APrinterThatGoesAwayInTheMiddle) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // the printer is there
   ASSERT_GE(reader, 0);
-  Session s;
-  s.Start(LongImage(dir), "w23", {"LPT1=" + fifo.string()});
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(
+      s.Start({DOCVIEW_PATH, LongImage(dir)}, "w23", {.env = {"LPT1=" + fifo.string()}}));
   size_t sent_at = 0;
-  StartPrint(s, &sent_at);
+  ASSERT_NO_FATAL_FAILURE(s.StartPrint(&sent_at));
   std::string taken;
-  ASSERT_TRUE(s.term.WaitUntil(
+  ASSERT_NO_FATAL_FAILURE(s.WaitUntil(
       [&] {
         char buffer[4096];
         const ssize_t n = read(reader, buffer, sizeof buffer);
         if (n > 0) taken.append(buffer, static_cast<size_t>(n));
         return taken.size() >= 8192;
       },
-      kTimeoutMs));
+      "first 8192 bytes of the print"));
   close(reader);
   EXPECT_NE(taken.find("w1\r\n"), std::string::npos);
-  WaitForThePrintToEnd(s, sent_at);
-  ExpectFirstPage(s);
-  s.Quit();
+  ASSERT_NO_FATAL_FAILURE(s.WaitForPrintToEnd(sent_at));
+  ASSERT_NO_FATAL_FAILURE(ExpectFirstPage(s));
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
 }
 
 // Sends the whole manuscript to `name`, answering the question about an existing file with
 // `existing` when it is not empty.
-void StartSend(Session& s, const std::string& name, const std::string& existing) {
-  s.Answer("t", "<W>hole manuscript");
-  s.Answer("w", "Filename to send to:");
+void StartSend(E2eSession& s, const std::string& name, const std::string& existing) {
+  ASSERT_NO_FATAL_FAILURE(s.Answer("t", "<W>hole manuscript"));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("w", "Filename to send to:"));
   if (existing.empty()) {
     ASSERT_TRUE(s.term.Send(name + "\r"));
   } else {
-    s.Answer(name + "\r", "File already exists");
+    ASSERT_NO_FATAL_FAILURE(s.Answer(name + "\r", "File already exists"));
     ASSERT_TRUE(s.term.Send(existing));
   }
 }
@@ -116,13 +98,13 @@ TEST(SendFaults, AFileThatCannotBeWrittenIsReported) {
   const std::string image = LongImage(dir);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Session s;
-    s.Start(image, "w23");
-    StartSend(s, c.name, c.existing);
-    ASSERT_TRUE(s.term.WaitForText(c.message, kTimeoutMs)) << s.term.screen().Text();
-    s.Answer(" ", "<Q>uit");
-    ExpectFirstPage(s);
-    s.Quit();
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, image}, "w23"));
+    ASSERT_NO_FATAL_FAILURE(StartSend(s, c.name, c.existing));
+    ASSERT_NO_FATAL_FAILURE(s.WaitForScreen(c.message));
+    ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "<Q>uit"));
+    ASSERT_NO_FATAL_FAILURE(ExpectFirstPage(s));
+    ASSERT_NO_FATAL_FAILURE(s.Quit());
   }
   EXPECT_FALSE(fs::exists(dir / "none"));
   EXPECT_EQ(Slurp(dir / "file"), "a plain file\n");
@@ -140,16 +122,15 @@ TEST(SendFaults, EscWhileAppendingKeepsTheEarlierContents) {
   for (const std::string& before : {plain, with_eof}) {
     const fs::path file = dir / "out.txt";
     WriteBytes(file, before);
-    Session s;
-    s.Start(image, "w23");
-    StartSend(s, file.string(), "a\x1b");
-    ASSERT_TRUE(s.term.WaitQuiet(200, kTimeoutMs));
-    ExpectFirstPage(s);
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, image}, "w23"));
+    ASSERT_NO_FATAL_FAILURE(StartSend(s, file.string(), "a\x1b"));
+    ASSERT_TRUE(s.term.WaitQuiet(200, kE2eTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(ExpectFirstPage(s));
     EXPECT_FALSE(s.Has("File write error"));
-    s.Quit();
+    ASSERT_NO_FATAL_FAILURE(s.Quit());
     EXPECT_EQ(Slurp(file), before);
   }
 }
 
 }  // namespace
-}  // namespace faults

@@ -1,13 +1,17 @@
 // The terminal misbehaving around the viewer's screen: resized in the key loop and during
 // dialogues, help files that are not text, key sequences it does not know.
+#include <cstdint>
+#include <filesystem>
 #include <random>
 #include <string>
 
-#include "tests/e2e/fault_session.h"
+#include "tests/harness/e2e_files.h"
+#include "tests/harness/e2e_session.h"
 #include "tests/harness/xterm_keys.h"
 
-namespace faults {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr char kNotice[] = "Please enlarge the window";
 
@@ -17,10 +21,10 @@ std::string ThreeHundredLines(const fs::path& dir) {
 
 // The first page at the terminal's size: the bars on the first and the last row, the
 // manuscript from its first line in between.
-void ExpectPageAt(const Session& s, int rows, int first = 1) {
-  ASSERT_EQ(s.term.screen().rows(), rows);
+void ExpectPageAt(const E2eSession& s, int rows, int first = 1) {
+  ASSERT_EQ(s.screen().rows(), rows);
   const int last = first + rows - 3;
-  EXPECT_NE(s.Row(1).find("<I>nfo"), std::string::npos) << s.term.screen().Text();
+  EXPECT_NE(s.Row(1).find("<I>nfo"), std::string::npos) << s.screen().Text();
   EXPECT_EQ(s.Row(2), "w" + std::to_string(first));
   EXPECT_EQ(s.Row(rows - 1), "w" + std::to_string(last));
   const std::string number = std::to_string(last);
@@ -28,35 +32,40 @@ void ExpectPageAt(const Session& s, int rows, int first = 1) {
             std::string::npos)
       << s.Row(rows);
   EXPECT_FALSE(s.Has(kNotice));
-  EXPECT_TRUE(s.term.screen().alt_screen());
+  EXPECT_TRUE(s.screen().alt_screen());
 }
 
-void ResizeTo(Session& s, int rows, int cols) {
+// Every size here differs from the last, so the viewer draws again: its output is awaited
+// before the quiet counts.
+void ResizeTo(E2eSession& s, int rows, int cols) {
+  const uint64_t before = s.term.bytes_received();
   s.term.Resize(rows, cols);
-  ASSERT_TRUE(s.term.WaitQuiet(80, kTimeoutMs));
+  ASSERT_NO_FATAL_FAILURE(
+      s.WaitUntil([&] { return s.term.bytes_received() > before; }, "redraw after the resize"));
+  ASSERT_TRUE(s.term.WaitQuiet(80, kE2eTimeoutMs));
 }
 
 TEST(ResizeFaults, TheKeyLoopFollowsEverySize) {
   const TempDir dir("size");
-  Session s;
-  s.Start(ThreeHundredLines(dir), "w23");
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, ThreeHundredLines(dir)}, "w23"));
   struct Size {
     int rows, cols;
   };
   for (const Size size :
        {Size{24, 80}, Size{255, 80}, Size{25, 40}, Size{25, 80}, Size{255, 80}, Size{24, 80}}) {
     SCOPED_TRACE(std::to_string(size.rows) + " x " + std::to_string(size.cols));
-    ResizeTo(s, size.rows, size.cols);
+    ASSERT_NO_FATAL_FAILURE(ResizeTo(s, size.rows, size.cols));
     if (size.cols < 80) {
-      EXPECT_TRUE(s.Has(kNotice)) << s.term.screen().Text();
+      EXPECT_TRUE(s.Has(kNotice)) << s.screen().Text();
       EXPECT_FALSE(s.Has("w1"));
     } else {
-      ExpectPageAt(s, size.rows);
+      ASSERT_NO_FATAL_FAILURE(ExpectPageAt(s, size.rows));
     }
   }
-  s.Key("Down");
-  ExpectPageAt(s, 24, 2);
-  s.Quit();
+  ASSERT_NO_FATAL_FAILURE(s.Key("Down"));
+  ASSERT_NO_FATAL_FAILURE(ExpectPageAt(s, 24, 2));
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
 }
 
 struct Dialogue {
@@ -82,23 +91,23 @@ TEST(ResizeFaults, DialoguesSurviveEverySize) {
   };
   for (const Dialogue& d : dialogues) {
     SCOPED_TRACE(d.name);
-    Session s;
+    E2eSession s;
     // A manuscript with sections starts in the menu; Enter takes its first section.
-    s.Start(image, "Select with arrow keys", {"PATH=" + dir.string() + ":/usr/bin:/bin"});
-    s.Answer("\r", "w23");
-    s.Answer(d.open, d.shown);
-    ResizeTo(s, 25, 40);
-    EXPECT_TRUE(s.Has(kNotice)) << s.term.screen().Text();
-    ResizeTo(s, 255, 80);
-    EXPECT_TRUE(s.Has(d.shown)) << s.term.screen().Text();
-    ResizeTo(s, 24, 80);
-    ASSERT_TRUE(s.term.Send(d.close));
-    ASSERT_TRUE(s.term.WaitForText("L:", kTimeoutMs)) << s.term.screen().Text();
-    ASSERT_TRUE(s.term.WaitQuiet(80, kTimeoutMs));
-    ExpectPageAt(s, 24, d.first_line);
-    ResizeTo(s, 25, 80);
-    ExpectPageAt(s, 25, d.first_line);
-    s.Quit();
+    ASSERT_NO_FATAL_FAILURE(
+        s.Start({DOCVIEW_PATH, image}, "Select with arrow keys", {.env = {PathFirst(dir)}}));
+    ASSERT_NO_FATAL_FAILURE(s.Answer("\r", "w23"));
+    ASSERT_NO_FATAL_FAILURE(s.Answer(d.open, d.shown));
+    ASSERT_NO_FATAL_FAILURE(ResizeTo(s, 25, 40));
+    EXPECT_TRUE(s.Has(kNotice)) << s.screen().Text();
+    ASSERT_NO_FATAL_FAILURE(ResizeTo(s, 255, 80));
+    EXPECT_TRUE(s.Has(d.shown)) << s.screen().Text();
+    ASSERT_NO_FATAL_FAILURE(ResizeTo(s, 24, 80));
+    ASSERT_NO_FATAL_FAILURE(s.Answer(d.close, "L:"));
+    ASSERT_TRUE(s.term.WaitQuiet(80, kE2eTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(ExpectPageAt(s, 24, d.first_line));
+    ASSERT_NO_FATAL_FAILURE(ResizeTo(s, 25, 80));
+    ASSERT_NO_FATAL_FAILURE(ExpectPageAt(s, 25, d.first_line));
+    ASSERT_NO_FATAL_FAILURE(s.Quit());
   }
 }
 
@@ -128,21 +137,21 @@ TEST(HelpFaults, AHelpFileThatIsNotTextStaysInItsFrame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteBytes(dir / "HELP.DOC", c.help);
-    Session s;
-    s.Start(image, "w23", {"PATH=" + dir.string() + ":/usr/bin:/bin"});
-    s.Key("F1");
-    ASSERT_TRUE(s.term.WaitForText("Press any key", kTimeoutMs)) << s.term.screen().Text();
-    EXPECT_TRUE(s.term.screen().alt_screen());
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, image}, "w23", {.env = {PathFirst(dir)}}));
+    ASSERT_NO_FATAL_FAILURE(s.Key("F1"));
+    ASSERT_NO_FATAL_FAILURE(s.WaitForScreen("Press any key"));
+    EXPECT_TRUE(s.screen().alt_screen());
     EXPECT_NE(s.Row(1).find("Help"), std::string::npos) << s.Row(1);
-    const char32_t side = s.term.screen().CellAt(2, 1).glyph;
+    const char32_t side = s.screen().CellAt(2, 1).glyph;
     EXPECT_NE(side, U' ');
     for (int row = 2; row <= 24; ++row) {
-      EXPECT_EQ(s.term.screen().CellAt(row, 1).glyph, side) << "row " << row;
-      EXPECT_EQ(s.term.screen().CellAt(row, 80).glyph, side) << "row " << row;
+      EXPECT_EQ(s.screen().CellAt(row, 1).glyph, side) << "row " << row;
+      EXPECT_EQ(s.screen().CellAt(row, 80).glyph, side) << "row " << row;
     }
-    s.Answer(" ", "w23");
-    ExpectPageAt(s, 25);
-    s.Quit();
+    ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "w23"));
+    ASSERT_NO_FATAL_FAILURE(ExpectPageAt(s, 25));
+    ASSERT_NO_FATAL_FAILURE(s.Quit());
   }
 }
 
@@ -150,23 +159,22 @@ TEST(HelpFaults, AHelpFileThatIsNotTextStaysInItsFrame) {
 // right behind it in the same write is read as usual.
 TEST(KeyFaults, UnknownSequencesAreNoKeys) {
   const TempDir dir("keys");
-  Session s;
-  s.Start(ThreeHundredLines(dir), "w23");
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, ThreeHundredLines(dir)}, "w23"));
   const char* unknown[] = {"\x1b[99~", "\x1b[1;9Z", "\x1b[1;2X", "\x1bO5z", "\x1b[9999;9999~"};
   int first = 1;
   for (const char* sequence : unknown) {
     SCOPED_TRACE(testing::PrintToString(std::string(sequence)));
-    const std::string before = s.term.screen().Text();
+    const std::string before = s.screen().Text();
     ASSERT_TRUE(s.term.Send(sequence));
-    ASSERT_TRUE(s.term.WaitQuiet(150, kTimeoutMs));
-    EXPECT_EQ(s.term.screen().Text(), before);
-    const std::string_view down = XtermKeyBytes("Down", s.term.screen().application_cursor_keys());
+    ASSERT_TRUE(s.term.WaitQuiet(150, kE2eTimeoutMs));
+    EXPECT_EQ(s.screen().Text(), before);
+    const std::string_view down = XtermKeyBytes("Down", s.screen().application_cursor_keys());
     ASSERT_TRUE(s.term.Send(std::string(sequence) + std::string(down)));  // Down right behind
-    ASSERT_TRUE(s.term.WaitQuiet(150, kTimeoutMs));
-    ExpectPageAt(s, 25, ++first);
+    ASSERT_NO_FATAL_FAILURE(s.WaitForScreen("w" + std::to_string(first + 23)));
+    ASSERT_NO_FATAL_FAILURE(ExpectPageAt(s, 25, ++first));
   }
-  s.Quit();
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
 }
 
 }  // namespace
-}  // namespace faults

@@ -4,14 +4,18 @@
 #include <sys/types.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
-#include "tests/e2e/fault_session.h"
+#include "tests/harness/e2e_files.h"
+#include "tests/harness/e2e_session.h"
 
-namespace faults {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The state letter of /proc/PID/stat ("R", "S", "T", ...), or '?' when there is no process.
 char ProcessState(pid_t pid) {
@@ -32,33 +36,38 @@ pid_t OnlyChildOf(pid_t pid) {
 struct Situation {
   const char* name;
   // Brings the viewer into the situation; the signal follows at once.
-  std::function<void(Session&, const fs::path& dir)> enter;
+  std::function<void(E2eSession&, const fs::path& dir)> enter;
   const char* ready = "w23";
   bool long_image = false;
   bool child = false;
 };
 
 const Situation kSituations[] = {
-    {"the key loop", [](Session&, const fs::path&) {}},
-    {"a prompt", [](Session& s, const fs::path&) { s.Answer("f", "Text to find: "); }},
+    {"the key loop", [](E2eSession&, const fs::path&) {}},
+    {"a prompt",
+     [](E2eSession& s, const fs::path&) {
+       // The find prompt, waiting for its text.
+       ASSERT_NO_FATAL_FAILURE(s.Answer("f", "Text to find: "));
+     }},
     {"a long search",
-     [](Session& s, const fs::path&) {
-       s.Answer("f", "Text to find: ");
-       s.Answer("zz\r", "<G>lobal or <L>ocal search?");
+     [](E2eSession& s, const fs::path&) {
+       ASSERT_NO_FATAL_FAILURE(s.Answer("f", "Text to find: "));
+       ASSERT_NO_FATAL_FAILURE(s.Answer("zz\r", "<G>lobal or <L>ocal search?"));
        // The scan of all the lines takes about a millisecond here, then the failure stays
        // up for 1.5 s: once the scan's first output has come the viewer is inside the search,
        // in the scan or its notice.
        const size_t sent_at = s.term.output().size();
        ASSERT_TRUE(s.term.Send("g"));
-       ASSERT_TRUE(s.term.WaitUntil(
+       ASSERT_NO_FATAL_FAILURE(s.WaitUntil(
            [&] { return s.term.output().find("Searching", sent_at) != std::string::npos; },
-           kTimeoutMs));
+           "search notice"));
      },
      "w1", true},
     {"a child program",
-     [](Session& s, const fs::path& dir) {
+     [](E2eSession& s, const fs::path& dir) {
        ASSERT_TRUE(s.term.Send("x"));
-       ASSERT_TRUE(s.term.WaitUntil([&] { return fs::exists(dir / "running"); }, kTimeoutMs));
+       ASSERT_NO_FATAL_FAILURE(
+           s.WaitUntil([&] { return fs::exists(dir / "running"); }, "running child"));
      },
      "Sleep a while", false, true},
 };
@@ -84,15 +93,15 @@ TEST(SignalFaults, EndingSignalsHandTheTerminalBack) {
       if (situation.child && sig == SIGINT) continue;  // the next test
       SCOPED_TRACE(std::string(situation.name) + ", " + strsignal(sig));
       fs::remove(dir / "running");
-      Session s;
-      s.Start(situation.long_image ? long_image : short_image, situation.ready,
-              {"PATH=" + dir.string() + ":/usr/bin:/bin"});
-      situation.enter(s, dir);
-      if (testing::Test::HasFatalFailure()) return;
+      E2eSession s;
+      ASSERT_NO_FATAL_FAILURE(
+          s.Start({DOCVIEW_PATH, situation.long_image ? long_image : short_image}, situation.ready,
+                  {.env = {PathFirst(dir)}}));
+      ASSERT_NO_FATAL_FAILURE(situation.enter(s, dir));
       ASSERT_TRUE(s.term.Signal(sig));
-      ASSERT_TRUE(s.term.WaitForExit(kTimeoutMs)) << s.term.screen().Text();
+      ASSERT_TRUE(s.term.WaitForExit(kE2eTimeoutMs)) << s.screen().Text();
       EXPECT_EQ(s.term.exit_status(), (ChildExit{.ended = true, .signal = sig}));
-      s.ExpectRestored();
+      ASSERT_NO_FATAL_FAILURE(s.ExpectRestored());
     }
   }
 }
@@ -103,52 +112,51 @@ TEST(SignalFaults, EndingSignalsHandTheTerminalBack) {
 // and the viewer goes on when the child ends.
 TEST(SignalFaults, SigintWhileAChildRunsLeavesTheViewerRunning) {
   const TempDir dir("int");
-  Session s;
-  s.Start(NapImage(dir), "Sleep a while", {"PATH=" + dir.string() + ":/usr/bin:/bin"});
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(
+      s.Start({DOCVIEW_PATH, NapImage(dir)}, "Sleep a while", {.env = {PathFirst(dir)}}));
   ASSERT_TRUE(s.term.Send("x"));
-  ASSERT_TRUE(s.term.WaitUntil([&] { return fs::exists(dir / "running"); }, kTimeoutMs));
+  ASSERT_NO_FATAL_FAILURE(
+      s.WaitUntil([&] { return fs::exists(dir / "running"); }, "running child"));
   ASSERT_TRUE(s.term.Signal(SIGINT));
   EXPECT_FALSE(s.term.WaitForExit(300))
       << "ended by " << testing::PrintToString(s.term.exit_status());
   WriteBytes(dir / "release", "");
-  s.Answer("", "Press any key to return to text viewer");
-  s.Answer(" ", "w23");
+  ASSERT_NO_FATAL_FAILURE(s.WaitForScreen("Press any key to return to text viewer"));
+  ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "w23"));
   EXPECT_EQ(s.Row(2), "Sleep a while");
-  s.Quit();
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
 }
 
 // Ctrl-Z stops the viewer with the terminal handed back; SIGCONT brings the page back. The
 // viewer runs under job_shell so that its group can be stopped at all (see job_shell.cc).
 TEST(SignalFaults, CtrlZStopsAndTheContinueRedraws) {
   const TempDir dir("stop");
-  Session s;
-  s.Start(WriteImage(dir / "doc.img", SpecWithLines(NumberedLines(40, "Page line "))),
-          "Page line 23", {}, {JOB_SHELL_PATH});
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(
+      s.Start({JOB_SHELL_PATH, DOCVIEW_PATH,
+               WriteImage(dir / "doc.img", SpecWithLines(NumberedLines(40, "Page line ")))},
+              "Page line 23"));
   const pid_t viewer = OnlyChildOf(s.term.pid());
   ASSERT_GT(viewer, 0);
-  s.Key("Down");
+  ASSERT_NO_FATAL_FAILURE(s.Key("Down"));
   ASSERT_EQ(s.Row(2), "Page line 2");
 
   ASSERT_TRUE(s.term.Send("\x1a"));
-  ASSERT_TRUE(s.term.WaitUntil([&] { return ProcessState(viewer) == 'T'; }, kTimeoutMs));
-  ASSERT_TRUE(s.term.WaitQuiet(60, kTimeoutMs));
-  EXPECT_FALSE(s.term.screen().alt_screen());
-  EXPECT_TRUE(s.term.screen().cursor_visible());
-  TermModes stopped;
-  ASSERT_TRUE(s.term.ModesNow(&stopped));
-  EXPECT_EQ(stopped, s.term.modes_at_start());
+  ASSERT_NO_FATAL_FAILURE(
+      s.WaitUntil([&] { return ProcessState(viewer) == 'T'; }, "stopped viewer"));
+  ASSERT_TRUE(s.term.WaitQuiet(kE2eQuietMs, kE2eTimeoutMs));
+  ASSERT_NO_FATAL_FAILURE(s.ExpectRestored());
 
   ASSERT_EQ(kill(viewer, SIGCONT), 0);
-  ASSERT_TRUE(s.term.WaitForText("Page line 24", kTimeoutMs));
-  ASSERT_TRUE(s.term.WaitQuiet(60, kTimeoutMs));
-  EXPECT_TRUE(s.term.screen().alt_screen());
-  EXPECT_FALSE(s.term.screen().cursor_visible());
+  ASSERT_NO_FATAL_FAILURE(s.WaitForScreen("Page line 24"));
+  EXPECT_TRUE(s.screen().alt_screen());
+  EXPECT_FALSE(s.screen().cursor_visible());
   EXPECT_EQ(s.Row(2), "Page line 2");
   EXPECT_NE(s.Row(1).find("Fixture"), std::string::npos) << s.Row(1);
-  s.Key("Down");
+  ASSERT_NO_FATAL_FAILURE(s.Key("Down"));
   EXPECT_EQ(s.Row(2), "Page line 3") << "keys work after the continue";
-  s.Quit();
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
 }
 
 }  // namespace
-}  // namespace faults

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "document/cp437.h"
+#include "tests/harness/e2e_session.h"
 #include "tests/harness/program_path.h"
-#include "tests/harness/pty_terminal.h"
 
 namespace {
 
-constexpr int kTimeoutMs = 10000;
 constexpr char kMarker[] = "glyph grid ready";
 
 constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // terminal colour of PC colour 0..7
@@ -79,39 +78,19 @@ const DisplayCase kDisplays[] = {
     {"monochrome empty NO_COLOR", "xterm", {"NO_COLOR="}, false, MonochromeLook},
 };
 
-class GlyphGrid {
- public:
-  bool Start(const char* term, std::vector<std::string> env, bool blink) {
-    std::vector<std::string> argv = {TestProgramPath("glyph_grid")};
-    if (blink) argv.push_back("--blink");
-    std::string error;
-    if (!term_.Start(argv, PtyOptions{.term = term, .env = std::move(env)}, &error)) {
-      ADD_FAILURE() << error;
-      return false;
-    }
-    if (!term_.WaitForText(kMarker, kTimeoutMs) || !term_.WaitQuiet(50, kTimeoutMs)) {
-      ADD_FAILURE() << "no grid:\n" << term_.screen().Text();
-      return false;
-    }
-    return true;
-  }
-  void Quit() {
-    EXPECT_TRUE(term_.SendKey("Enter"));
-    ASSERT_TRUE(term_.WaitForExit(kTimeoutMs));
-    EXPECT_EQ(term_.exit_status(), (ChildExit{.ended = true, .code = 0}));
-  }
-  PtyTerminal& term() { return term_; }
-
- private:
-  PtyTerminal term_;
-};
+// glyph_grid on a terminal of the type, waiting for its grid.
+void StartGrid(E2eSession& s, const char* term, std::vector<std::string> env, bool blink) {
+  std::vector<std::string> argv = {TestProgramPath("glyph_grid")};
+  if (blink) argv.push_back("--blink");
+  ASSERT_NO_FATAL_FAILURE(s.Start(argv, kMarker, {.term = term, .env = std::move(env)}));
+}
 
 TEST(GlyphsTest, EveryByteShowsItsCodePageGlyph) {
   for (const DisplayCase& display : kDisplays) {
     SCOPED_TRACE(display.name);
-    GlyphGrid grid;
-    ASSERT_TRUE(grid.Start(display.term, display.env, display.blink));
-    const ScreenModel& screen = grid.term().screen();
+    E2eSession grid;
+    ASSERT_NO_FATAL_FAILURE(StartGrid(grid, display.term, display.env, display.blink));
+    const ScreenModel& screen = grid.screen();
     for (int b = 0; b < 256; ++b) {
       EXPECT_EQ(screen.CellAt(GlyphRow(b), GlyphCol(b)).glyph,
                 Cp437ToUnicode(static_cast<uint8_t>(b)))
@@ -121,16 +100,16 @@ TEST(GlyphsTest, EveryByteShowsItsCodePageGlyph) {
     EXPECT_EQ(screen.CellAt(GlyphRow(255), GlyphCol(255)).glyph, U' ');
     EXPECT_EQ(screen.CellAt(GlyphRow(1), GlyphCol(1)).glyph, U'\u263A');
     EXPECT_EQ(screen.CellAt(GlyphRow(0xC9), GlyphCol(0xC9)).glyph, U'\u2554');
-    grid.Quit();
+    ASSERT_NO_FATAL_FAILURE(grid.Quit("\r"));  // Enter
   }
 }
 
 TEST(GlyphsTest, EveryAttributeShowsTheColoursOfItsDisplayClass) {
   for (const DisplayCase& display : kDisplays) {
     SCOPED_TRACE(display.name);
-    GlyphGrid grid;
-    ASSERT_TRUE(grid.Start(display.term, display.env, display.blink));
-    const ScreenModel& screen = grid.term().screen();
+    E2eSession grid;
+    ASSERT_NO_FATAL_FAILURE(StartGrid(grid, display.term, display.env, display.blink));
+    const ScreenModel& screen = grid.screen();
     for (int a = 0; a < 256; ++a) {
       SCOPED_TRACE("attribute " + std::to_string(a));
       ScreenCell cell = screen.CellAt(AttributeRow(a), AttributeCol(a));
@@ -149,17 +128,17 @@ TEST(GlyphsTest, EveryAttributeShowsTheColoursOfItsDisplayClass) {
       EXPECT_EQ(cell.reverse, want.reverse);
       EXPECT_EQ(cell.blink, want.blink);
     }
-    grid.Quit();
+    ASSERT_NO_FATAL_FAILURE(grid.Quit("\r"));  // Enter
   }
 }
 
 TEST(GlyphsTest, WithoutUtf8LocaleBoxDrawingUsesLineGraphicsAndNoByteIsEightBit) {
-  GlyphGrid grid;
-  ASSERT_TRUE(grid.Start("xterm-256color", {"LANG=C"}, false));
-  for (unsigned char c : grid.term().output()) {
+  E2eSession grid;
+  ASSERT_NO_FATAL_FAILURE(StartGrid(grid, "xterm-256color", {"LANG=C"}, false));
+  for (unsigned char c : grid.term.output()) {
     ASSERT_LT(c, 0x80) << "an eight-bit byte went to a terminal without UTF-8";
   }
-  const ScreenModel& screen = grid.term().screen();
+  const ScreenModel& screen = grid.screen();
   for (int b : {0xB3, 0xB4, 0xBF, 0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xD9, 0xDA}) {
     EXPECT_EQ(screen.CellAt(GlyphRow(b), GlyphCol(b)).glyph,
               Cp437ToUnicode(static_cast<uint8_t>(b)))
@@ -169,7 +148,7 @@ TEST(GlyphsTest, WithoutUtf8LocaleBoxDrawingUsesLineGraphicsAndNoByteIsEightBit)
     EXPECT_EQ(screen.CellAt(GlyphRow(b), GlyphCol(b)).glyph, static_cast<char32_t>(b))
         << "byte " << b;
   }
-  grid.Quit();
+  ASSERT_NO_FATAL_FAILURE(grid.Quit("\r"));  // Enter
 }
 
 }  // namespace

@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/e2e_session.h"
 #include "tests/harness/program_path.h"
-#include "tests/harness/pty_terminal.h"
 
 namespace {
 
-constexpr int kTimeoutMs = 10000;
 constexpr int kKeyTimeoutMs = 2000;  // short: a key that never arrives costs this much
 constexpr int kAnyScan = -1;         // plain keys: only the character is checked
 
@@ -118,48 +117,48 @@ std::string AsciiOf(const std::string& line) { return line.substr(0, line.find('
 // key_echo on a pseudo-terminal, with the file it writes.
 class KeyEcho {
  public:
-  explicit KeyEcho(std::vector<std::string> env = {}) {
+  KeyEcho() {
     char name[] = "/tmp/key_echo_XXXXXX";
     int fd = mkstemp(name);
     if (fd >= 0) close(fd);
     path_ = name;
-    std::string error;
-    started_ = term_.Start({TestProgramPath("key_echo"), path_}, PtyOptions{.env = env}, &error) &&
-               term_.WaitForText("key echo ready", kTimeoutMs);
-    if (!started_) ADD_FAILURE() << error << term_.screen().Text();
   }
   ~KeyEcho() { unlink(path_.c_str()); }
+  KeyEcho(const KeyEcho&) = delete;
+  KeyEcho& operator=(const KeyEcho&) = delete;
 
-  bool started() const { return started_; }
-  PtyTerminal& term() { return term_; }
+  void Start(std::vector<std::string> env = {}) {
+    ASSERT_NO_FATAL_FAILURE(
+        session_.Start({TestProgramPath("key_echo"), path_}, "key echo ready", {.env = env}));
+  }
+  PtyTerminal& term() { return session_.term; }
   std::vector<std::string> Lines() const { return LinesOf(path_); }
   /// Waits up to timeout_ms for the line of the next key.
   bool WaitForLines(size_t count, int timeout_ms) {
-    return term_.WaitUntil([&] { return Lines().size() >= count; }, timeout_ms);
+    return term().WaitUntil([&] { return Lines().size() >= count; }, timeout_ms);
   }
   /// Types the key and returns the line it produced ("" when none came).
   std::string Type(const char* key) {
     size_t before = Lines().size();
-    if (!term_.SendKey(key)) return "unknown key name";
+    if (!term().SendKey(key)) return "unknown key name";
     if (!WaitForLines(before + 1, kKeyTimeoutMs)) return "";
     std::vector<std::string> lines = Lines();
     return lines.size() == before + 1 ? lines.back() : "several lines";
   }
   void End() {
     EXPECT_EQ(AsciiOf(Type("Ctrl-X")), "24");
-    ASSERT_TRUE(term_.WaitForExit(kTimeoutMs));
-    EXPECT_EQ(term_.exit_status(), (ChildExit{.ended = true, .code = 0}));
+    ASSERT_TRUE(term().WaitForExit(kE2eTimeoutMs));
+    EXPECT_EQ(term().exit_status(), (ChildExit{.ended = true, .code = 0}));
   }
 
  private:
   std::string path_;
-  PtyTerminal term_;
-  bool started_ = false;
+  E2eSession session_;
 };
 
 TEST(KeysTest, EveryKeyArrivesAsItsBiosCode) {
   KeyEcho echo;
-  ASSERT_TRUE(echo.started());
+  ASSERT_NO_FATAL_FAILURE(echo.Start());
   for (const KeyCase& k : kKeys) {
     std::string line = echo.Type(k.key);
     if (k.scan == kAnyScan) {
@@ -169,38 +168,38 @@ TEST(KeysTest, EveryKeyArrivesAsItsBiosCode) {
     }
   }
   EXPECT_EQ(echo.term().exit_status(), ChildExit{}) << "Ctrl-C must not end the program";
-  echo.End();
+  ASSERT_NO_FATAL_FAILURE(echo.End());
 }
 
 TEST(KeysTest, UnknownSequencesAreNotDeliveredAsKeys) {
   KeyEcho echo;
-  ASSERT_TRUE(echo.started());
+  ASSERT_NO_FATAL_FAILURE(echo.Start());
   for (const char* sequence : kUnknownSequences) {
     ASSERT_TRUE(echo.term().Send(sequence));
-    echo.term().WaitQuiet(300, kTimeoutMs);
+    echo.term().WaitQuiet(300, kE2eTimeoutMs);
     EXPECT_EQ(AsciiOf(echo.Type("q")), "113") << "after an unknown sequence";
   }
-  echo.End();
+  ASSERT_NO_FATAL_FAILURE(echo.End());
 }
 
 TEST(KeysTest, LoneEscArrivesAfterTheShortDelayOrThatOfEscdelay) {
   using Clock = PtyTerminal::Clock;
   {
     KeyEcho echo;
-    ASSERT_TRUE(echo.started());
+    ASSERT_NO_FATAL_FAILURE(echo.Start());
     Clock::time_point sent = Clock::now();
     EXPECT_EQ(AsciiOf(echo.Type("Esc")), "27");
     EXPECT_LT(Clock::now() - sent, std::chrono::milliseconds(500));
-    echo.End();
+    ASSERT_NO_FATAL_FAILURE(echo.End());
   }
   {
-    KeyEcho echo({"ESCDELAY=1500"});
-    ASSERT_TRUE(echo.started());
+    KeyEcho echo;
+    ASSERT_NO_FATAL_FAILURE(echo.Start({"ESCDELAY=1500"}));
     ASSERT_TRUE(echo.term().SendKey("Esc"));
     EXPECT_FALSE(echo.WaitForLines(1, 700)) << "Esc came before the delay of ESCDELAY";
-    EXPECT_TRUE(echo.WaitForLines(1, kTimeoutMs));
+    EXPECT_TRUE(echo.WaitForLines(1, kE2eTimeoutMs));
     EXPECT_EQ(echo.Type("Alt-c"), Expected(0, 0x2E)) << "Esc c within a long delay";
-    echo.End();
+    ASSERT_NO_FATAL_FAILURE(echo.End());
   }
 }
 

@@ -1,73 +1,23 @@
 // Printing, sending to a file and running programs from docview in a real pseudo-terminal.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/fixtures/fixture_image.h"
-#include "tests/harness/pty_terminal.h"
+#include "tests/harness/e2e_files.h"
+#include "tests/harness/e2e_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kTimeoutMs = 10000;
-
-fs::path TempDir(const std::string& name) {
-  const fs::path dir =
-      fs::temp_directory_path() / (std::to_string(getpid()) + "_output_launch_e2e_" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteScript(const fs::path& path, const std::string& body) {
-  std::ofstream(path) << "#!/bin/sh\n" << body;
-  fs::permissions(path, fs::perms::owner_all);
-}
 
 std::string Image(const fs::path& dir, std::vector<std::string> lines) {
   ImageSpec layout_plan = SpecWithLines(std::move(lines));
   layout_plan.Title = "Output";
-  const std::vector<uint8_t> bytes = MakeImage(layout_plan);
-  const fs::path path = dir / "doc.img";
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  return path.string();
+  return WriteImage(dir / "doc.img", layout_plan);
 }
-
-struct Session {
-  PtyTerminal term;
-  void Start(const std::string& image, std::vector<std::string> env, const std::string& ready) {
-    PtyOptions options;
-    options.env = std::move(env);
-    std::string error;
-    ASSERT_TRUE(term.Start({DOCVIEW_PATH, image}, options, &error)) << error;
-    ASSERT_TRUE(term.WaitForText(ready, kTimeoutMs)) << term.screen().Text();
-    ASSERT_TRUE(term.WaitQuiet(60, kTimeoutMs));
-  }
-  // Sends keys and waits for the text they should bring.
-  void Answer(const std::string& keys, const std::string& then) {
-    ASSERT_TRUE(term.Send(keys));
-    ASSERT_TRUE(term.WaitForText(then, kTimeoutMs)) << keys << "\n" << term.screen().Text();
-    ASSERT_TRUE(term.WaitQuiet(40, kTimeoutMs));
-  }
-  void Quit() {
-    ASSERT_TRUE(term.Send("q"));
-    ASSERT_TRUE(term.WaitForExit(kTimeoutMs));
-    EXPECT_EQ(term.exit_status().code, 0);
-  }
-};
 
 // The laser printer's stream for a whole manuscript of these lines on 66-line pages.
 std::string LaserPage(const std::vector<std::string>& lines) {
@@ -79,20 +29,9 @@ std::string LaserPage(const std::vector<std::string>& lines) {
   return s;
 }
 
-void Print(Session& s) {
-  s.Answer("p", "<H>ewlett Packard laser compatible");
-  s.Answer("h", "<W>hole manuscript");
-  s.Answer("w", "Printing page length:");
-  s.Answer("\r", "Pause after each page");
-  s.Answer("n", "Use alternative line drawing characters");
-  ASSERT_TRUE(s.term.Send("n"));
-  ASSERT_TRUE(s.term.WaitForText("<Q>uit", kTimeoutMs));
-  ASSERT_TRUE(s.term.WaitQuiet(100, kTimeoutMs));
-}
-
 TEST(OutputE2E, PrintsToTheFileOrCommandOfLpt1) {
   const std::vector<std::string> lines = {"First line", "Second line", "Third line"};
-  const fs::path dir = TempDir("print");
+  const TempDir dir("print");
   WriteScript(dir / "spool", "cat > \"$1\"\n");
   struct Case {
     const char* what;
@@ -106,75 +45,77 @@ TEST(OutputE2E, PrintsToTheFileOrCommandOfLpt1) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Session s;
-    s.Start(Image(dir, lines), {"LPT1=" + c.lpt1}, "First line");
-    Print(s);
-    s.Quit();
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(
+        s.Start({DOCVIEW_PATH, Image(dir, lines)}, "First line", {.env = {"LPT1=" + c.lpt1}}));
+    ASSERT_NO_FATAL_FAILURE(s.Print());
+    ASSERT_NO_FATAL_FAILURE(s.Quit());
     EXPECT_EQ(Slurp(c.out), LaserPage(lines));
   }
 }
 
 TEST(OutputE2E, APrinterCommandThatEndsEarlyDoesNotStopTheViewer) {
-  const fs::path dir = TempDir("early");
+  const TempDir dir("early");
   std::vector<std::string> lines;
   for (int i = 0; i < 300; ++i) lines.push_back("A line to print " + std::to_string(i));
-  Session s;
-  s.Start(Image(dir, lines), {"LPT1=|/bin/true"}, "A line to print 0");
-  Print(s);
-  EXPECT_TRUE(s.term.screen().Contains("A line to print 0"));
-  s.Quit();
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, Image(dir, lines)}, "A line to print 0",
+                                  {.env = {"LPT1=|/bin/true"}}));
+  ASSERT_NO_FATAL_FAILURE(s.Print());
+  EXPECT_TRUE(s.Has("A line to print 0"));
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
 }
 
 TEST(OutputE2E, SendsTheManuscriptToAFile) {
-  const fs::path dir = TempDir("file");
-  // The name must fit the 37 columns of the file name field.
-  const fs::path out = fs::path("/tmp") / (std::to_string(getpid()) + "_sent.txt");
-  Session s;
-  s.Start(Image(dir, {"alpha", "-C-screen only", "gamma"}), {}, "alpha");
-  s.Answer("t", "<W>hole manuscript");
-  s.Answer("w", "Filename to send to:");
-  ASSERT_TRUE(s.term.Send(out.string() + "\r"));
-  ASSERT_TRUE(s.term.WaitForText("<Q>uit", kTimeoutMs));
-  ASSERT_TRUE(s.term.WaitQuiet(100, kTimeoutMs));
-  s.Quit();
+  const TempDir dir("file");
+  const fs::path out = dir / "sent.txt";  // short enough for the 37 columns of the name field
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(
+      s.Start({DOCVIEW_PATH, Image(dir, {"alpha", "-C-screen only", "gamma"})}, "alpha"));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("t", "<W>hole manuscript"));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("w", "Filename to send to:"));
+  // The bar comes back once the last byte is sent.
+  ASSERT_NO_FATAL_FAILURE(s.Answer(out.string() + "\r", "<Q>uit"));
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
   EXPECT_EQ(Slurp(out), "\r\n\r\nalpha\r\ngamma\r\n");
-  fs::remove(out);
 }
 
 TEST(LaunchE2E, RunsAProgramLineThroughPath) {
-  const fs::path dir = TempDir("launch");
+  const TempDir dir("launch");
   const fs::path bin = dir / "bin", swap = dir / "swap", record = dir / "record.txt";
   fs::create_directories(bin);
   fs::create_directories(swap);
   // A lower-case file that the upper-cased program name finds through PATH.
   WriteScript(bin / "recorder", "{ echo \"args:$*\"; echo \"marker:$E2E_MARKER\"; ls \"" +
                                     swap.string() + "\"; } > \"" + record.string() + "\"\n");
-  Session s;
-  s.Start(Image(dir, {"Before the program", "[X:recorder one  two]Run the recorder",
-                      "After the program"}),
-          {"PATH=" + bin.string() + ":/usr/bin:/bin", "E2E_MARKER=present",
-           "TMPDIR=" + swap.string(), "XDG_RUNTIME_DIR"},
-          "Run the recorder");
-  s.Answer("x", "Press any key to return to text viewer");
-  s.Answer(" ", "Run the recorder");
-  EXPECT_EQ(s.term.screen().RowText(2), "Before the program");
-  EXPECT_EQ(s.term.screen().RowText(3), "Run the recorder");
-  EXPECT_FALSE(s.term.screen().cursor_visible());
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start(
+      {DOCVIEW_PATH, Image(dir, {"Before the program", "[X:recorder one  two]Run the recorder",
+                                 "After the program"})},
+      "Run the recorder",
+      {.env = {PathFirst(bin), "E2E_MARKER=present", "TMPDIR=" + swap.string(),
+               "XDG_RUNTIME_DIR"}}));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("x", "Press any key to return to text viewer"));
+  ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "Run the recorder"));
+  EXPECT_EQ(s.Row(2), "Before the program");
+  EXPECT_EQ(s.Row(3), "Run the recorder");
+  EXPECT_FALSE(s.screen().cursor_visible());
   const std::string recorded = Slurp(record);
   EXPECT_NE(recorded.find("args:one two\n"), std::string::npos) << recorded;
   EXPECT_NE(recorded.find("marker:present\n"), std::string::npos) << recorded;
   EXPECT_NE(recorded.find("btswap1.$$$"), std::string::npos) << "swapped out: " << recorded;
   EXPECT_TRUE(fs::is_empty(swap)) << "the swap file is gone afterwards";
-  s.Quit();
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
 }
 
 TEST(LaunchE2E, AMissingProgramIsReported) {
-  const fs::path dir = TempDir("missing");
-  Session s;
-  s.Start(Image(dir, {"[X:nosuchprogram]Missing one"}), {"PATH=/usr/bin:/bin"}, "Missing one");
-  s.Answer("x", "NOSUCHPROGRAM not found.  Press any key.");
-  s.Answer(" ", "Missing one");
-  s.Quit();
+  const TempDir dir("missing");
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, Image(dir, {"[X:nosuchprogram]Missing one"})},
+                                  "Missing one", {.env = {"PATH=/usr/bin:/bin"}}));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("x", "NOSUCHPROGRAM not found.  Press any key."));
+  ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "Missing one"));
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
 }
 
 }  // namespace

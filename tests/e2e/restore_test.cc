@@ -5,12 +5,10 @@
 
 #include <string>
 
+#include "tests/harness/e2e_session.h"
 #include "tests/harness/program_path.h"
-#include "tests/harness/pty_terminal.h"
 
 namespace {
-
-constexpr int kTimeoutMs = 10000;
 
 struct EndingCase {
   const char* name;
@@ -32,41 +30,31 @@ constexpr EndingCase kEndings[] = {
 TEST(RestoreTest, EveryEndingRestoresTheTerminal) {
   for (const EndingCase& ending : kEndings) {
     SCOPED_TRACE(ending.name);
-    PtyTerminal term;
-    std::string error;
-    ASSERT_TRUE(term.Start({TestProgramPath("glyph_grid")}, {}, &error)) << error;
-    ASSERT_TRUE(term.WaitForText("glyph grid ready", kTimeoutMs));
-    ASSERT_TRUE(term.WaitQuiet(50, kTimeoutMs));
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Start({TestProgramPath("glyph_grid")}, "glyph grid ready"));
     if (*ending.before != '\0') {
-      ASSERT_TRUE(term.Send(ending.before));
-      ASSERT_TRUE(term.WaitQuiet(100, kTimeoutMs));
+      ASSERT_NO_FATAL_FAILURE(s.Type(ending.before));
+      ASSERT_NO_FATAL_FAILURE(s.WaitUntil([&] { return s.screen().alt_screen(); }, "full screen"));
+      ASSERT_TRUE(s.term.WaitQuiet(100, kE2eTimeoutMs));
     }
-    const ScreenModel& screen = term.screen();
+    const ScreenModel& screen = s.screen();
     // While it runs the terminal really is in full-screen mode.
     EXPECT_TRUE(screen.alt_screen());
     EXPECT_FALSE(screen.cursor_visible());
     TermModes running;
-    ASSERT_TRUE(term.ModesNow(&running));
-    EXPECT_NE(running, term.modes_at_start());
+    ASSERT_TRUE(s.term.ModesNow(&running));
+    EXPECT_NE(running, s.term.modes_at_start());
 
     if (ending.signal != 0) {
-      ASSERT_TRUE(term.Signal(ending.signal));
+      ASSERT_TRUE(s.term.Signal(ending.signal));
+      ASSERT_TRUE(s.term.WaitForExit(kE2eTimeoutMs));
+      EXPECT_EQ(s.term.exit_status(), (ChildExit{.ended = true, .signal = ending.signal}));
+      ASSERT_NO_FATAL_FAILURE(s.ExpectRestored());
     } else {
-      ASSERT_TRUE(term.SendKey("Enter"));
+      ASSERT_NO_FATAL_FAILURE(s.Quit("\r"));  // Enter
     }
-    ASSERT_TRUE(term.WaitForExit(kTimeoutMs));
-    if (ending.signal != 0) {
-      EXPECT_EQ(term.exit_status(), (ChildExit{.ended = true, .signal = ending.signal}));
-    } else {
-      EXPECT_EQ(term.exit_status(), (ChildExit{.ended = true, .code = 0}));
-    }
-    EXPECT_FALSE(screen.alt_screen());
-    EXPECT_TRUE(screen.cursor_visible());
     EXPECT_TRUE(screen.pen_plain());
     EXPECT_FALSE(screen.application_cursor_keys());
-    TermModes after;
-    ASSERT_TRUE(term.ModesNow(&after));
-    EXPECT_EQ(after, term.modes_at_start());
   }
 }
 
