@@ -177,15 +177,10 @@ TEST(Deliverables, InstalledProgramsRunFromAPrefix) {
                            (docs / "guide.txt").string() + "' --program -o '" + guide.string() +
                            "'";
   ASSERT_EQ(std::system(make.c_str()), 0) << make;
-  PtyTerminal term;
-  std::string error;
-  ASSERT_TRUE(term.Start({guide.string()}, {}, &error)) << error;
-  ASSERT_TRUE(term.WaitForText("Select with arrow keys", kTimeoutMs)) << term.screen().Text();
-  ASSERT_TRUE(term.Send("c"));
-  ASSERT_TRUE(term.WaitForText("Welcome to A Short Guide.", kTimeoutMs)) << term.screen().Text();
-  ASSERT_TRUE(term.Send("q"));
-  ASSERT_TRUE(term.WaitForExit(kTimeoutMs));
-  EXPECT_EQ(term.exit_status().code, 0);
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start({guide.string()}, "Select with arrow keys"));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("c", "Welcome to A Short Guide."));
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
   std::filesystem::remove_all(prefix);
 }
 

@@ -15,12 +15,12 @@
 
 #include "document/doc_header.h"
 #include "document/image_slot.h"
-#include "tests/harness/pty_terminal.h"
+#include "tests/harness/e2e_files.h"
+#include "tests/harness/e2e_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kTimeoutMs = 10000;
 
 constexpr const char* kManuscript =
     "title: Publish Test\n"
@@ -39,28 +39,13 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Spit(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // A fresh directory for one test, removed at its end.
 class Publish : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           (std::to_string(getpid()) + "_publish_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     source_ = dir_ / "guide.txt";
-    Spit(source_, kManuscript);
+    WriteBytes(source_, kManuscript);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Runs a shell command line; stdout goes where `stdout_to` says, or is kept.
   Ran Shell(const std::string& command, const std::string& stdout_to = "") {
@@ -89,28 +74,23 @@ class Publish : public ::testing::Test {
   // The files the directory holds beside those the test made.
   std::vector<std::string> Leftovers() {
     std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir_))
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_.string()))
       if (e.path().filename().string().starts_with(".docbuild-"))
         names.push_back(e.path().filename().string());
     return names;
   }
 
-  fs::path dir_, source_;
+  TempDir dir_{"publish"};
+  fs::path source_;
 };
 
-// Starts a program on a pty and waits for it to show the first page.
+// Starts a program on a pty: it shows the first page and quits on Q.
 void ExpectFirstPage(const std::string& program) {
-  PtyTerminal term;
-  std::string error;
-  ASSERT_TRUE(term.Start({program}, {}, &error)) << error;
-  ASSERT_TRUE(term.WaitForText("The first line of the published document.", kTimeoutMs))
-      << term.screen().Text();
-  ASSERT_TRUE(term.WaitQuiet(60, kTimeoutMs));
-  EXPECT_EQ(term.screen().RowText(1).substr(0, 12), "Publish Test");
-  EXPECT_EQ(term.screen().RowText(3), "A highlighted second line.");
-  ASSERT_TRUE(term.Send("q"));
-  ASSERT_TRUE(term.WaitForExit(kTimeoutMs));
-  EXPECT_EQ(term.exit_status().code, 0);
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start({program}, "The first line of the published document."));
+  EXPECT_EQ(s.Row(1).substr(0, 12), "Publish Test");
+  EXPECT_EQ(s.Row(3), "A highlighted second line.");
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
 }
 
 TEST_F(Publish, AProgramShowsItsDocumentAlsoAfterStrip) {
@@ -123,13 +103,13 @@ TEST_F(Publish, AProgramShowsItsDocumentAlsoAfterStrip) {
         umask(m);
         return m;
       }());
-  ExpectFirstPage(program);
+  ASSERT_NO_FATAL_FAILURE(ExpectFirstPage(program));
 
   const std::string stripped = (dir_ / "stripped").string();
   fs::copy_file(program, stripped);
   ASSERT_EQ(Shell("strip " + Quote(stripped)).status, 0);
   ASSERT_LT(fs::file_size(stripped), fs::file_size(program)) << "strip took something off";
-  ExpectFirstPage(stripped);
+  ASSERT_NO_FATAL_FAILURE(ExpectFirstPage(stripped));
 
   // The program made from the image gives the same program bytes.
   const std::string image = (dir_ / "guide.img").string();
@@ -158,7 +138,7 @@ TEST_F(Publish, CheckAndDecodeReadAProgram) {
     EXPECT_EQ(check.status, 0) << check.err;
     const Ran decode = Docbuild("--decode " + Quote(file));
     ASSERT_EQ(decode.status, 0) << decode.err;
-    Spit(dir_ / "decoded.txt", decode.out);
+    WriteBytes(dir_ / "decoded.txt", decode.out);
     const std::string rebuilt = (dir_ / "rebuilt.img").string();
     ASSERT_EQ(Docbuild(Quote((dir_ / "decoded.txt").string()) + " -o " + Quote(rebuilt)).status, 0);
     EXPECT_TRUE(Slurp(rebuilt) == Slurp(image)) << file;
@@ -185,17 +165,15 @@ TEST_F(Publish, ADamagedProgramSaysSoBeforeTouchingTheTerminal) {
     std::string damaged = bytes;
     damaged[c.at] = static_cast<char>(damaged[c.at] ^ 0x40);
     const fs::path path = dir_ / "damaged";
-    Spit(path, damaged);
+    WriteBytes(path, damaged);
     fs::permissions(path, fs::perms::owner_all);
-    PtyTerminal term;
-    std::string error;
-    ASSERT_TRUE(term.Start({path.string()}, {}, &error)) << error;
-    ASSERT_TRUE(term.WaitForExit(kTimeoutMs));
-    EXPECT_EQ(term.exit_status().code, 2);
-    EXPECT_TRUE(term.screen().Contains(std::string("damaged: ") + "the document image"))
-        << term.screen().Text();
-    EXPECT_TRUE(term.screen().Contains(c.message)) << term.screen().Text();
-    EXPECT_EQ(term.output().find("\x1b[?1049h"), std::string::npos) << "terminal untouched";
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Launch({path.string()}));
+    ASSERT_TRUE(s.term.WaitForExit(kE2eTimeoutMs));
+    EXPECT_EQ(s.term.exit_status().code, 2);
+    EXPECT_TRUE(s.Has("damaged: the document image")) << s.screen().Text();
+    EXPECT_TRUE(s.Has(c.message)) << s.screen().Text();
+    EXPECT_EQ(s.term.output().find("\x1b[?1049h"), std::string::npos) << "terminal untouched";
     const Ran check = Docbuild("--check " + Quote(path.string()));
     EXPECT_EQ(check.status, 2);
     EXPECT_NE(check.err.find(c.message), std::string::npos) << check.err;
@@ -214,12 +192,12 @@ TEST_F(Publish, OutputTargets) {
   };
   const Case cases[] = {
       {"absent", [](const fs::path&) {}, "out.img", true, ""},
-      {"a regular file", [](const fs::path& o) { Spit(o, "old"); }, "out.img", true, ""},
+      {"a regular file", [](const fs::path& o) { WriteBytes(o, "old"); }, "out.img", true, ""},
       {"a link at the old temporary name",
        [&](const fs::path& o) { fs::create_symlink(victim, o.string() + ".tmp"); }, "out.img", true,
        ""},
       {"a file at the old temporary name",
-       [](const fs::path& o) { Spit(o.string() + ".tmp", "mine"); }, "out.img", true, ""},
+       [](const fs::path& o) { WriteBytes(o.string() + ".tmp", "mine"); }, "out.img", true, ""},
       {"a 253-character name", [](const fs::path&) {}, long_name.c_str(), true, ""},
       {"a symbolic link", [&](const fs::path& o) { fs::create_symlink(victim, o); }, "out.img",
        false, "is a symbolic link; docbuild replaces only a regular file"},
@@ -231,7 +209,7 @@ TEST_F(Publish, OutputTargets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Spit(victim, "victim");
+    WriteBytes(victim, "victim");
     const fs::path out = dir_ / c.out;
     c.prepare(out);
     const auto before = fs::symlink_status(out).type();
@@ -262,7 +240,7 @@ TEST_F(Publish, OutputTargets) {
 }
 
 TEST_F(Publish, MessagesShowControlBytesEscaped) {
-  Spit(source_, std::string("title: t\n---\nok\nbad \r\x1b[2J \xE2\x82\xAC\n") +
+  WriteBytes(source_, std::string("title: t\n---\nok\nbad \r\x1b[2J \xE2\x82\xAC\n") +
                     std::string("@runs \0*3\n", 11));
   const Ran r = Docbuild(Quote(source_.string()) + " -o " + Quote((dir_ / "x.img").string()));
   EXPECT_EQ(r.status, 2);
@@ -271,7 +249,7 @@ TEST_F(Publish, MessagesShowControlBytesEscaped) {
   EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no raw Esc";
   EXPECT_EQ(r.err.find('\0'), std::string::npos) << "no raw NUL";
   const Ran empty = Docbuild(Quote((dir_ / "empty.txt").string()) + " -o x.img");
-  Spit(dir_ / "empty.txt", "");
+  WriteBytes(dir_ / "empty.txt", "");
   const Ran e =
       Docbuild(Quote((dir_ / "empty.txt").string()) + " -o " + Quote((dir_ / "x.img").string()));
   EXPECT_EQ(e.status, 2);
@@ -318,22 +296,19 @@ TEST_F(Publish, DocviewRefusesWhatIsNotAnImageAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
-    PtyTerminal term;
-    std::string error;
-    ASSERT_TRUE(term.Start({DOCVIEW_PATH, c.argument}, {}, &error)) << error;
-    ASSERT_TRUE(term.WaitForExit(3000)) << "no waiting";
-    EXPECT_EQ(term.exit_status().code, 2);
-    EXPECT_NE(term.output().find(c.argument + ": " + c.message), std::string::npos)
-        << term.output();
-    EXPECT_EQ(term.output().find("\x1b[?1049h"), std::string::npos) << "terminal untouched";
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Launch({DOCVIEW_PATH, c.argument}));
+    ASSERT_TRUE(s.term.WaitForExit(3000)) << "no waiting";
+    EXPECT_EQ(s.term.exit_status().code, 2);
+    EXPECT_NE(s.term.output().find(c.argument + ": " + c.message), std::string::npos)
+        << s.term.output();
+    EXPECT_EQ(s.term.output().find("\x1b[?1049h"), std::string::npos) << "terminal untouched";
   }
   // A program file in docview's place of an image shows the program's document.
-  PtyTerminal term;
-  ASSERT_TRUE(term.Start({DOCVIEW_PATH, program}));
-  ASSERT_TRUE(term.WaitForText("The first line of the published document.", kTimeoutMs));
-  ASSERT_TRUE(term.Send("q"));
-  ASSERT_TRUE(term.WaitForExit(kTimeoutMs));
-  EXPECT_EQ(term.exit_status().code, 0);
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(
+      s.Start({DOCVIEW_PATH, program}, "The first line of the published document."));
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
 }
 
 }  // namespace
