@@ -1,5 +1,7 @@
 // docbuild: builds a document image or a program from a manuscript source, and reads images
 // and programs back.
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -251,6 +253,10 @@ bool CloseStandardOutput() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A standard stream that was closed is held by /dev/null, read-only: no output file can get
+  // its number and take in messages, and writes to it still fail as they should.
+  for (int fd = 0; fd <= 2; ++fd)
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF && open("/dev/null", O_RDONLY) != fd) break;
   const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
   return CloseStandardOutput() ? status : kFailure;
 }

@@ -259,7 +259,12 @@ TEST_F(Publish, MessagesShowControlBytesEscaped) {
 TEST_F(Publish, OutputThatIsLostIsAFailure) {
   const std::string image = (dir_ / "guide.img").string();
   ASSERT_EQ(Docbuild(Quote(source_.string()) + " -o " + Quote(image)).status, 0);
+  // An image with a warning for --check to print.
+  WriteBytes(dir_ / "warned.txt", "---\n@section a\nx\n@patch 166 00\n");
+  const std::string warned = (dir_ / "warned.img").string();
+  ASSERT_EQ(Docbuild(Quote((dir_ / "warned.txt").string()) + " -o " + Quote(warned)).status, 0);
   const std::string cases[] = {"--print-dictionary", "--decode " + Quote(image), "--help",
+                               "--check " + Quote(warned),
                                Quote(source_.string()) + " -o " + Quote(image)};
   for (const std::string& args : cases) {
     SCOPED_TRACE(args);
@@ -269,10 +274,17 @@ TEST_F(Publish, OutputThatIsLostIsAFailure) {
   }
   // Nothing to write is no failure, and a closed standard output then does no harm.
   EXPECT_EQ(Docbuild("--check " + Quote(image), "/dev/full").status, 0);
-  EXPECT_EQ(Shell(Quote(DOCBUILD_PATH) + " --quiet " + Quote(source_.string()) + " -o " +
-                  Quote(image) + " >&-")
+  EXPECT_EQ(Shell("(" + Quote(DOCBUILD_PATH) + " --quiet " + Quote(source_.string()) + " -o " +
+                  Quote(image) + " >&-)")
                 .status,
             0);
+  // A report into a closed standard output is lost, and never lands in the output file.
+  const Ran closed = Shell("(" + Quote(DOCBUILD_PATH) + " " + Quote(source_.string()) + " -o " +
+                           Quote(image) + " >&-)");
+  EXPECT_EQ(closed.status, 2);
+  EXPECT_NE(closed.err.find("cannot write the standard output"), std::string::npos) << closed.err;
+  EXPECT_EQ(fs::file_size(image), ImageSize(1));
+  EXPECT_EQ(Docbuild("--check " + Quote(image)).status, 0);
 }
 
 TEST_F(Publish, DocviewRefusesWhatIsNotAnImageAtOnce) {
