@@ -6,17 +6,6 @@
 
 namespace {
 
-constexpr std::array<uint32_t, 256> MakeCrcTable() {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
-
 uint32_t GetWord(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
@@ -36,15 +25,31 @@ std::array<uint8_t, kSlotMarkerSize> SlotMarker() {
   return marker;
 }
 
-uint32_t Crc32(std::span<const uint8_t> bytes) {
-  uint32_t c = 0xFFFFFFFFu;
-  for (uint8_t b : bytes) c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+uint64_t SlotCheck(std::span<const uint8_t> bytes) {
+  // Each step, for a given word, is a bijection of the state (xor, rotate, multiply by an odd
+  // number), so a changed word gives a different state from there on.
+  constexpr uint64_t kOdd = 0xBF58476D1CE4E5B9u;
+  uint64_t h = 0x9E3779B97F4A7C15u ^ bytes.size();
+  const auto step = [&](uint64_t w) {
+    h ^= w;
+    h = (h << 29 | h >> 35) * kOdd;
+  };
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, bytes.data() + i, 8);
+    step(w);
+  }
+  uint64_t tail = 0;
+  for (size_t k = 0; i + k < bytes.size(); ++k) tail |= uint64_t{bytes[i + k]} << (8 * k);
+  step(tail);
+  h ^= h >> 31;
+  return h * kOdd;
 }
 
 SlotState ReadSlot(const ImageSlot& slot, std::span<const uint8_t>* image, std::string* error) {
   const uint32_t length = GetWord(slot.length);
-  const uint32_t check = GetWord(slot.check);
+  const uint64_t check = GetWord(slot.check) | uint64_t{GetWord(slot.check + 4)} << 32;
   const uint32_t length_not = GetWord(slot.length_not);
   if (length == 0 && check == 0 && length_not == 0) return SlotState::kEmpty;
   if (length_not != ~length) {
@@ -57,7 +62,7 @@ SlotState ReadSlot(const ImageSlot& slot, std::span<const uint8_t>* image, std::
     return SlotState::kDamaged;
   }
   const std::span<const uint8_t> bytes(slot.image, length);
-  if (Crc32(bytes) != check) {
+  if (SlotCheck(bytes) != check) {
     *error = "the document image is damaged (its check does not match)";
     return SlotState::kDamaged;
   }
@@ -98,8 +103,9 @@ void FillSlot(std::span<uint8_t> program, size_t offset, std::span<const uint8_t
   const uint32_t length = static_cast<uint32_t>(image.size());
   PutWord(slot->length, length);
   PutWord(slot->length_not, ~length);
-  PutWord(slot->check, Crc32(image));
-  std::memset(slot->reserved, 0, sizeof slot->reserved);
+  const uint64_t check = SlotCheck(image);
+  PutWord(slot->check, static_cast<uint32_t>(check));
+  PutWord(slot->check + 4, static_cast<uint32_t>(check >> 32));
   std::memcpy(slot->image, image.data(), image.size());
   std::memset(slot->image + image.size(), 0, kSlotCapacity - image.size());
 }

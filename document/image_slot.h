@@ -25,22 +25,23 @@ std::array<uint8_t, kSlotMarkerSize> SlotMarker();
 constexpr size_t kSlotCapacity = ImageSize(kMaxBlocks);
 
 #pragma pack(push, 1)
-/// The slot as it lies in the program file. Numbers are little-endian 32-bit words. An empty
-/// slot has length 0 and check 0; a filled one the image's length and its CRC-32, and zeros
-/// after the image.
+/// The slot as it lies in the program file. Numbers are little-endian. An empty slot has zeros
+/// in its three fields; a filled one the image's length, its complement and the image's check,
+/// and zeros after the image.
 struct ImageSlot {
   uint8_t marker[kSlotMarkerSize];
   uint8_t length[4];
-  uint8_t check[4];       // CRC-32 of the image bytes
   uint8_t length_not[4];  // the length's complement: a damaged length field shows at once
-  uint8_t reserved[4];
+  uint8_t check[8];       // SlotCheck of the image bytes
   uint8_t image[kSlotCapacity];
 };
 #pragma pack(pop)
 static_assert(sizeof(ImageSlot) == kSlotMarkerSize + 16 + kSlotCapacity);
 
-/// CRC-32 (the polynomial of zip and PNG) of a byte string.
-uint32_t Crc32(std::span<const uint8_t> bytes);
+/// The check of a slot's image: a 64-bit hash of its bytes, eight at a time. Every change
+/// confined to one aligned eight-byte word changes it; it is not a defence against tampering.
+/// Fast, because a program checks its own document at every start.
+uint64_t SlotCheck(std::span<const uint8_t> bytes);
 
 enum class SlotState {
   kEmpty,    // no image: the program is the plain viewer

@@ -26,9 +26,23 @@ const ImageSlot& SlotAt(const std::vector<uint8_t>& file, size_t offset) {
   return *reinterpret_cast<const ImageSlot*>(file.data() + offset);
 }
 
-TEST(ImageSlot, Crc32OfKnownText) {
-  const char* text = "123456789";
-  EXPECT_EQ(Crc32({reinterpret_cast<const uint8_t*>(text), 9}), 0xCBF43926u);
+TEST(ImageSlot, TheCheckSeesAnyChangedByteAndTheLength) {
+  std::vector<uint8_t> bytes(ImageSize(1));
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 13);
+  const uint64_t check = SlotCheck(bytes);
+  for (size_t at : {size_t{0}, size_t{7}, size_t{8}, size_t{50000}, bytes.size() - 1}) {
+    for (uint8_t flip : {0x01, 0x80}) {
+      std::vector<uint8_t> changed = bytes;
+      changed[at] ^= flip;
+      EXPECT_NE(SlotCheck(changed), check) << at;
+    }
+  }
+  // Two words swapped, and the same bytes one shorter.
+  std::vector<uint8_t> swapped = bytes;
+  std::swap_ranges(swapped.begin(), swapped.begin() + 8, swapped.begin() + 8);
+  EXPECT_NE(SlotCheck(swapped), check);
+  EXPECT_NE(SlotCheck(std::span(bytes).first(bytes.size() - 1)), check);
+  EXPECT_NE(SlotCheck(std::vector<uint8_t>(8, 0)), SlotCheck(std::vector<uint8_t>(9, 0)));
 }
 
 TEST(ImageSlot, FillThenReadGivesTheImageBack) {
