@@ -1,6 +1,7 @@
 // docbuild: builds a document image or a program from a manuscript source, and reads images
 // and programs back.
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -152,8 +153,9 @@ int Build(const BuildRequest& r) {
     return 0;
   }
   const std::string viewer_path = r.viewer.empty() ? DefaultViewerPath() : r.viewer;
-  if (viewer_path.empty()) {
-    Complain("docbuild: the viewer beside docbuild is not found; name one with --viewer VIEWER");
+  if (viewer_path.empty() || (r.viewer.empty() && access(viewer_path.c_str(), F_OK) != 0)) {
+    Complain("docbuild: no viewer " + (viewer_path.empty() ? "" : viewer_path + " ") +
+             "beside docbuild; name one with --viewer VIEWER");
     return kFailure;
   }
   std::string viewer, error;
