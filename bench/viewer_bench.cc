@@ -10,11 +10,11 @@
 #include "bench/viewer_vs_less_text.h"
 #include "document/line_decoder.h"
 #include "input/upper_cased.h"
-#include "platform/memory_platform.h"
 #include "search/find_text.h"
+#include "testing/memory_platform.h"
 #include "tools/image_builder.h"
-#include "viewer/page.h"
-#include "viewer/viewer.h"
+#include "view/page.h"
+#include "viewer/start_up.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ void BM_SearchMissWholeDocument(benchmark::State& state) {
   if (!f.Start(text.source, state)) return;
   Viewer& v = f.v;
   double decoded = 0;
-  for (int n = 1; n <= v.LineCount; ++n)
+  for (int n = 1; n <= v.page.LineCount; ++n)
     decoded += GetLineText(v.doc, static_cast<uint16_t>(n), false).length;
 
   SearchState& s = v.search;
@@ -112,13 +112,13 @@ void BM_SearchMissWholeDocument(benchmark::State& state) {
   s.UpperSearchText = UpperCased(s.SearchText);
   s.GlobalSearch = true;
   s.SearchFirst = 1;
-  s.SearchLast = v.LineCount;
+  s.SearchLast = v.page.LineCount;
   for (auto _ : state) {
     s.ResumeLine = 0;  // a repeat starts after the last hit, here from line 1
     FindText(v, true);
   }
   if (s.ResumeLine != 0) state.SkipWithError("the search found the word");
-  state.counters["lines"] = v.LineCount;
+  state.counters["lines"] = v.page.LineCount;
   state.counters["MB_decoded"] =
       benchmark::Counter(decoded / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }

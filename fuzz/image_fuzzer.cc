@@ -22,16 +22,16 @@
 #include "document/line_decoder.h"
 #include "fuzz/fuzz_documents.h"
 #include "launch/program_line.h"
-#include "platform/memory_platform.h"
 #include "platform/pc_keys.h"
 #include "screen/colour_schemes.h"
 #include "screen/display_setup.h"
+#include "testing/memory_platform.h"
 #include "tools/image_builder.h"
 #include "tools/source_writer.h"
+#include "view/page.h"
+#include "view/sections.h"
 #include "viewer/key_loop.h"
-#include "viewer/page.h"
-#include "viewer/sections.h"
-#include "viewer/viewer.h"
+#include "viewer/start_up.h"
 
 namespace {
 
@@ -121,11 +121,11 @@ void DrawPages(MemoryPlatform& platform, Viewer& v) {
   SetUpDisplay(v.screen);
   ApplyColourArgument(v.screen, v.header(), {}, nullptr);
   SetFixedRoles(v.screen, v.header());
-  v.LineCount = v.header().LineCount.get();
-  v.MarginText.assign(std::min<int>(v.header().LeftMargin, kScreenColumns), ' ');
-  v.TitleWidth = PadSectionTitles(v.header());
+  v.page.LineCount = v.header().LineCount.get();
+  v.page.MarginText.assign(std::min<int>(v.header().LeftMargin, kScreenColumns), ' ');
+  v.page.TitleWidth = PadSectionTitles(v.header());
   DrawBars(v);
-  const int lines = v.LineCount;
+  const int lines = v.page.LineCount;
   for (const int col : {0, 5, 100, 193}) {
     v.view.ColOffset = static_cast<uint8_t>(col);
     for (const int first : {1, std::max(1, lines / 2), lines}) {
@@ -139,12 +139,12 @@ void DrawPages(MemoryPlatform& platform, Viewer& v) {
     }
     v.view.Marking = false;
     // The backdrop lines, drawn from the index beyond the manuscript as the menu does.
-    v.ShowBeyondEnd = true;
+    v.page.ShowBeyondEnd = true;
     v.view.FirstLine = static_cast<uint16_t>(lines + 1);
     DrawPage(v);
     for (int j = 1; j <= v.header().BackdropLines && j <= v.rows(); ++j)
       DrawLine(v, static_cast<uint16_t>(lines + j), j);
-    v.ShowBeyondEnd = false;
+    v.page.ShowBeyondEnd = false;
   }
   v.view = ViewState{};
   CheckScreen(platform, v, "after drawing the pages");

@@ -39,9 +39,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_documents.h"
-#include "platform/memory_platform.h"
 #include "platform/pc_keys.h"
-#include "viewer/viewer.h"
+#include "testing/memory_platform.h"
+#include "viewer/start_up.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ class ScriptedPlatform : public MemoryPlatform {
     FUZZ_CHECK(v.screen.popups.count == 0,
                std::to_string(v.screen.popups.count) + " pop-ups left open" + where);
     FUZZ_CHECK(!printer_open(), "the printer port left open" + where);
-    FUZZ_CHECK(!v.swap.in_expanded_memory && !v.swap.in_swap_file,
+    FUZZ_CHECK(!v.swap.InExpandedMemory && !v.swap.InSwapFile,
                "swap space left reserved" + where);
     const ConsoleWindow& w = v.screen.window;
     FUZZ_CHECK(w.left == 1 && w.top == 1 && w.right == kScreenColumns &&
@@ -268,6 +268,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  std::to_string(platform.enter_count()) + " times");
   FUZZ_CHECK(!platform.printer_open(), "the printer port left open at the end");
   if (exit_code == 0)
-    FUZZ_CHECK(!v.swap.in_expanded_memory && !v.swap.in_swap_file, "swap space left reserved");
+    FUZZ_CHECK(!v.swap.InExpandedMemory && !v.swap.InSwapFile, "swap space left reserved");
   return 0;
 }

@@ -8,7 +8,7 @@
 #include "screen/areas.h"
 #include "screen/colour_schemes.h"
 #include "screen/direct_write.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ class LineReader {
 
   void Fill() {
     pos_ = 0;
-    len_ = platform_.FileRead(handle_, buffer_, sizeof buffer_);
+    len_ = platform_.files().FileRead(handle_, buffer_, sizeof buffer_);
     if (len_ < 0) failed_ = true;
     if (len_ <= 0) {
       len_ = 0;
@@ -94,12 +94,12 @@ void DrawHelpLine(Screen& screen, int row, std::string_view line, ColourPair col
 }  // namespace
 
 HelpState LookUpHelpFile(Platform& platform) {
-  const std::string dirs = ".:" + platform.GetEnv("PATH");
+  const std::string dirs = ".:" + platform.process().GetEnv("PATH");
   std::string path = SearchPath(platform, kHelpFileName, dirs).substr(0, kMaxPathLength);
   HelpState help;
   help.HelpFound = !path.empty();
   if (help.HelpFound && path.front() != '/') {
-    std::string cwd = platform.CurrentDirectory();
+    std::string cwd = platform.files().CurrentDirectory();
     if (cwd.empty() || cwd.back() != '/') cwd += '/';
     path = (cwd + path).substr(0, kMaxPathLength);
   }
@@ -116,7 +116,7 @@ void ShowHelp(Viewer& v) {
   }
   Screen& screen = v.screen;
   const ColourPair colours = InfoColours(screen);
-  const int handle = v.platform->FileOpen(v.help.HelpFilePath, FileMode::kRead);
+  const int handle = v.platform->files().FileOpen(v.help.HelpFilePath, FileMode::kRead);
   if (handle < 0) {
     WaitMessage(v, kMissingMessage);
     return;
@@ -133,7 +133,7 @@ void ShowHelp(Viewer& v) {
     if (!reader.Next(&line)) break;
     DrawHelpLine(screen, n + 2, line, colours);
   }
-  v.platform->FileClose(handle);
+  v.platform->files().FileClose(handle);
 
   CentreText(screen, 1, kScreenColumns, rows, yellow, " Press any key ");
   GetKey(v);

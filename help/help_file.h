@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 inline constexpr std::string_view kHelpFileName = "HELP.DOC";
 

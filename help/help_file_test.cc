@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "input/test_viewer.h"
+#include "testing/test_viewer.h"
 #include "tests/fixtures/viewer_fixture.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 

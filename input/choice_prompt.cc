@@ -8,7 +8,7 @@
 #include "screen/console.h"
 #include "screen/cursor.h"
 #include "screen/direct_write.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 char ChoicePrompt(Viewer& v, std::string_view question, std::string_view letters,
                   char default_letter, bool escape_allowed) {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 /// Writes question from column 1 of the bottom row in MessageAttr over the status line, with
 /// the cursor shown on its second-last character (the default letter; the last is a space).

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "input/test_viewer.h"
-#include "viewer/page.h"
+#include "testing/test_viewer.h"
+#include "view/page.h"
 
 namespace {
 

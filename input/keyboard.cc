@@ -13,13 +13,13 @@ uint8_t TakeKey(Viewer& v, const BiosKey& key) {
 
 uint8_t GetKey(Viewer& v) {
   // ReadKey does the waiting itself; there is no idle service to call between polls here.
-  BiosKey key = v.platform->ReadKey();
-  while (key.resized) key = v.platform->ReadKey();
+  BiosKey key = v.platform->keyboard().ReadKey();
+  while (key.resized) key = v.platform->keyboard().ReadKey();
   return TakeKey(v, key);
 }
 
 uint8_t GetKeyOrResize(Viewer& v, bool* resized) {
-  const BiosKey key = v.platform->ReadKey(/*wake_on_resize=*/true);
+  const BiosKey key = v.platform->keyboard().ReadKey(/*wake_on_resize=*/true);
   *resized = key.resized;
   if (key.resized) {
     v.input.ExtendedKey = false;

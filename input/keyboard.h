@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 /// Waits for one key. A plain key returns its character byte with ExtendedKey cleared; an
 /// extended key (ascii 0) returns its scan code with ExtendedKey set.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "input/test_viewer.h"
+#include "testing/test_viewer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 /// The characters a field takes as text: space to "}" inclusive.
 constexpr uint8_t kFirstEditChar = 32;

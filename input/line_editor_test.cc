@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "input/test_viewer.h"
 #include "screen/console.h"
 #include "screen/cursor.h"
+#include "testing/test_viewer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "screen/console.h"
 #include "screen/cursor.h"
 #include "screen/direct_write.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 uint8_t PromptLine(Viewer& v, int col, int row, int max_length, std::string_view prompt,
                    std::string& text) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 /// The field's colour: black on light grey on a monochrome display, else bright white on blue.
 constexpr uint8_t kMonoFieldAttr = 0x70;

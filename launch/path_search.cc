@@ -14,7 +14,7 @@ std::string Join(std::string_view dir, std::string_view name) {
 }
 
 bool IsRegularFile(Platform& platform, const std::string& path) {
-  return platform.FileStatTarget(path).regular;
+  return platform.files().FileStatTarget(path).regular;
 }
 
 // The regular file called base in dir spelled exactly; "" when none.
@@ -26,7 +26,7 @@ std::string FindExact(Platform& platform, std::string_view dir, std::string_view
 // The regular file in dir whose name matches base ignoring case but is not base; "" when none.
 std::string FindOtherCase(Platform& platform, std::string_view dir, std::string_view base) {
   for (const std::string& entry :
-       platform.NamesIgnoringCase(dir.empty() ? "." : std::string(dir), base)) {
+       platform.files().NamesIgnoringCase(dir.empty() ? "." : std::string(dir), base)) {
     if (entry == base) continue;
     const std::string path = Join(dir, entry);
     if (IsRegularFile(platform, path)) return path;
@@ -64,9 +64,9 @@ std::string SearchPath(Platform& platform, std::string_view name, std::string_vi
   // was not named before (the current directory again, or /bin beside the /usr/bin it links
   // to, cannot hold what the first look missed).
   std::vector<std::string_view> places = {""};
-  std::vector<FileInfo> seen = {platform.FileStatTarget(".")};
+  std::vector<FileInfo> seen = {platform.files().FileStatTarget(".")};
   for (const std::string_view dir : SplitList(dirs)) {
-    const FileInfo info = platform.FileStatTarget(dir.empty() ? "." : std::string(dir));
+    const FileInfo info = platform.files().FileStatTarget(dir.empty() ? "." : std::string(dir));
     if (!info.directory) continue;
     const auto same = [&](const FileInfo& f) {
       return f.inode != 0 && f.device == info.device && f.inode == info.inode;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_platform.h"
+#include "testing/memory_platform.h"
 
 namespace {
 

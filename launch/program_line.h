@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 /// What a program line asks for.
 struct ProgramLine {

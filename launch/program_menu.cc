@@ -13,8 +13,7 @@
 #include "screen/cursor.h"
 #include "screen/direct_write.h"
 #include "screen/display_setup.h"
-#include "viewer/key_loop.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 
@@ -114,13 +113,13 @@ void RunProgramLine(Viewer& v, std::string_view text) {
   ShutdownScreen(v);
   const std::string executing = "Executing " + line.name;
   ConsoleWriteLine(v.screen, executing);
-  v.platform->WriteOutsideScreen(executing);
+  v.platform->adapter().WriteOutsideScreen(executing);
   RunProgram(v, line.name, line.parameters, line.no_swap);
   if (v.ending()) return;  // the state could not be taken back: the program ends
 
   // The terminal may have changed size while the child had it: the viewer takes its size.
-  v.platform->EnterScreen();
-  v.platform->AdoptTerminalSize();
+  v.platform->adapter().EnterScreen();
+  v.platform->adapter().AdoptTerminalSize();
   SetUpDisplay(v.screen);
   if (v.launch.RunResult != 0) {
     ShowFailure(v, line.name);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 /// Runs the page's only program line, or lets the reader choose among several; then the bars
 /// and the page are drawn again.

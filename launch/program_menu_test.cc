@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "launch/swapper.h"
-#include "launch/test_platform.h"
 #include "platform/pc_keys.h"
 #include "screen/direct_write.h"
+#include "testing/launch_test_platform.h"
 #include "tests/fixtures/viewer_fixture.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 

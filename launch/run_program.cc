@@ -10,13 +10,13 @@ constexpr uint16_t kNotFound = 2;
 // The found file's full name: a relative result is put under the current directory.
 std::string FullPath(Platform& p, const std::string& found) {
   if (found.front() == '/') return found;
-  std::string dir = p.CurrentDirectory();
+  std::string dir = p.files().CurrentDirectory();
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir + found;
 }
 
 std::string FindProgram(Platform& p, const std::string& name) {
-  const std::string dirs = p.GetEnv("PATH");
+  const std::string dirs = p.process().GetEnv("PATH");
   std::string found = SearchPath(p, name, dirs);
   if (found.empty() && name.find('.') == std::string::npos) {
     // A ".com" anywhere along PATH wins over an ".exe" in the current directory.
@@ -44,7 +44,7 @@ void PlainRun(Viewer& v, const std::string& path, const std::string& parameters)
   // Safety: the program and its parameters go to the platform as an argument list, never
   // through a shell.
   v.launch.RunResult =
-      static_cast<uint16_t>(v.platform->RunChild(path, SplitParameters(parameters)));
+      static_cast<uint16_t>(v.platform->process().RunChild(path, SplitParameters(parameters)));
 }
 
 void RunProgram(Viewer& v, const std::string& name, const std::string& parameters, bool no_swap) {
@@ -54,7 +54,7 @@ void RunProgram(Viewer& v, const std::string& name, const std::string& parameter
     return;
   }
   std::string path = name;
-  if (!p.FileStatTarget(name).exists) {
+  if (!p.files().FileStatTarget(name).exists) {
     const std::string found = FindProgram(p, name);
     if (found.empty()) {
       v.launch.RunResult = kNotFound;  // the run attempt below gives its own code

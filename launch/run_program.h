@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 /// The parameters split at runs of spaces.
 std::vector<std::string> SplitParameters(std::string_view parameters);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "launch/swapper.h"
-#include "launch/test_platform.h"
+#include "testing/launch_test_platform.h"
 #include "tests/fixtures/viewer_fixture.h"
 
 namespace {
@@ -30,7 +30,7 @@ struct RunFixture {
     p.SetEnv("PATH", p.Path("bin") + ":" + p.Path("usr"));
     p.SetEnv("XDG_RUNTIME_DIR", run_dir);
     p.set_child_callback([this](const ChildRun&) {
-      swapped.push_back(f.v.swap.in_swap_file || f.v.swap.in_expanded_memory);
+      swapped.push_back(f.v.swap.InSwapFile || f.v.swap.InExpandedMemory);
     });
   }
   std::string SwapName(char number) {
@@ -112,7 +112,7 @@ TEST(RunProgram, SwappedWhenTheSwapFileCanBeMade) {
   EXPECT_TRUE(file_during_child);
   EXPECT_EQ(r.f.v.launch.SwapFilePath, r.run_dir + "/btswap1.$$$");
   EXPECT_FALSE(Exists(r.run_dir + "/btswap1.$$$")) << "released after the run";
-  EXPECT_FALSE(r.f.v.swap.in_swap_file);
+  EXPECT_FALSE(r.f.v.swap.InSwapFile);
   EXPECT_EQ(r.f.v.view.FirstLine, 5);
   EXPECT_EQ(r.f.v.launch.RunResult, 0);
 }

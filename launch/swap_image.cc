@@ -128,7 +128,8 @@ void Fields(Archive& a, Viewer& v) {  // the platform pointer and the swap hooks
   Fields(a, v.screen);
   Fields(a, v.doc);
   Fields(a, v.view);
-  a(v.LineCount), a(v.MarginText), a(v.TitleWidth), a(v.ShowBeyondEnd);
+  PageState& page = v.page;
+  a(page.LineCount), a(page.MarginText), a(page.TitleWidth), a(page.ShowBeyondEnd);
   InputState& in = v.input;
   a(in.ExtendedKey), a(in.InsertMode), a(in.PromptExitKey), a(in.Monochrome);
   SearchState& s = v.search;
@@ -142,8 +143,8 @@ void Fields(Archive& a, Viewer& v) {  // the platform pointer and the swap hooks
   LaunchState& l = v.launch;
   a(l.NoPause), a(l.NoSwap), a(l.RunResult), a(l.SwapBaseName), a(l.SwapFilePath);
   SwapState& w = v.swap;
-  a(w.UseExpandedMemory), a(w.image_size), a(w.in_expanded_memory), a(w.in_swap_file);
-  a(w.ems_handle), a(w.page_frame_segment), a(w.swap_file_handle), a(w.swap_file_name);
+  a(w.UseExpandedMemory), a(w.ImageSize), a(w.InExpandedMemory), a(w.InSwapFile);
+  a(w.EmsHandle), a(w.PageFrameSegment), a(w.SwapFileHandle), a(w.SwapFileName);
   a(v.args), a(v.exit_code), a(v.exit_message);
 }
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 /// Every field of every record of v, the header copy included, framed by a mark, the total
 /// size and a checksum. Left out: the platform pointers, the text blocks (constant, in place)

@@ -31,7 +31,7 @@ TEST(SwapImage, KnowsEveryFieldOfEveryRecord) {
     int fields, known;
   };
   const Record records[] = {
-      {"Viewer", FieldCount<Viewer>(), 19},
+      {"Viewer", FieldCount<Viewer>(), 16},
       {"Screen", FieldCount<Screen>(), 5},
       {"DisplayState", FieldCount<DisplayState>(), 8},
       {"PopUpStack", FieldCount<PopUpStack>(), 2},
@@ -43,6 +43,7 @@ TEST(SwapImage, KnowsEveryFieldOfEveryRecord) {
       {"DecodeState", FieldCount<DecodeState>(), 7},
       {"LineKindFlags", FieldCount<LineKindFlags>(), 3},
       {"ViewState", FieldCount<ViewState>(), 10},
+      {"PageState", FieldCount<PageState>(), 4},
       {"InputState", FieldCount<InputState>(), 4},
       {"SearchState", FieldCount<SearchState>(), 6},
       {"MenuState", FieldCount<MenuState>(), 1},
@@ -73,14 +74,14 @@ void Scribble(Viewer& v, int seed) {
   v.header().SectionTitle(1).text[0] = static_cast<char>('A' + seed);
   v.doc.decode.RunCount = static_cast<uint8_t>(seed);
   v.view.FirstLine = static_cast<uint16_t>(10 + seed);
-  v.MarginText = std::string(seed, ' ');
+  v.page.MarginText = std::string(seed, ' ');
   v.input.PromptExitKey = static_cast<uint8_t>(seed);
   v.search.SearchText = "find " + std::to_string(seed);
   v.menu.MenuItem = static_cast<uint8_t>(seed);
   v.help.HelpFilePath = "/help/" + std::to_string(seed);
   v.output.OutFileName = "out" + std::to_string(seed);
   v.launch.SwapBaseName[6] = static_cast<char>('1' + seed);
-  v.swap.ems_handle = static_cast<uint16_t>(seed);
+  v.swap.EmsHandle = static_cast<uint16_t>(seed);
   v.args.assign(seed, "arg");
   v.exit_message = "bye " + std::to_string(seed);
 }

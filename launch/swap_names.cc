@@ -7,15 +7,15 @@ constexpr char kFirstNumber = '1';
 constexpr char kLastNumber = '9';
 
 bool IsUsableDirectory(Platform& platform, const std::string& dir) {
-  return !dir.empty() && platform.DirectoryWritable(dir);
+  return !dir.empty() && platform.files().DirectoryWritable(dir);
 }
 
 }  // namespace
 
 std::string SwapDirectory(Platform& platform) {
-  const std::string runtime = platform.GetEnv("XDG_RUNTIME_DIR");
+  const std::string runtime = platform.process().GetEnv("XDG_RUNTIME_DIR");
   if (IsUsableDirectory(platform, runtime)) return runtime;
-  const std::string tmp = platform.GetEnv("TMPDIR");
+  const std::string tmp = platform.process().GetEnv("TMPDIR");
   if (!tmp.empty()) return tmp;
   return "/tmp";
 }
@@ -33,16 +33,16 @@ bool ChooseSwapName(Platform& platform, const std::string& dir, std::string& bas
   if (base_name.size() <= kNumberAt) return false;
   char number = base_name[kNumberAt];
   if (number < kFirstNumber || number > kLastNumber) number = kFirstNumber;
-  const Date today = platform.Today();
+  const Date today = platform.clock().Today();
   for (; number <= kLastNumber; ++number) {
     base_name[kNumberAt] = number;
     const std::string path = SwapPath(dir, base_name);
-    const FileInfo info = platform.FileStat(path);
+    const FileInfo info = platform.files().FileStat(path);
     if (!info.exists) return true;
     // Safety: only a regular file of our own is deleted; a link, a directory or another
     // user's file counts as in use.
     if (IsStaleSwapFile(info.modified, today) && info.regular && info.owned_by_user &&
-        platform.FileDelete(path)) {
+        platform.files().FileDelete(path)) {
       return true;
     }
   }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "launch/test_platform.h"
+#include "testing/launch_test_platform.h"
 
 namespace {
 

@@ -18,63 +18,63 @@ std::string DirectoryOf(const std::string& path) {
 bool PrepareExpandedMemory(Viewer& v, Platform& p) {
   SwapState& s = v.swap;
   uint16_t handle = 0;
-  if (!p.EmsAllocate(EmsPagesFor(s.image_size), &handle)) return false;
-  const uint16_t segment = p.EmsPageFrameSegment();
+  if (!p.ems().EmsAllocate(EmsPagesFor(s.ImageSize), &handle)) return false;
+  const uint16_t segment = p.ems().EmsPageFrameSegment();
   if (segment == 0) {
     // Pages without a page frame are of no use: give them back and try the file.
-    p.EmsFree(handle);
+    p.ems().EmsFree(handle);
     return false;
   }
-  s.in_expanded_memory = true;
-  s.ems_handle = handle;
-  s.page_frame_segment = segment;
+  s.InExpandedMemory = true;
+  s.EmsHandle = handle;
+  s.PageFrameSegment = segment;
   return true;
 }
 
 bool PrepareSwapFile(Viewer& v, Platform& p) {
   SwapState& s = v.swap;
-  if (p.FreeSpace(DirectoryOf(s.swap_file_name)) <= s.image_size) return false;
+  if (p.files().FreeSpace(DirectoryOf(s.SwapFileName)) <= s.ImageSize) return false;
   // Safety: a new file only (O_EXCL), never through a link, mode 0600.
-  const int handle = p.FileOpen(s.swap_file_name, FileMode::kCreateExclusive);
+  const int handle = p.files().FileOpen(s.SwapFileName, FileMode::kCreateExclusive);
   if (handle < 0) return false;
-  s.in_swap_file = true;
-  s.swap_file_handle = handle;
+  s.InSwapFile = true;
+  s.SwapFileHandle = handle;
   return true;
 }
 
 // Moves the image to (to_ems) or from expanded memory, a 16 KB page at a time through
 // physical page 0, the page map saved and restored around it.
 bool CopyThroughEms(Platform& p, uint16_t handle, uint8_t* image, size_t size, bool to_ems) {
-  p.EmsSaveMap(handle);
+  p.ems().EmsSaveMap(handle);
   bool ok = true;
   for (size_t at = 0, page = 0; at < size && ok; at += kEmsPageBytes, ++page) {
-    ok = p.EmsMapPage(handle, static_cast<int>(page));
+    ok = p.ems().EmsMapPage(handle, static_cast<int>(page));
     if (ok) {
       const size_t n = std::min<size_t>(kEmsPageBytes, size - at);
       if (to_ems)
-        std::memcpy(p.EmsFrame(), image + at, n);
+        std::memcpy(p.ems().EmsFrame(), image + at, n);
       else
-        std::memcpy(image + at, p.EmsFrame(), n);
+        std::memcpy(image + at, p.ems().EmsFrame(), n);
     }
   }
-  p.EmsRestoreMap(handle);
+  p.ems().EmsRestoreMap(handle);
   return ok;
 }
 
 bool WriteToFile(Platform& p, int handle, const std::vector<uint8_t>& image) {
-  if (!p.FileSeek(handle, 0)) return false;
+  if (!p.files().FileSeek(handle, 0)) return false;
   for (size_t at = 0; at < image.size(); at += kSwapFilePiece) {
     const int n = static_cast<int>(std::min<size_t>(kSwapFilePiece, image.size() - at));
-    if (p.FileWrite(handle, image.data() + at, n) != n) return false;
+    if (p.files().FileWrite(handle, image.data() + at, n) != n) return false;
   }
-  return p.FileSync(handle);
+  return p.files().FileSync(handle);
 }
 
 bool ReadFromFile(Platform& p, int handle, std::vector<uint8_t>& image) {
-  if (!p.FileSeek(handle, 0)) return false;
+  if (!p.files().FileSeek(handle, 0)) return false;
   for (size_t at = 0; at < image.size(); at += kSwapFilePiece) {
     const int n = static_cast<int>(std::min<size_t>(kSwapFilePiece, image.size() - at));
-    if (p.FileRead(handle, image.data() + at, n) != n) return false;
+    if (p.files().FileRead(handle, image.data() + at, n) != n) return false;
   }
   return true;
 }
@@ -83,13 +83,13 @@ bool ReadFromFile(Platform& p, int handle, std::vector<uint8_t>& image) {
 
 bool PrepareSwap(Viewer& v, const std::string& swap_file_name) {
   SwapState& s = v.swap;
-  if (s.in_expanded_memory || s.in_swap_file) return false;
+  if (s.InExpandedMemory || s.InSwapFile) return false;
   Platform& p = *v.platform;
   // The name is part of the image, so it is stored before the image is measured.
-  s.swap_file_name = swap_file_name;
-  s.image_size = static_cast<int32_t>(SaveSwapImage(v).size());
-  if (s.image_size <= 0) return false;
-  if (s.UseExpandedMemory && p.EmsPresent() && PrepareExpandedMemory(v, p)) return true;
+  s.SwapFileName = swap_file_name;
+  s.ImageSize = static_cast<int32_t>(SaveSwapImage(v).size());
+  if (s.ImageSize <= 0) return false;
+  if (s.UseExpandedMemory && p.ems().EmsPresent() && PrepareExpandedMemory(v, p)) return true;
   if (swap_file_name.empty()) return false;
   return PrepareSwapFile(v, p);
 }
@@ -97,23 +97,24 @@ bool PrepareSwap(Viewer& v, const std::string& swap_file_name) {
 uint16_t RunSwapped(Viewer& v, const std::string& path, const std::string& command_line) {
   Platform& p = *v.platform;
   const SwapState s = v.swap;
-  if (!s.in_expanded_memory && !s.in_swap_file) return 1;
+  if (!s.InExpandedMemory && !s.InSwapFile) return 1;
   std::vector<uint8_t> image = SaveSwapImage(v);
   // The room was reserved for the image as measured then; a different one may not fit it.
-  if (image.size() != static_cast<size_t>(s.image_size)) return 1;
-  const bool saved = s.in_expanded_memory
-                         ? CopyThroughEms(p, s.ems_handle, image.data(), image.size(), true)
-                         : WriteToFile(p, s.swap_file_handle, image);
+  if (image.size() != static_cast<size_t>(s.ImageSize)) return 1;
+  const bool saved = s.InExpandedMemory
+                         ? CopyThroughEms(p, s.EmsHandle, image.data(), image.size(), true)
+                         : WriteToFile(p, s.SwapFileHandle, image);
   if (!saved) return 1;
 
-  const uint16_t result = static_cast<uint16_t>(p.RunChild(path, SplitParameters(command_line)));
+  const uint16_t result =
+      static_cast<uint16_t>(p.process().RunChild(path, SplitParameters(command_line)));
 
   std::fill(image.begin(), image.end(), 0);
-  const bool read = s.in_expanded_memory
-                        ? CopyThroughEms(p, s.ems_handle, image.data(), image.size(), false)
-                        : ReadFromFile(p, s.swap_file_handle, image);
+  const bool read = s.InExpandedMemory
+                        ? CopyThroughEms(p, s.EmsHandle, image.data(), image.size(), false)
+                        : ReadFromFile(p, s.SwapFileHandle, image);
   if (!read || !LoadSwapImage(image, v)) {
-    v.exit_code = s.in_expanded_memory ? kExitEmsLost : kExitSwapFileLost;
+    v.exit_code = s.InExpandedMemory ? kExitEmsLost : kExitSwapFileLost;
   }
   return result;
 }
@@ -121,16 +122,16 @@ uint16_t RunSwapped(Viewer& v, const std::string& path, const std::string& comma
 void ReleaseSwap(Viewer& v) {
   SwapState& s = v.swap;
   Platform& p = *v.platform;
-  if (s.in_expanded_memory) {
-    p.EmsFree(s.ems_handle);
-    s.in_expanded_memory = false;
-  } else if (s.in_swap_file) {
-    p.FileClose(s.swap_file_handle);
-    s.swap_file_handle = -1;
+  if (s.InExpandedMemory) {
+    p.ems().EmsFree(s.EmsHandle);
+    s.InExpandedMemory = false;
+  } else if (s.InSwapFile) {
+    p.files().FileClose(s.SwapFileHandle);
+    s.SwapFileHandle = -1;
     // Safety: only the regular file of our own that PrepareSwap created is deleted.
-    const FileInfo info = p.FileStat(s.swap_file_name);
-    if (info.regular && info.owned_by_user) p.FileDelete(s.swap_file_name);
-    s.in_swap_file = false;
+    const FileInfo info = p.files().FileStat(s.SwapFileName);
+    if (info.regular && info.owned_by_user) p.files().FileDelete(s.SwapFileName);
+    s.InSwapFile = false;
   }
 }
 
@@ -140,5 +141,5 @@ void InstallSwapper(Viewer& v) {
 }
 
 void ReleaseSwapAtExit(Viewer& v) {
-  while (v.swap.in_expanded_memory || v.swap.in_swap_file) ReleaseSwap(v);
+  while (v.swap.InExpandedMemory || v.swap.InSwapFile) ReleaseSwap(v);
 }

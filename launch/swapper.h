@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 constexpr int kEmsPageBytes = 16384;
 constexpr int kSwapFilePiece = 32768;  // bytes per swap file read or write

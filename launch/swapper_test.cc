@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "launch/swap_image.h"
-#include "launch/test_platform.h"
+#include "testing/launch_test_platform.h"
 #include "tests/fixtures/viewer_fixture.h"
 
 namespace {
@@ -75,19 +75,19 @@ TEST(PrepareSwap, ExpandedMemoryFirstThenTheFile) {
     SwapFixture s({.ems_pages = c.ems_pages});
     s.v().swap.UseExpandedMemory = c.use_ems;
     if (c.no_frame) s.p.set_ems_frame_segment(0);
-    s.v().swap.swap_file_name = s.name;  // part of the image PrepareSwap measures
+    s.v().swap.SwapFileName = s.name;  // part of the image PrepareSwap measures
     s.p.set_free_space(s.ImageSize() + c.free_over_image);
 
     EXPECT_EQ(PrepareSwap(s.v(), s.name), c.store != kNone) << c.what;
     const SwapState& w = s.v().swap;
-    EXPECT_EQ(w.image_size, s.ImageSize()) << c.what;
-    EXPECT_EQ(w.in_expanded_memory, c.store == kEms) << c.what;
-    EXPECT_EQ(w.in_swap_file, c.store == kFile) << c.what;
+    EXPECT_EQ(w.ImageSize, s.ImageSize()) << c.what;
+    EXPECT_EQ(w.InExpandedMemory, c.store == kEms) << c.what;
+    EXPECT_EQ(w.InSwapFile, c.store == kFile) << c.what;
     EXPECT_EQ(Exists(s.name), c.store == kFile) << c.what;
-    const int pages_taken = c.store == kEms ? EmsPagesFor(w.image_size) : 0;
+    const int pages_taken = c.store == kEms ? EmsPagesFor(w.ImageSize) : 0;
     EXPECT_EQ(s.p.ems_free_pages(), c.ems_pages - pages_taken) << c.what;
     if (c.store == kEms) {
-      EXPECT_EQ(w.page_frame_segment, 0xE000) << c.what;
+      EXPECT_EQ(w.PageFrameSegment, 0xE000) << c.what;
     }
   }
 }
@@ -106,7 +106,7 @@ TEST(PrepareSwap, WhatStandsAtTheNameIsLeftAlone) {
     SwapFixture s;
     MakeEntry(s.name, kind);
     EXPECT_FALSE(PrepareSwap(s.v(), s.name));
-    EXPECT_FALSE(s.v().swap.in_swap_file);
+    EXPECT_FALSE(s.v().swap.InSwapFile);
     const std::string held = kind == Entry::kSymlink ? s.name + ".target" : s.name;
     if (kind != Entry::kDirectory) {
       std::ifstream in(held);
@@ -131,7 +131,7 @@ TEST(ReleaseSwap, GivesBackWhatWasReserved) {
   SwapFixture file;
   ASSERT_TRUE(PrepareSwap(file.v(), file.name));
   ReleaseSwap(file.v());
-  EXPECT_FALSE(file.v().swap.in_swap_file);
+  EXPECT_FALSE(file.v().swap.InSwapFile);
   EXPECT_FALSE(Exists(file.name));
   EXPECT_EQ(file.p.files().open_count(), 0);
   EXPECT_TRUE(PrepareSwap(file.v(), file.name)) << "prepared anew after the release";
@@ -141,7 +141,7 @@ TEST(ReleaseSwap, GivesBackWhatWasReserved) {
   SwapFixture ems({.ems_pages = 16});
   ASSERT_TRUE(PrepareSwap(ems.v(), ems.name));
   ReleaseSwapAtExit(ems.v());
-  EXPECT_FALSE(ems.v().swap.in_expanded_memory);
+  EXPECT_FALSE(ems.v().swap.InExpandedMemory);
   EXPECT_EQ(ems.p.ems_free_pages(), 16);
   EXPECT_EQ(ems.p.ems_handles_open(), 0);
 }
@@ -173,7 +173,7 @@ TEST(RunSwapped, TheViewerContinuesFromTheKeptState) {
     ASSERT_EQ(s.p.child_runs().size(), 1u);
     EXPECT_EQ(s.p.child_runs()[0].path, "/bin/tool");
     EXPECT_EQ(s.p.child_runs()[0].args, (std::vector<std::string>{"-x", "file"}));
-    EXPECT_EQ(file_size_seen, ems_pages == 0 ? s.v().swap.image_size : -1) << ems_pages;
+    EXPECT_EQ(file_size_seen, ems_pages == 0 ? s.v().swap.ImageSize : -1) << ems_pages;
     EXPECT_EQ(SaveSwapImage(s.v()), kept) << ems_pages;
     EXPECT_EQ(s.v().view.FirstLine, 17);
     EXPECT_FALSE(s.v().ending());
@@ -189,19 +189,19 @@ TEST(RunSwapped, ALostImageEndsTheProgram) {
   };
   const Case cases[] = {
       {"swap file truncated", 0,
-       [](SwapFixture& s) { fs::resize_file(s.name, s.v().swap.image_size / 2); }, 254},
+       [](SwapFixture& s) { fs::resize_file(s.name, s.v().swap.ImageSize / 2); }, 254},
       {"swap file emptied", 0, [](SwapFixture& s) { fs::resize_file(s.name, 0); }, 254},
       {"swap file altered", 0,
        [](SwapFixture& s) {
          std::fstream file(s.name, std::ios::in | std::ios::out | std::ios::binary);
-         file.seekp(s.v().swap.image_size / 2);
+         file.seekp(s.v().swap.ImageSize / 2);
          file.put('\x5A').put('\xA5');
        },
        254},
       {"swap file removed", 0, [](SwapFixture& s) { fs::remove(s.name); }, -1},  // still open
       {"page map fails on the way back", 16, [](SwapFixture& s) { s.p.FailEmsMapCall(1); }, 253},
       {"last page fails on the way back", 16,
-       [](SwapFixture& s) { s.p.FailEmsMapCall(EmsPagesFor(s.v().swap.image_size)); }, 253},
+       [](SwapFixture& s) { s.p.FailEmsMapCall(EmsPagesFor(s.v().swap.ImageSize)); }, 253},
   };
   for (const Case& c : cases) {
     SwapFixture s({.ems_pages = c.ems_pages});
@@ -220,12 +220,12 @@ TEST(RunSwapped, AFailedSaveLeavesTheViewerIntact) {
 
   SwapFixture file;
   ASSERT_TRUE(PrepareSwap(file.v(), file.name));
-  file.p.FileClose(file.v().swap.swap_file_handle);  // every write now fails
+  file.p.FileClose(file.v().swap.SwapFileHandle);  // every write now fails
   EXPECT_EQ(RunSwapped(file.v(), "/bin/tool", ""), 1);
 
   SwapFixture changed;
   ASSERT_TRUE(PrepareSwap(changed.v(), changed.name));
-  changed.v().MarginText = "   ";  // the image no longer has the size measured
+  changed.v().page.MarginText = "   ";  // the image no longer has the size measured
   EXPECT_EQ(RunSwapped(changed.v(), "/bin/tool", ""), 1);
 
   for (SwapFixture* s : {&ems, &file, &changed}) {

@@ -2,7 +2,7 @@
 // marking started to the last line on the page.
 #pragma once
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 /// The B key: marking on (anchored at the last line on the page) or off; redraws the page.
 void ToggleBlock(Viewer& v);

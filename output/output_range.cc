@@ -6,8 +6,8 @@
 #include "input/prompts.h"
 #include "platform/pc_keys.h"
 #include "screen/direct_write.h"
-#include "viewer/page.h"
-#include "viewer/sections.h"
+#include "view/page.h"
+#include "view/sections.h"
 
 namespace {
 
@@ -39,15 +39,15 @@ void ChooseOutputRange(Viewer& v) {
       v.input.PromptExitKey = keys::kEsc;
       break;
     case 'W':
-      SetRange(v, 1, v.LineCount, false);
+      SetRange(v, 1, v.page.LineCount, false);
       break;
     case 'S': {
       const uint16_t first = SectionFirstLine(v.header(), s);
-      SetRange(v, first, SectionLastLine(v.header(), s, v.LineCount), false);
+      SetRange(v, first, SectionLastLine(v.header(), s, v.page.LineCount), false);
       break;
     }
     case 'C':
-      SetRange(v, s.FirstLine, LastLineShown(s, v.rows(), v.LineCount), false);
+      SetRange(v, s.FirstLine, LastLineShown(s, v.rows(), v.page.LineCount), false);
       break;
     case 'M':
       if (s.Marking) {

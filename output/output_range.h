@@ -1,7 +1,7 @@
 // The question that chooses the manuscript lines to print or send to a file.
 #pragma once
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 /// Fixes a following block, then asks for the whole manuscript, the section, the screen or
 /// the marked text and sets OutFirst, OutLast and MarkedOutput. PromptExitKey is 27 when the

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "input/test_viewer.h"
 #include "output/block_marking.h"
 #include "screen/cursor.h"
 #include "screen/direct_write.h"
+#include "testing/test_viewer.h"
 #include "tests/fixtures/viewer_fixture.h"
+#include "view/page.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/pc_keys.h"
 #include "screen/console.h"
 #include "screen/direct_write.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ struct PrintRun {
 
 // A failed write is dropped: the port reports it and the print goes on regardless.
 void Send(PrintRun& run, std::string_view bytes) {
-  if (!bytes.empty()) run.v.platform->PrinterWrite(bytes);
+  if (!bytes.empty()) run.v.platform->printer().PrinterWrite(bytes);
 }
 
 void ShowPrintingLine(Viewer& v) { PokeText(v.screen, 1, v.rows(), kPrintingAttr, kPrintingLine); }
@@ -116,11 +116,11 @@ void PrintLines(PrintRun& run) {
   const int lines_per_page = run.PageLength - kHeaderLines - kBottomMargin;
   for (int n = v.output.OutFirst; n <= v.output.OutLast; ++n) {
     const uint16_t line = static_cast<uint16_t>(n);
-    if (v.platform->KeyWaiting() && GetKey(v) == keys::kEsc) return;
+    if (v.platform->keyboard().KeyWaiting() && GetKey(v) == keys::kEsc) return;
     if (run.LinesOnPage == lines_per_page && !NewPrintedPage(run)) return;
     const LineText text = GetLineText(v.doc, line, /*keepCodes=*/true);
     if (!v.doc.decode.LineKind.RunLine && text.starts_with("-C-")) continue;
-    for (char c : v.MarginText) {
+    for (char c : v.page.MarginText) {
       if (!PrintChar(run, static_cast<uint8_t>(c), line)) return;
     }
     for (int i = 0; i < text.length; ++i) {
@@ -160,7 +160,7 @@ bool AskRangeAndPageLength(Viewer& v, int16_t* page_length) {
 
 void RunPrint(Viewer& v) {
   Platform& platform = *v.platform;
-  if (!platform.PrinterReady()) {
+  if (!platform.printer().PrinterReady()) {
     ReportNotReady(v);
     return;
   }
@@ -180,7 +180,7 @@ void RunPrint(Viewer& v) {
 
   // The port is opened only now, so that a spooler gets no job for a print given up at a
   // question; it is closed whichever way the print ends.
-  if (!platform.PrinterOpen()) {
+  if (!platform.printer().PrinterOpen()) {
     ReportNotReady(v);
     return;
   }
@@ -192,7 +192,7 @@ void RunPrint(Viewer& v) {
   }
   PrintPageHeader(run);
   PrintLines(run);
-  platform.PrinterClose();
+  platform.printer().PrinterClose();
 }
 
 }  // namespace

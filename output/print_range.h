@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 /// The P key: asks the printer kind, the range, the page length, pausing and line drawing,
 /// then prints page by page with headers; Esc while printing stops at once. Always ends

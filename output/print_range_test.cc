@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "input/test_viewer.h"
+#include "testing/test_viewer.h"
 #include "tests/fixtures/viewer_fixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "output/output_range.h"
 #include "platform/pc_keys.h"
 #include "screen/direct_write.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ struct OutFile {
   void Flush() {
     if (!failed && !buffer.empty()) {
       const int size = static_cast<int>(buffer.size());
-      failed = platform.FileWrite(handle, buffer.data(), size) != size;
+      failed = platform.files().FileWrite(handle, buffer.data(), size) != size;
     }
     buffer.clear();
   }
@@ -67,7 +67,7 @@ struct OutFile {
   // Writes what is buffered and closes; false when anything could not be written.
   bool Close() {
     Flush();
-    const bool closed = platform.FileClose(handle);
+    const bool closed = platform.files().FileClose(handle);
     handle = -1;
     return closed && !failed;
   }
@@ -83,31 +83,32 @@ struct AppendUndo {
 // Cuts the file at the first end-of-file byte among its last 128 bytes and leaves the
 // position at the (new) end.
 bool CutAtEndOfFile(Platform& platform, int handle, AppendUndo* undo) {
-  const int64_t length = platform.FileLength(handle);
+  const int64_t length = platform.files().FileLength(handle);
   if (length < 0) return false;
   undo->kept_length = length;
   const int64_t tail_start = std::max<int64_t>(0, length - kEndOfFileScan);
   std::string tail(static_cast<size_t>(length - tail_start), '\0');
   // A file that may be written but not read keeps its tail as it is.
-  if (!tail.empty() && platform.FileSeek(handle, tail_start) &&
-      platform.FileRead(handle, tail.data(), static_cast<int>(tail.size())) ==
+  if (!tail.empty() && platform.files().FileSeek(handle, tail_start) &&
+      platform.files().FileRead(handle, tail.data(), static_cast<int>(tail.size())) ==
           static_cast<int>(tail.size())) {
     const size_t cut = tail.find(static_cast<char>(kEndOfFile));
     if (cut != std::string::npos) {
-      if (!platform.FileTruncate(handle, tail_start + static_cast<int64_t>(cut))) return false;
+      if (!platform.files().FileTruncate(handle, tail_start + static_cast<int64_t>(cut)))
+        return false;
       undo->kept_length = tail_start + static_cast<int64_t>(cut);
       undo->cut_tail = tail.substr(cut);
     }
   }
-  return platform.FileSeek(handle, undo->kept_length);
+  return platform.files().FileSeek(handle, undo->kept_length);
 }
 
 // Esc while appending to a file that existed: the file is cut back to its length before the
 // send and the cut tail is restored, so that its earlier contents survive byte for byte.
 void UndoAppend(OutFile& file, const AppendUndo& undo) {
   file.buffer.clear();
-  file.platform.FileTruncate(file.handle, undo.kept_length);
-  file.platform.FileSeek(file.handle, undo.kept_length);
+  file.platform.files().FileTruncate(file.handle, undo.kept_length);
+  file.platform.files().FileSeek(file.handle, undo.kept_length);
   file.failed = false;
   file.Put(undo.cut_tail);
   file.Close();
@@ -123,9 +124,9 @@ char AskExistingFile(Viewer& v) {
 }
 
 bool FileExists(Platform& platform, const std::string& name) {
-  const int handle = platform.FileOpen(name, FileMode::kRead);
+  const int handle = platform.files().FileOpen(name, FileMode::kRead);
   if (handle < 0) return false;
-  platform.FileClose(handle);
+  platform.files().FileClose(handle);
   return true;
 }
 
@@ -151,9 +152,9 @@ void RunSend(Viewer& v) {
   }
   AppendUndo undo;
   OutFile file{.platform = platform};
-  file.handle = platform.FileOpen(name, append ? FileMode::kAppend : FileMode::kCreate);
+  file.handle = platform.files().FileOpen(name, append ? FileMode::kAppend : FileMode::kCreate);
   if (file.handle >= 0 && append && !CutAtEndOfFile(platform, file.handle, &undo)) {
-    platform.FileClose(file.handle);
+    platform.files().FileClose(file.handle);
     file.handle = -1;
   }
   if (file.handle < 0) {
@@ -171,19 +172,19 @@ void RunSend(Viewer& v) {
   for (int n = v.output.OutFirst; n <= v.output.OutLast; ++n) {
     const LineText text = GetLineText(v.doc, static_cast<uint16_t>(n), /*keepCodes=*/true);
     if (v.doc.decode.LineKind.RunLine || !text.starts_with("-C-")) {
-      file.Put(v.MarginText);
+      file.Put(v.page.MarginText);
       for (int i = 0; i < text.length; ++i) {
         const int c = FileCharFor(text.at(i), page_break);
         if (c >= 0) file.Put(static_cast<char>(c));
       }
       file.Put(kLineEnd);
     }
-    if (platform.KeyWaiting() && GetKey(v) == keys::kEsc && !v.input.ExtendedKey) {
+    if (platform.keyboard().KeyWaiting() && GetKey(v) == keys::kEsc && !v.input.ExtendedKey) {
       if (append) {
         UndoAppend(file, undo);
       } else {
         file.Close();
-        platform.FileDelete(name);
+        platform.files().FileDelete(name);
       }
       DrawPage(v);
       return;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 /// The T key: asks the range and the file name (and, for a file that exists, append or
 /// overwrite), then writes two empty lines and the range with CR LF line ends, emphasis codes

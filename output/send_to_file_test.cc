@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "input/test_viewer.h"
 #include "screen/direct_write.h"
+#include "testing/test_viewer.h"
 #include "tests/fixtures/viewer_fixture.h"
 
 namespace {

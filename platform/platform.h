@@ -1,6 +1,7 @@
-// The seam between the viewer and the machine it runs on: video memory and the video BIOS,
-// the keyboard, the clock, the printer port, files, child programs and expanded memory.
-// Two implementations: the terminal one (ncurses and POSIX) and an in-memory one for tests.
+// The seam between the viewer and the machine it runs on, by role: the video adapter and its
+// screen, the keyboard, the clock, the printer port, files, the process (environment and
+// child programs) and expanded memory, handed out by one Platform. Implementations: the
+// terminal one (ncurses and POSIX, here) and an in-memory one for tests (testing/).
 #pragma once
 
 #include <cstdint>
@@ -81,11 +82,15 @@ enum class DisplayClass {
   kMonochrome,  // NO_COLOR or fewer than 8 colours: monochrome adapter in mode 7
 };
 
-class Platform {
- public:
-  virtual ~Platform() = default;
+// Each role is an interface of its own, so that an implementation can take a role from a
+// shared part (the POSIX files serve the terminal and the in-memory platform alike). Method
+// names are unique across the roles: one class may play several roles at once.
 
-  // ---- Video memory and the video BIOS ----
+/// The emulated video adapter and the screen it is shown on.
+class VideoAdapter {
+ public:
+  virtual ~VideoAdapter() = default;
+
   /// The 80 x rows cells of the current text mode, row after row.
   virtual Cell* VideoMemory() = 0;
   /// Rows of the current text mode (the terminal's rows at the last mode set, at most 255).
@@ -112,27 +117,46 @@ class Platform {
   virtual void Beep() = 0;
   /// A line for the user outside full-screen mode (after LeaveScreen).
   virtual void WriteOutsideScreen(std::string_view line) = 0;
+};
 
-  // ---- Keyboard (video memory is presented before any wait or poll) ----
+/// The keyboard. Video memory is presented before any wait or poll.
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+
   /// Waits for a key. With wake_on_resize, a change of terminal size ends the wait too.
   virtual BiosKey ReadKey(bool wake_on_resize = false) = 0;
   /// Whether a key is waiting; never blocks.
   virtual bool KeyWaiting() = 0;
+};
 
-  // ---- Clock ----
+class Clock {
+ public:
+  virtual ~Clock() = default;
+
   virtual uint64_t NowMs() = 0;
   /// Presents video memory, then waits.
   virtual void Sleep(int ms) = 0;
   virtual Date Today() = 0;
+};
 
-  // ---- Printer port ----
+/// The first printer port.
+class Printer {
+ public:
+  virtual ~Printer() = default;
+
   virtual bool PrinterReady() = 0;
   virtual bool PrinterOpen() = 0;
   /// False when the write failed; the port stays open.
   virtual bool PrinterWrite(std::string_view bytes) = 0;
   virtual void PrinterClose() = 0;
+};
 
-  // ---- Files (names as typed, relative to the current directory) ----
+/// Files, names as typed, relative to the current directory.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
   /// A handle of 0 or more, or -1 when the file cannot be opened so.
   virtual int FileOpen(const std::string& name, FileMode mode) = 0;
   /// Bytes moved, or -1 on an error.
@@ -156,16 +180,26 @@ class Platform {
   /// Free bytes on the file system that holds dir, or -1.
   virtual int64_t FreeSpace(const std::string& dir) = 0;
   virtual bool DirectoryWritable(const std::string& dir) = 0;
+};
 
-  // ---- Environment and child programs ----
+/// The viewer's process: its environment, and the child programs it runs.
+class Process {
+ public:
+  virtual ~Process() = default;
+
   /// The variable's value; `found` tells an empty value from a missing one.
   virtual std::string GetEnv(const std::string& name, bool* found = nullptr) = 0;
   /// Runs a program (no shell) with the viewer's environment and the terminal, and waits.
   /// 0 when it was started, 2 not found, 5 not allowed, 8 out of memory, 11 not an
   /// executable format, 1 any other failure. The caller leaves and re-enters the screen.
   virtual int RunChild(const std::string& path, const std::vector<std::string>& args) = 0;
+};
 
-  // ---- Expanded memory ----
+/// An expanded memory manager with one physical page in use.
+class ExpandedMemory {
+ public:
+  virtual ~ExpandedMemory() = default;
+
   virtual bool EmsPresent() = 0;
   virtual bool EmsAllocate(int pages, uint16_t* handle) = 0;
   /// 0 when no page frame can be had.
@@ -177,6 +211,20 @@ class Platform {
   virtual void EmsSaveMap(uint16_t handle) = 0;
   virtual void EmsRestoreMap(uint16_t handle) = 0;
   virtual void EmsFree(uint16_t handle) = 0;
+};
+
+/// The machine: hands out its roles, each for as long as the platform lives.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  virtual VideoAdapter& adapter() = 0;
+  virtual Keyboard& keyboard() = 0;
+  virtual Clock& clock() = 0;
+  virtual Printer& printer() = 0;
+  virtual FileSystem& files() = 0;
+  virtual Process& process() = 0;
+  virtual ExpandedMemory& ems() = 0;
 };
 
 /// The terminal implementation on /dev/tty; null with *error set when there is no terminal.

@@ -29,31 +29,31 @@ int OpenFlags(FileMode mode) {
 
 }  // namespace
 
-PosixFiles::PosixFiles(std::string base_dir) : base_(std::move(base_dir)) {}
+PosixFileSystem::PosixFileSystem(std::string base_dir) : base_(std::move(base_dir)) {}
 
-PosixFiles::~PosixFiles() {
+PosixFileSystem::~PosixFileSystem() {
   for (int fd : fds_) {
     if (fd >= 0) close(fd);
   }
 }
 
-std::string PosixFiles::Resolve(const std::string& name) const {
+std::string PosixFileSystem::Resolve(const std::string& name) const {
   if (!name.empty() && name[0] == '/') return name;
   if (base_.empty()) return name.empty() ? "." : name;
   if (name.empty()) return base_;
   return base_ + "/" + name;
 }
 
-int PosixFiles::FdOf(int handle) const {
+int PosixFileSystem::FdOf(int handle) const {
   if (handle < 0 || handle >= static_cast<int>(fds_.size())) return -1;
   return fds_[handle];
 }
 
-int PosixFiles::open_count() const {
+int PosixFileSystem::open_count() const {
   return static_cast<int>(std::count_if(fds_.begin(), fds_.end(), [](int fd) { return fd >= 0; }));
 }
 
-int PosixFiles::FileOpen(const std::string& name, FileMode mode) {
+int PosixFileSystem::FileOpen(const std::string& name, FileMode mode) {
   const std::string path = Resolve(name);
   const mode_t perms = mode == FileMode::kCreateExclusive ? 0600 : 0666;
   int fd;
@@ -74,7 +74,7 @@ int PosixFiles::FileOpen(const std::string& name, FileMode mode) {
   return static_cast<int>(fds_.size()) - 1;
 }
 
-int PosixFiles::FileRead(int handle, void* buffer, int count) {
+int PosixFileSystem::FileRead(int handle, void* buffer, int count) {
   const int fd = FdOf(handle);
   if (fd < 0 || count < 0) return -1;
   char* out = static_cast<char*>(buffer);
@@ -89,7 +89,7 @@ int PosixFiles::FileRead(int handle, void* buffer, int count) {
   return done;
 }
 
-int PosixFiles::FileWrite(int handle, const void* buffer, int count) {
+int PosixFileSystem::FileWrite(int handle, const void* buffer, int count) {
   const int fd = FdOf(handle);
   if (fd < 0 || count < 0) return -1;
   const char* in = static_cast<const char*>(buffer);
@@ -103,36 +103,38 @@ int PosixFiles::FileWrite(int handle, const void* buffer, int count) {
   return done;
 }
 
-bool PosixFiles::FileSeek(int handle, int64_t position) {
+bool PosixFileSystem::FileSeek(int handle, int64_t position) {
   const int fd = FdOf(handle);
   return fd >= 0 && position >= 0 && lseek(fd, static_cast<off_t>(position), SEEK_SET) >= 0;
 }
 
-int64_t PosixFiles::FileLength(int handle) {
+int64_t PosixFileSystem::FileLength(int handle) {
   struct stat st;
   const int fd = FdOf(handle);
   if (fd < 0 || fstat(fd, &st) != 0) return -1;
   return st.st_size;
 }
 
-bool PosixFiles::FileTruncate(int handle, int64_t length) {
+bool PosixFileSystem::FileTruncate(int handle, int64_t length) {
   const int fd = FdOf(handle);
   return fd >= 0 && length >= 0 && ftruncate(fd, static_cast<off_t>(length)) == 0;
 }
 
-bool PosixFiles::FileSync(int handle) {
+bool PosixFileSystem::FileSync(int handle) {
   const int fd = FdOf(handle);
   return fd >= 0 && fsync(fd) == 0;
 }
 
-bool PosixFiles::FileClose(int handle) {
+bool PosixFileSystem::FileClose(int handle) {
   const int fd = FdOf(handle);
   if (fd < 0) return false;
   fds_[handle] = -1;
   return close(fd) == 0;
 }
 
-bool PosixFiles::FileDelete(const std::string& name) { return unlink(Resolve(name).c_str()) == 0; }
+bool PosixFileSystem::FileDelete(const std::string& name) {
+  return unlink(Resolve(name).c_str()) == 0;
+}
 
 namespace {
 
@@ -158,11 +160,13 @@ FileInfo Stat(const std::string& path, bool follow_links) {
 
 }  // namespace
 
-FileInfo PosixFiles::FileStat(const std::string& name) { return Stat(Resolve(name), false); }
+FileInfo PosixFileSystem::FileStat(const std::string& name) { return Stat(Resolve(name), false); }
 
-FileInfo PosixFiles::FileStatTarget(const std::string& name) { return Stat(Resolve(name), true); }
+FileInfo PosixFileSystem::FileStatTarget(const std::string& name) {
+  return Stat(Resolve(name), true);
+}
 
-std::vector<std::string> PosixFiles::ListDirectory(const std::string& dir) {
+std::vector<std::string> PosixFileSystem::ListDirectory(const std::string& dir) {
   std::vector<std::string> names;
   DIR* d = opendir(Resolve(dir).c_str());
   if (d == nullptr) return names;
@@ -176,8 +180,8 @@ std::vector<std::string> PosixFiles::ListDirectory(const std::string& dir) {
 }
 
 // A directory of a thousand programs is read at every start-up: no string per entry.
-std::vector<std::string> PosixFiles::NamesIgnoringCase(const std::string& dir,
-                                                       std::string_view name) {
+std::vector<std::string> PosixFileSystem::NamesIgnoringCase(const std::string& dir,
+                                                            std::string_view name) {
   std::vector<std::string> names;
   DIR* d = opendir(Resolve(dir).c_str());
   if (d == nullptr) return names;
@@ -196,7 +200,7 @@ std::vector<std::string> PosixFiles::NamesIgnoringCase(const std::string& dir,
   return names;
 }
 
-std::string PosixFiles::CurrentDirectory() {
+std::string PosixFileSystem::CurrentDirectory() {
   if (!base_.empty()) return base_;
   std::string cwd(4096, '\0');
   if (getcwd(cwd.data(), cwd.size()) == nullptr) return ".";
@@ -204,13 +208,13 @@ std::string PosixFiles::CurrentDirectory() {
   return cwd;
 }
 
-int64_t PosixFiles::FreeSpace(const std::string& dir) {
+int64_t PosixFileSystem::FreeSpace(const std::string& dir) {
   struct statvfs vfs;
   if (statvfs(Resolve(dir).c_str(), &vfs) != 0) return -1;
   return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
 }
 
-bool PosixFiles::DirectoryWritable(const std::string& dir) {
+bool PosixFileSystem::DirectoryWritable(const std::string& dir) {
   const std::string path = Resolve(dir);
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&

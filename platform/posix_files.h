@@ -1,5 +1,5 @@
-// The file services of Platform done with POSIX calls, relative names resolved against a base
-// directory.
+// The files role done with POSIX calls, relative names resolved against a base directory: the
+// one implementation that the terminal platform and the in-memory one share.
 #pragma once
 
 #include <cstdint>
@@ -8,37 +8,39 @@
 
 #include "platform/platform.h"
 
-class PosixFiles {
+class PosixFileSystem : public FileSystem {
  public:
   /// Relative names resolve against base_dir; an empty base_dir means the process's current
   /// directory. Absolute names stay absolute.
-  explicit PosixFiles(std::string base_dir = "");
-  ~PosixFiles();
-  PosixFiles(const PosixFiles&) = delete;
-  PosixFiles& operator=(const PosixFiles&) = delete;
+  explicit PosixFileSystem(std::string base_dir = "");
+  ~PosixFileSystem() override;
+  PosixFileSystem(const PosixFileSystem&) = delete;
+  PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
-  // The methods of Platform's file services, with the same meaning.
-  int FileOpen(const std::string& name, FileMode mode);
-  int FileRead(int handle, void* buffer, int count);
-  int FileWrite(int handle, const void* buffer, int count);
-  bool FileSeek(int handle, int64_t position);
-  int64_t FileLength(int handle);
-  bool FileTruncate(int handle, int64_t length);
-  bool FileSync(int handle);
-  bool FileClose(int handle);
-  bool FileDelete(const std::string& name);
-  FileInfo FileStat(const std::string& name);
-  FileInfo FileStatTarget(const std::string& name);
-  std::vector<std::string> ListDirectory(const std::string& dir);
-  std::vector<std::string> NamesIgnoringCase(const std::string& dir, std::string_view name);
-  std::string CurrentDirectory();
-  int64_t FreeSpace(const std::string& dir);
-  bool DirectoryWritable(const std::string& dir);
+  int FileOpen(const std::string& name, FileMode mode) override;
+  int FileRead(int handle, void* buffer, int count) override;
+  int FileWrite(int handle, const void* buffer, int count) override;
+  bool FileSeek(int handle, int64_t position) override;
+  int64_t FileLength(int handle) override;
+  bool FileTruncate(int handle, int64_t length) override;
+  bool FileSync(int handle) override;
+  bool FileClose(int handle) override;
+  bool FileDelete(const std::string& name) override;
+  FileInfo FileStat(const std::string& name) override;
+  FileInfo FileStatTarget(const std::string& name) override;
+  std::vector<std::string> ListDirectory(const std::string& dir) override;
+  std::vector<std::string> NamesIgnoringCase(const std::string& dir,
+                                             std::string_view name) override;
+  std::string CurrentDirectory() override;
+  int64_t FreeSpace(const std::string& dir) override;
+  bool DirectoryWritable(const std::string& dir) override;
 
   /// The path the system calls use for a name.
   std::string Resolve(const std::string& name) const;
   /// Handles open now.
   int open_count() const;
+  /// The directory that relative names resolve against ("": the current directory).
+  const std::string& base_dir() const { return base_; }
 
  private:
   int FdOf(int handle) const;

@@ -20,7 +20,7 @@ class PosixFilesTest : public testing::Test {
   PosixFilesTest() {
     std::string pattern = (fs::temp_directory_path() / "posix-files-XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
-    files_ = std::make_unique<PosixFiles>(dir_);
+    files_ = std::make_unique<PosixFileSystem>(dir_);
   }
   ~PosixFilesTest() override {
     files_.reset();
@@ -44,15 +44,15 @@ class PosixFilesTest : public testing::Test {
   }
 
   std::string dir_;
-  std::unique_ptr<PosixFiles> files_;
+  std::unique_ptr<PosixFileSystem> files_;
 };
 
 TEST_F(PosixFilesTest, RelativeNamesResolveAgainstTheBaseAbsoluteOnesStay) {
   EXPECT_EQ(files_->Resolve("a.txt"), dir_ + "/a.txt");
   EXPECT_EQ(files_->Resolve("/etc/passwd"), "/etc/passwd");
   EXPECT_EQ(files_->CurrentDirectory(), dir_);
-  EXPECT_EQ(PosixFiles().Resolve("a.txt"), "a.txt");
-  EXPECT_EQ(PosixFiles().CurrentDirectory(), fs::current_path().string());
+  EXPECT_EQ(PosixFileSystem().Resolve("a.txt"), "a.txt");
+  EXPECT_EQ(PosixFileSystem().CurrentDirectory(), fs::current_path().string());
 }
 
 TEST_F(PosixFilesTest, CreateWriteReadSeekAndClose) {

@@ -1,5 +1,7 @@
-// The terminal implementation of Platform: the emulated adapter presented through curses on
-// /dev/tty, keys from the terminal, the POSIX clock, printer, files and child programs.
+// The terminal implementation of Platform. The terminal's own roles (the emulated adapter
+// presented through curses on /dev/tty, keys from the terminal, and the clock, whose sleep
+// presents the screen) are this class; files, the process, the printer port and the absent
+// expanded memory are the shared POSIX parts, handed out as they are.
 #include <curses.h>
 #include <errno.h>
 #include <poll.h>
@@ -12,12 +14,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/no_expanded_memory.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
-#include "platform/terminal_child.h"
+#include "platform/posix_printer.h"
+#include "platform/posix_process.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_present.h"
-#include "platform/terminal_printer.h"
 #include "platform/terminal_screen.h"
 #include "platform/terminal_signals.h"
 #include "platform/video_bios.h"
@@ -75,7 +78,7 @@ class CursesInput : public InputSource {
   bool utf8_;
 };
 
-class TerminalPlatform : public Platform {
+class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard, private Clock {
  public:
   TerminalPlatform() = default;
   ~TerminalPlatform() override {
@@ -97,6 +100,15 @@ class TerminalPlatform : public Platform {
     return true;  // the first wait for a key presents the first screen whole
   }
 
+  VideoAdapter& adapter() override { return *this; }
+  Keyboard& keyboard() override { return *this; }
+  Clock& clock() override { return *this; }
+  Printer& printer() override { return printer_; }
+  FileSystem& files() override { return files_; }
+  Process& process() override { return process_; }
+  ExpandedMemory& ems() override { return ems_; }
+
+ private:
   // ---- Video memory and the video BIOS ----
   Cell* VideoMemory() override { return bios_->memory(); }
   int TextRows() override { return bios_->rows(); }
@@ -176,69 +188,7 @@ class TerminalPlatform : public Platform {
     return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
   }
 
-  // ---- Printer port ----
-  bool PrinterReady() override { return PrinterPort::Ready(PrinterTargetFor(getenv("LPT1"))); }
-  bool PrinterOpen() override { return printer_.Open(PrinterTargetFor(getenv("LPT1"))); }
-  bool PrinterWrite(std::string_view bytes) override { return printer_.Write(bytes); }
-  void PrinterClose() override { printer_.Close(); }
-
-  // ---- Files ----
-  int FileOpen(const std::string& name, FileMode mode) override {
-    return files_.FileOpen(name, mode);
-  }
-  int FileRead(int handle, void* buffer, int count) override {
-    return files_.FileRead(handle, buffer, count);
-  }
-  int FileWrite(int handle, const void* buffer, int count) override {
-    return files_.FileWrite(handle, buffer, count);
-  }
-  bool FileSeek(int handle, int64_t position) override { return files_.FileSeek(handle, position); }
-  int64_t FileLength(int handle) override { return files_.FileLength(handle); }
-  bool FileTruncate(int handle, int64_t length) override {
-    return files_.FileTruncate(handle, length);
-  }
-  bool FileSync(int handle) override { return files_.FileSync(handle); }
-  bool FileClose(int handle) override { return files_.FileClose(handle); }
-  bool FileDelete(const std::string& name) override { return files_.FileDelete(name); }
-  FileInfo FileStat(const std::string& name) override { return files_.FileStat(name); }
-  FileInfo FileStatTarget(const std::string& name) override {
-    return files_.FileStatTarget(name);
-  }
-  std::vector<std::string> ListDirectory(const std::string& dir) override {
-    return files_.ListDirectory(dir);
-  }
-  std::vector<std::string> NamesIgnoringCase(const std::string& dir,
-                                             std::string_view name) override {
-    return files_.NamesIgnoringCase(dir, name);
-  }
-  std::string CurrentDirectory() override { return files_.CurrentDirectory(); }
-  int64_t FreeSpace(const std::string& dir) override { return files_.FreeSpace(dir); }
-  bool DirectoryWritable(const std::string& dir) override { return files_.DirectoryWritable(dir); }
-
-  // ---- Environment and child programs ----
-  std::string GetEnv(const std::string& name, bool* found) override {
-    const char* value = getenv(name.c_str());
-    if (found != nullptr) *found = value != nullptr;
-    return value != nullptr ? value : "";
-  }
-
-  int RunChild(const std::string& path, const std::vector<std::string>& args) override {
-    int result = RunChildProgram(path, args);
-    FollowTerminalSize();  // the child may have left the terminal another size
-    return result;
-  }
-
-  // ---- Expanded memory: there is no manager on a POSIX machine ----
-  bool EmsPresent() override { return false; }
-  bool EmsAllocate(int, uint16_t*) override { return false; }
-  uint16_t EmsPageFrameSegment() override { return 0; }
-  bool EmsMapPage(uint16_t, int) override { return false; }
-  uint8_t* EmsFrame() override { return nullptr; }
-  void EmsSaveMap(uint16_t) override {}
-  void EmsRestoreMap(uint16_t) override {}
-  void EmsFree(uint16_t) override {}
-
- private:
+  // ---- The terminal's own state ----
   void Present() {
     if (!screen_.in_screen()) return;
     presenter_->Present(*bios_);
@@ -318,7 +268,10 @@ class TerminalPlatform : public Platform {
   std::unique_ptr<CursesInput> input_;
   InputOptions input_options_;
   PrinterPort printer_;
-  PosixFiles files_;
+  PosixFileSystem files_;
+  // The child may have left the terminal another size.
+  PosixProcess process_{[this] { FollowTerminalSize(); }};
+  NoExpandedMemory ems_;
   std::optional<BiosKey> pending_key_;
   bool resize_unreported_ = false;
   bool wake_fd_ready_ = false;

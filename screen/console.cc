@@ -19,7 +19,7 @@ void ScrollRows(Screen& screen, uint8_t service, int top, int bottom, uint8_t li
   regs.set_cl(static_cast<uint8_t>(w.left - 1));
   regs.set_dh(static_cast<uint8_t>(bottom - 1));
   regs.set_dl(static_cast<uint8_t>(w.right - 1));
-  screen.platform->VideoBios(regs);
+  screen.platform->adapter().VideoBios(regs);
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ void ScrollRows(Screen& screen, uint8_t service, int top, int bottom, uint8_t li
 void SetTextMode(Screen& screen, uint8_t mode) {
   VideoRegs regs;
   regs.set_al(mode);
-  screen.platform->VideoBios(regs);
+  screen.platform->adapter().VideoBios(regs);
   ResetWindow(screen);
   screen.display.CurrentAttr = screen.display.SavedTextAttr;
 }
@@ -101,7 +101,7 @@ void ConsoleWrite(Screen& screen, std::string_view text) {
         if (col > w.left) --col;
         break;
       case '\a':
-        screen.platform->Beep();
+        screen.platform->adapter().Beep();
         break;
       default: {
         VideoAccess video(screen);

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/memory_platform.h"
 #include "screen/console.h"
-#include "screen/test_screen.h"
+#include "testing/memory_platform.h"
+#include "testing/test_screen.h"
 
 namespace {
 

@@ -32,7 +32,7 @@ constexpr DisplayCodeRow kAdapterCodes[] = {
 // clang-format on
 
 VideoRegs Bios(Screen& screen, VideoRegs regs) {
-  screen.platform->VideoBios(regs);
+  screen.platform->adapter().VideoBios(regs);
   return regs;
 }
 
@@ -48,7 +48,7 @@ uint8_t AdapterCode(Screen& screen) {
   }
   const VideoRegs ega = Bios(screen, {.ax = 0x1200, .bx = 0x0010});
   if (ega.bx == 0x0010) {
-    const int initial_mode = (screen.platform->EquipmentWord() >> 4) & 3;
+    const int initial_mode = (screen.platform->adapter().EquipmentWord() >> 4) & 3;
     return initial_mode == 3 ? 1 : 2;
   }
   const VideoRegs again = Bios(screen, {.ax = 0x1200, .bx = 0x0010});
@@ -89,12 +89,12 @@ void DetectDisplayKind(Screen& screen) {
 }
 
 void BlinkOff(Screen& screen, uint8_t kind) {
-  if (kind == 2) screen.platform->WritePort(kCgaModePort, kCgaBlinkOff);
+  if (kind == 2) screen.platform->adapter().WritePort(kCgaModePort, kCgaBlinkOff);
   if (kind == 3) Bios(screen, {.ax = 0x1003, .bx = 0x0000});
 }
 
 void BlinkOn(Screen& screen, uint8_t kind) {
-  if (kind == 2) screen.platform->WritePort(kCgaModePort, kCgaBlinkOn);
+  if (kind == 2) screen.platform->adapter().WritePort(kCgaModePort, kCgaBlinkOn);
   if (kind == 3) Bios(screen, {.ax = 0x1003, .bx = 0x0001});
 }
 
@@ -117,7 +117,7 @@ void ScreenInit(Screen& screen) {
 void SetUpDisplay(Screen& screen) {
   if (CurrentVideoMode(screen) > 7) SetTextMode(screen, 3);
   screen.display.ScreenRows =
-      static_cast<uint8_t>(std::clamp(screen.platform->TextRows(), 1, kMaxScreenRows));
+      static_cast<uint8_t>(std::clamp(screen.platform->adapter().TextRows(), 1, kMaxScreenRows));
   ResetWindow(screen);
   DetectDisplayKind(screen);
   HideTextCursor(screen);

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_platform.h"
 #include "screen/cursor.h"
 #include "screen/direct_write.h"
-#include "screen/test_screen.h"
+#include "testing/memory_platform.h"
+#include "testing/test_screen.h"
 
 namespace {
 

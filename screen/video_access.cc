@@ -14,22 +14,23 @@ constexpr int kMaxStatusReads = 100000;
 
 void WaitForRetrace(Platform& platform) {
   int reads = 0;
-  uint8_t status = platform.ReadPort(kCgaStatusPort);
+  uint8_t status = platform.adapter().ReadPort(kCgaStatusPort);
   if (status & kVerticalRetrace) return;
   // Let a horizontal retrace already under way pass, then wait for the next one to begin.
   while ((status & kHorizontalRetrace) && ++reads < kMaxStatusReads) {
-    status = platform.ReadPort(kCgaStatusPort);
+    status = platform.adapter().ReadPort(kCgaStatusPort);
     if (status & kVerticalRetrace) return;
   }
-  while (!(platform.ReadPort(kCgaStatusPort) & kHorizontalRetrace) && ++reads < kMaxStatusReads) {
+  while (!(platform.adapter().ReadPort(kCgaStatusPort) & kHorizontalRetrace) &&
+         ++reads < kMaxStatusReads) {
   }
 }
 
 VideoAccess::VideoAccess(Screen& screen)
     : platform_(screen.platform),
-      memory_(screen.platform->VideoMemory()),
+      memory_(screen.platform->adapter().VideoMemory()),
       cells_(kScreenColumns *
-             std::min<int>(screen.display.ScreenRows, screen.platform->TextRows())),
+             std::min<int>(screen.display.ScreenRows, screen.platform->adapter().TextRows())),
       snow_check_(screen.display.SnowCheck) {}
 
 void VideoAccess::Write(int index, Cell cell) {

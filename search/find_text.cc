@@ -9,12 +9,13 @@
 #include "input/prompts.h"
 #include "input/upper_cased.h"
 #include "output/block_marking.h"
+#include "platform/pc_keys.h"
 #include "screen/areas.h"
 #include "screen/direct_write.h"
 #include "search/line_match.h"
-#include "viewer/page.h"
-#include "viewer/render_line.h"
-#include "viewer/sections.h"
+#include "view/page.h"
+#include "view/render_line.h"
+#include "view/sections.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void ShowProgress(Viewer& v, int line) {
 // characters, expansions and markers all fall where the page put them.
 void MarkMatch(Viewer& v, uint16_t line, int row, int position) {
   const ColourRoles& roles = v.screen.roles;
-  RenderInputs in{&v.view,         v.LineCount,      v.ShowBeyondEnd, roles.NormalAttr,
+  RenderInputs in{&v.view,         v.page.LineCount,      v.page.ShowBeyondEnd, roles.NormalAttr,
                   roles.Code6Attr, roles.Code16Attr, roles.Code3Attr, roles.BlockAttr};
   Cell cells[kScreenColumns];
   int16_t text_index[kScreenColumns];
@@ -58,7 +59,7 @@ void ShowFailure(Viewer& v, bool repeat) {
                                                         : "- Local search unsuccessful -");
   PokeText(v.screen, 1, v.rows(), v.screen.roles.NormalAttr, std::string(kScreenColumns, ' '));
   CentreColours(v.screen, 1, kScreenColumns, v.rows(), 14, 0, message);
-  v.platform->Sleep(kFailureShownMs);
+  v.platform->clock().Sleep(kFailureShownMs);
 }
 
 void Scan(Viewer& v, int start, bool repeat) {
@@ -67,9 +68,9 @@ void Scan(Viewer& v, int start, bool repeat) {
   int hit = 0, position = 0;
   for (int line = start; line <= s.SearchLast; ++line) {
     if (line % kProgressEvery == 0 && !(repeat && line == start)) {
-      if (v.platform->KeyWaiting()) {
+      if (v.platform->keyboard().KeyWaiting()) {
         const uint8_t key = GetKey(v);
-        if (key == 27 && !v.input.ExtendedKey) {
+        if (key == keys::kEsc && !v.input.ExtendedKey) {
           DrawBars(v);
           DrawPage(v);
           return;
@@ -107,7 +108,7 @@ void FindText(Viewer& v, bool repeat) {
   }
   v.input.PromptExitKey = 0;
   s.SearchText = AskLine(v, "Text to find: ", s.SearchText);
-  if (v.input.PromptExitKey == 27) {
+  if (v.input.PromptExitKey == keys::kEsc) {
     DrawBars(v);
     return;
   }
@@ -120,12 +121,12 @@ void FindText(Viewer& v, bool repeat) {
   v.screen.display.CurrentAttr = v.screen.roles.NormalAttr;
   if (s.GlobalSearch) {
     s.SearchFirst = 1;
-    s.SearchLast = v.LineCount;
+    s.SearchLast = v.page.LineCount;
   } else {
     s.SearchFirst = SectionFirstLine(v.header(), v.view);
-    s.SearchLast = SectionLastLine(v.header(), v.view, v.LineCount);
+    s.SearchLast = SectionLastLine(v.header(), v.view, v.page.LineCount);
   }
-  if (v.input.PromptExitKey == 27) {
+  if (v.input.PromptExitKey == keys::kEsc) {
     DrawBars(v);
     return;
   }

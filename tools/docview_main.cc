@@ -10,7 +10,7 @@
 #include "document/embedded_image.h"
 #include "document/image_file.h"
 #include "document/message_text.h"
-#include "viewer/viewer.h"
+#include "viewer/start_up.h"
 
 namespace {
 

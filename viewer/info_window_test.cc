@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "input/test_viewer.h"
 #include "output/block_marking.h"
 #include "screen/cursor.h"
+#include "testing/test_viewer.h"
 #include "tests/fixtures/viewer_fixture.h"
 
 namespace {

@@ -9,21 +9,26 @@
 #include "output/block_marking.h"
 #include "output/print_range.h"
 #include "output/send_to_file.h"
+#include "platform/pc_keys.h"
 #include "screen/colour_schemes.h"
 #include "screen/console.h"
 #include "screen/cursor.h"
 #include "screen/direct_write.h"
 #include "screen/display_setup.h"
 #include "search/find_text.h"
+#include "view/page.h"
+#include "view/sections.h"
 #include "viewer/info_window.h"
-#include "viewer/page.h"
 #include "viewer/panning.h"
 #include "viewer/section_menu.h"
-#include "viewer/sections.h"
 
 namespace {
 
 using Action = void (*)(Viewer&);
+
+// Ctrl with a letter: the letter's place in the alphabet.
+constexpr uint8_t kCtrlL = 'L' - '@';
+constexpr uint8_t kCtrlS = 'S' - '@';
 
 int PageStep(const Viewer& v) { return v.rows() - 3; }
 
@@ -51,7 +56,7 @@ void ColumnRight(Viewer& v) {
 }
 
 void PageDown(Viewer& v) {
-  if (v.view.FirstLine + PageStep(v) >= v.LineCount) return;
+  if (v.view.FirstLine + PageStep(v) >= v.page.LineCount) return;
   v.view.FirstLine += PageStep(v);
   UpdateBlock(v);
   DrawPage(v);
@@ -71,8 +76,8 @@ void Top(Viewer& v) {
 }
 
 void Bottom(Viewer& v) {
-  if (v.rows() - 2 >= v.LineCount) return;
-  v.view.FirstLine = static_cast<uint16_t>(v.LineCount - PageStep(v));
+  if (v.rows() - 2 >= v.page.LineCount) return;
+  v.view.FirstLine = static_cast<uint16_t>(v.page.LineCount - PageStep(v));
   UpdateBlock(v);
   DrawPage(v);
 }
@@ -179,7 +184,7 @@ constexpr KeyAction kExtendedKeys[] = {
 constexpr KeyAction kPlainKeys[] = {
     {'F', Find},
     {'R', RepeatFind},       // also Enter
-    {12,  RepeatFind},       // Ctrl-L
+    {kCtrlL, RepeatFind},
     {'I', ShowInfoWindow},
     {'H', ShowHelp},
     {'M', Menu},             // also F10
@@ -190,10 +195,10 @@ constexpr KeyAction kPlainKeys[] = {
     {'+', NextSection},
     {'-', PreviousSection},
     {' ', LineDown},
-    {9,   PanRight},         // Tab
+    {keys::kTab, PanRight},
     {'S', SetBookmark},
-    {19,  GoToBookmark},     // Ctrl-S
-    {27,  Escape},
+    {kCtrlS, GoToBookmark},
+    {keys::kEsc, Escape},
 };
 // clang-format on
 
@@ -202,7 +207,7 @@ void Dispatch(Viewer& v, uint8_t code, bool extended) {
     code = 'M';
     extended = false;
   }
-  if (!extended && code == 13) code = 'R';  // Enter repeats the search
+  if (!extended && code == keys::kEnter) code = 'R';  // Enter repeats the search
   const std::span<const KeyAction> table =
       extended ? std::span<const KeyAction>(kExtendedKeys) : std::span<const KeyAction>(kPlainKeys);
   for (const KeyAction& k : table) {
@@ -215,7 +220,7 @@ void Dispatch(Viewer& v, uint8_t code, bool extended) {
 
 // A new terminal size: the display is set up again at that size and redrawn.
 void TakeNewSize(Viewer& v) {
-  v.platform->AdoptTerminalSize();
+  v.platform->adapter().AdoptTerminalSize();
   SetUpDisplay(v.screen);
   v.screen.display.CurrentAttr = v.screen.roles.NormalAttr;
   DrawBars(v);
@@ -224,13 +229,8 @@ void TakeNewSize(Viewer& v) {
 
 }  // namespace
 
-void MoveTo(Viewer& v, int first_line) {
-  v.view.FirstLine =
-      static_cast<uint16_t>(std::clamp<int>(first_line, 1, std::max<int>(v.LineCount, 1)));
-}
-
 void LineDown(Viewer& v) {
-  if (v.view.FirstLine + PageStep(v) >= v.LineCount) return;
+  if (v.view.FirstLine + PageStep(v) >= v.page.LineCount) return;
   v.view.FirstLine += 1;
   UpdateBlock(v);
   ScrollBody(v, false);
@@ -257,26 +257,17 @@ void QuitPrompt(Viewer& v) {
   ShowTextCursor(v.screen);
   for (;;) {
     const char key = UpperCasedChar(static_cast<char>(GetKey(v)));
-    if (key == 13 || key == 'Y') {
+    if (key == keys::kEnter || key == 'Y') {
       ShutdownScreen(v);
       v.exit_code = 0;
       return;
     }
-    if (key == 27 || key == 'N') {
+    if (key == keys::kEsc || key == 'N') {
       HideTextCursor(v.screen);
       DrawBars(v);
       return;
     }
   }
-}
-
-void ShutdownScreen(Viewer& v) {
-  BlinkOn(v.screen, v.screen.display.DisplayKind);
-  ShowTextCursor(v.screen);
-  v.screen.display.CurrentAttr = v.screen.display.SavedTextAttr;
-  ResetWindow(v.screen);
-  ClearScreen(v.screen);
-  v.platform->LeaveScreen();
 }
 
 bool HandleKey(Viewer& v, uint8_t code, bool extended) {

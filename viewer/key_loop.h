@@ -1,7 +1,7 @@
 // The main loop: one key at a time, dispatched to navigation or to the dialogues.
 #pragma once
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 void KeyLoop(Viewer& v);
 /// One pass of the loop for a key already read: dispatch, then the position on the bars.
@@ -14,7 +14,3 @@ void LineDown(Viewer& v);
 void ScrollBody(Viewer& v, bool down);
 /// Esc in a document with at most one section: "  Quit? (Y/N) Y  ".
 void QuitPrompt(Viewer& v);
-/// Hands the screen back: blinking on, cursor shown, the start attribute, cleared.
-void ShutdownScreen(Viewer& v);
-/// Sets FirstLine, kept on a real line (1 .. LineCount) whatever a table of the image says.
-void MoveTo(Viewer& v, int first_line);

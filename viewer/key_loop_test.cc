@@ -4,7 +4,7 @@
 
 #include "platform/pc_keys.h"
 #include "tests/fixtures/viewer_fixture.h"
-#include "viewer/page.h"
+#include "view/page.h"
 
 namespace {
 

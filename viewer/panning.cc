@@ -1,6 +1,6 @@
 #include "viewer/panning.h"
 
-#include "viewer/page.h"
+#include "view/page.h"
 
 void PanLeft(Viewer& v) {
   v.view.ColOffset = v.view.ColOffset <= 7 ? 0 : v.view.ColOffset - 8;

@@ -1,7 +1,7 @@
 // Moving the page sideways by eight columns.
 #pragma once
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 /// Eight columns back (to 0 from 7 or less); always redraws.
 void PanLeft(Viewer& v);

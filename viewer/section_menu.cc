@@ -7,13 +7,14 @@
 #include "input/keyboard.h"
 #include "input/upper_cased.h"
 #include "output/block_marking.h"
+#include "platform/pc_keys.h"
 #include "screen/areas.h"
 #include "screen/cursor.h"
 #include "screen/direct_write.h"
 #include "screen/display_setup.h"
+#include "view/page.h"
 #include "viewer/key_loop.h"
 #include "viewer/menu_layout.h"
-#include "viewer/page.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void FillScreen(Viewer& v, uint8_t attr) {
 
 // Three columns leave 22 characters a title; longer titles are cut in the header for good.
 MenuLayout LayOut(Viewer& v, int n) {
-  MenuLayout l = ComputeMenuLayout(n, v.TitleWidth);
+  MenuLayout l = ComputeMenuLayout(n, v.page.TitleWidth);
   if (l.columns != 3) return l;
   const int limit = l.x[1] - l.x[0] - 2;
   bool cut = false;
@@ -90,18 +91,18 @@ MenuLayout LayOut(Viewer& v, int n) {
     }
   }
   if (!cut) return l;
-  v.TitleWidth = static_cast<uint8_t>(limit);
-  return ComputeMenuLayout(n, v.TitleWidth);
+  v.page.TitleWidth = static_cast<uint8_t>(limit);
+  return ComputeMenuLayout(n, v.page.TitleWidth);
 }
 
 // The stored lines after the manuscript, drawn from the left edge over the top rows.
 void DrawBackdrop(Viewer& v) {
   const uint8_t col_offset = v.view.ColOffset;
   v.view.ColOffset = 0;
-  v.ShowBeyondEnd = true;
+  v.page.ShowBeyondEnd = true;
   for (int j = 1; j <= v.header().BackdropLines && j <= v.rows(); ++j)
-    DrawLine(v, static_cast<uint16_t>(v.LineCount + j), j);
-  v.ShowBeyondEnd = false;
+    DrawLine(v, static_cast<uint16_t>(v.page.LineCount + j), j);
+  v.page.ShowBeyondEnd = false;
   v.view.ColOffset = col_offset;
 }
 
@@ -149,7 +150,7 @@ uint8_t ReadMenuKeys(Viewer& v, const MenuColours& c, int n, MenuLayout& l) {
     bool resized = false;
     const uint8_t raw = GetKeyOrResize(v, &resized);
     if (resized) {
-      v.platform->AdoptTerminalSize();
+      v.platform->adapter().AdoptTerminalSize();
       SetUpDisplay(v.screen);
       FillScreen(v, c.MenuAttr);
       l = DrawMenu(v, c, n);
@@ -160,7 +161,7 @@ uint8_t ReadMenuKeys(Viewer& v, const MenuColours& c, int n, MenuLayout& l) {
     DrawItem(v, l, v.menu.MenuItem, c.MenuAttr);
     if (extended) v.menu.MenuItem = static_cast<uint8_t>(MoveHighlight(l, n, key, v.menu.MenuItem));
     DrawItem(v, l, v.menu.MenuItem, c.SelectAttr);
-    if (!extended && (key == 13 || key == 27 || key == 'C' || key == 'Q')) return key;
+    if (!extended && (key == keys::kEnter || key == keys::kEsc || key == 'C' || key == 'Q')) return key;
   }
 }
 
@@ -176,7 +177,7 @@ bool ConfirmQuit(Viewer& v, const MenuColours& c) {
     if (v.input.ExtendedKey) continue;  // PgDn's scan code would otherwise read as "Q"
     const char key = UpperCasedChar(static_cast<char>(raw));
     if (key == 'Y' || key == 'Q') return true;
-    if (key == 27 || key == 'N') {
+    if (key == keys::kEsc || key == 'N') {
       FillArea(v.screen, 21, r - 1, 61, r + 5, fg, bg, ' ');
       return false;
     }
@@ -215,15 +216,15 @@ void RunSectionMenu(Viewer& v) {
   const MenuColours c = ChooseMenuColours(v);
   const int n = ItemCount(v.header());
   if (n == 0) {  // nothing to choose from
-    v.input.PromptExitKey = 27;
+    v.input.PromptExitKey = keys::kEsc;
     return;
   }
   v.menu.MenuItem = static_cast<uint8_t>(std::clamp<int>(v.menu.MenuItem, 1, n));
   for (;;) {
     MenuLayout l = DrawMenu(v, c, n);
     const uint8_t key = ReadMenuKeys(v, c, n, l);
-    if (key == 13 || key == 'C') {
-      v.input.PromptExitKey = key == 13 ? 0 : 27;
+    if (key == keys::kEnter || key == 'C') {
+      v.input.PromptExitKey = key == keys::kEnter ? 0 : keys::kEsc;
       HideTextCursor(v.screen);
       return;
     }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 /// The menu's colours: everything but the highlight, and the highlighted item.
 struct MenuColours {

@@ -8,7 +8,7 @@
 #include "platform/pc_keys.h"
 #include "screen/display_setup.h"
 #include "tests/fixtures/viewer_fixture.h"
-#include "viewer/sections.h"
+#include "view/sections.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ const std::string kHint =
 
 // "Title 01", "Title 02", ...: eight characters each.
 std::string NumberedTitle(int k) {
-  char title[16];
+  char title[24];  // room for any int
   std::snprintf(title, sizeof title, "Title %02d", k);
   return title;
 }
@@ -68,7 +68,7 @@ struct MenuFixture {
     InitModules(v);
     SetUpDisplay(v.screen);
     v.screen.display.SavedTextAttr = v.screen.display.CurrentAttr;
-    v.TitleWidth = PadSectionTitles(v.header());
+    v.page.TitleWidth = PadSectionTitles(v.header());
   }
 
   /// The menu over the given keys, then "c" (cancel); returns the menu as it was at the "c".
@@ -299,7 +299,7 @@ TEST(SectionMenu, BackdropLinesLimitedToTheScreen) {
   EXPECT_EQ(menu.Text(37, 14, 8), NumberedTitle(2));
   // Afterwards: the offset is back and the page shows nothing beyond the manuscript.
   EXPECT_EQ(f.v.view.ColOffset, 3);
-  EXPECT_FALSE(f.v.ShowBeyondEnd);
+  EXPECT_FALSE(f.v.page.ShowBeyondEnd);
   EXPECT_EQ(f.Row(13), std::string(80, ' '));
 }
 
@@ -308,7 +308,7 @@ TEST(SectionMenu, ThreeColumnsCutLongTitles) {
   for (int k = 1; k <= 34; ++k)
     layout_plan.sections.push_back({NumberedTitle(k) + std::string(22, '-'), uint16_t(10 * k)});
   MenuFixture f(layout_plan);
-  ASSERT_EQ(f.v.TitleWidth, 30);
+  ASSERT_EQ(f.v.page.TitleWidth, 30);
   const auto cut = [](int k) { return NumberedTitle(k) + std::string(14, '-'); };
   f.platform.PressExtended(keys::kRight);  // item 13
   f.platform.Press("\r");
@@ -317,7 +317,7 @@ TEST(SectionMenu, ThreeColumnsCutLongTitles) {
   EXPECT_EQ(menu.Text(6, 9, 23), cut(1) + " ");
   EXPECT_EQ(menu.Text(30, 9, 23), cut(13) + " ");
   EXPECT_EQ(menu.Text(54, 9, 22), cut(24));
-  EXPECT_EQ(f.v.TitleWidth, 22);
+  EXPECT_EQ(f.v.page.TitleWidth, 22);
   EXPECT_EQ(f.v.header().SectionTitle(34).view(), cut(34));
   // The top bar names the section by its cut title.
   EXPECT_EQ(f.v.view.FirstLine, 130);

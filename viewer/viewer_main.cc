@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "document/image_check.h"
-#include "viewer/viewer.h"
+#include "viewer/start_up.h"
 
 int ViewerMain(std::span<const uint8_t> image, const char* image_name,
                std::vector<std::string> args) {

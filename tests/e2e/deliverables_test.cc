@@ -97,7 +97,7 @@ TEST(Deliverables, ASearchNearTheEndOfTheCatalogueFindsItInBlockTwo) {
   // The last line with a word of six letters or more.
   std::string word;
   int line = 0;
-  for (int n = d.v.LineCount; n > 0 && word.empty(); --n) {
+  for (int n = d.v.page.LineCount; n > 0 && word.empty(); --n) {
     const LineText t = GetLineText(d.v.doc, static_cast<uint16_t>(n), false);
     std::string w;
     for (char c : std::string(t.view()) + " ") {
@@ -118,7 +118,7 @@ TEST(Deliverables, ASearchNearTheEndOfTheCatalogueFindsItInBlockTwo) {
   d.v.search.UpperSearchText = word;
   for (char& c : d.v.search.UpperSearchText) c = static_cast<char>(c - 'a' + 'A');
   d.v.search.SearchFirst = static_cast<uint16_t>(h.BlockLastLineOf(1) + 1);
-  d.v.search.SearchLast = d.v.LineCount;
+  d.v.search.SearchLast = d.v.page.LineCount;
   d.v.search.ResumeLine = d.v.search.SearchFirst;
   FindText(d.v, true);
   ASSERT_GT(d.v.search.ResumeLine, d.v.search.SearchFirst) << word;
@@ -130,7 +130,7 @@ TEST(Deliverables, EveryProgramLineNamesAProgramOfThisMachine) {
     Delivered d(path);
     d.platform.SetEnv("PATH", std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
     int programs = 0;
-    for (int n = 1; n <= d.v.LineCount; ++n) {
+    for (int n = 1; n <= d.v.page.LineCount; ++n) {
       if (!IsProgramLine(d.v, static_cast<uint16_t>(n))) continue;
       ProgramLine line;
       ASSERT_TRUE(

@@ -28,7 +28,7 @@ constexpr uint8_t kCgaTextBlink = 0x29;   // 80 x 25 text, video on, bit 7 blink
 constexpr uint8_t kCgaTextBright = 0x09;  // the same with bright backgrounds
 
 void Put(Platform& platform, int row, int col, uint8_t ch, uint8_t attr) {
-  platform.VideoMemory()[(row - 1) * kScreenColumns + (col - 1)] = Cell{ch, attr};
+  platform.adapter().VideoMemory()[(row - 1) * kScreenColumns + (col - 1)] = Cell{ch, attr};
 }
 
 }  // namespace
@@ -42,10 +42,10 @@ int main(int argc, char** argv) {
   }
   bool keep_blink = argc > 1 && std::strcmp(argv[1], "--blink") == 0;
   VideoRegs blink{.ax = 0x1003, .bx = static_cast<uint16_t>(keep_blink ? 1 : 0)};
-  platform->VideoBios(blink);
-  platform->WritePort(kCgaModePort, keep_blink ? kCgaTextBlink : kCgaTextBright);
+  platform->adapter().VideoBios(blink);
+  platform->adapter().WritePort(kCgaModePort, keep_blink ? kCgaTextBlink : kCgaTextBright);
   VideoRegs hide_cursor{.ax = 0x0100, .cx = 0x2000};
-  platform->VideoBios(hide_cursor);
+  platform->adapter().VideoBios(hide_cursor);
 
   for (int b = 0; b < 256; ++b) {
     Put(*platform, kGridTop + b / 16, kGlyphLeft + b % 16, static_cast<uint8_t>(b), 0x07);
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < kMarker.size(); ++i) {
     Put(*platform, kMarkerRow, 2 + static_cast<int>(i), static_cast<uint8_t>(kMarker[i]), 0x07);
   }
-  while (platform->ReadKey().resized) {
+  while (platform->keyboard().ReadKey().resized) {
   }
   return 0;
 }

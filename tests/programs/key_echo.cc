@@ -11,7 +11,7 @@ namespace {
 constexpr uint8_t kCtrlX = 24;
 
 void Show(Platform& platform, int row, const std::string& text) {
-  Cell* line = platform.VideoMemory() + (row - 1) * kScreenColumns;
+  Cell* line = platform.adapter().VideoMemory() + (row - 1) * kScreenColumns;
   for (int col = 0; col < kScreenColumns; ++col) {
     uint8_t ch = col < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[col]) : ' ';
     line[col] = Cell{ch, 0x07};
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   }
   Show(*platform, 1, "key echo ready");
   for (int count = 1;; ++count) {
-    BiosKey key = platform->ReadKey();
+    BiosKey key = platform->keyboard().ReadKey();
     if (key.resized) continue;
     std::string line = std::to_string(key.ascii) + " " + std::to_string(key.scan);
     std::fprintf(out, "%s\n", line.c_str());

@@ -16,7 +16,7 @@ constexpr int kChangedRow = 5;  // 1-based
 
 // One row of word-like text that differs from one seed to the next.
 void PaintRow(Platform& platform, int row, int seed, uint8_t attr) {
-  Cell* line = platform.VideoMemory() + (row - 1) * kScreenColumns;
+  Cell* line = platform.adapter().VideoMemory() + (row - 1) * kScreenColumns;
   unsigned state = static_cast<unsigned>(seed) * 2654435761u + 1;
   int word_left = 0;
   bool highlight = false;
@@ -46,7 +46,7 @@ void ScrollBody(Platform& platform, int rows) {
                    .bx = static_cast<uint16_t>(kBodyAttr << 8),
                    .cx = 0x0100,
                    .dx = static_cast<uint16_t>(((rows - 2) << 8) | (kScreenColumns - 1))};
-  platform.VideoBios(scroll);
+  platform.adapter().VideoBios(scroll);
 }
 
 }  // namespace
@@ -58,15 +58,15 @@ int main() {
     std::fprintf(stderr, "screen_paint: %s\n", error.c_str());
     return 1;
   }
-  int rows = platform->TextRows();
+  int rows = platform->adapter().TextRows();
   int generation = 0;
   PaintAll(*platform, rows, generation);
   const std::string ready = "paint ready";
   for (size_t i = 0; i < ready.size(); ++i) {
-    platform->VideoMemory()[i] = Cell{static_cast<uint8_t>(ready[i]), kStatusAttr};
+    platform->adapter().VideoMemory()[i] = Cell{static_cast<uint8_t>(ready[i]), kStatusAttr};
   }
   for (;;) {
-    BiosKey key = platform->ReadKey();
+    BiosKey key = platform->keyboard().ReadKey();
     if (key.resized) continue;
     ++generation;
     switch (key.ascii) {

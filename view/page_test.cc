@@ -1,4 +1,4 @@
-#include "viewer/page.h"
+#include "view/page.h"
 
 #include <gtest/gtest.h>
 

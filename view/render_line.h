@@ -5,7 +5,7 @@
 
 #include "document/line_decoder.h"
 #include "platform/platform.h"
-#include "viewer/view_state.h"
+#include "view/view_state.h"
 
 /// What the drawing of a line reads besides the stored bytes.
 struct RenderInputs {

@@ -1,4 +1,4 @@
-#include "platform/terminal_child.h"
+#include "platform/posix_process.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -125,6 +125,34 @@ TEST_F(TerminalChildTest, FindOnPathTakesTheFirstExecutableOfTheName) {
   EXPECT_EQ(FindOnPath("missing", path.c_str()), "");
   EXPECT_EQ(FindOnPath(tool, ""), tool);
   EXPECT_EQ(FindOnPath(dir_ + "/one/tool", ""), "");
+}
+
+TEST_F(TerminalChildTest, TheProcessRoleRunsTheHookAfterEveryChild) {
+  int ended = 0;
+  PosixProcess process([&] { ++ended; });
+  Process& role = process;
+  EXPECT_EQ(role.RunChild("/bin/true", {}), 0);
+  EXPECT_EQ(role.RunChild(dir_ + "/missing", {}), 2);
+  EXPECT_EQ(ended, 2);  // whether or not the child started
+  const std::string out = dir_ + "/out";
+  EXPECT_EQ(PosixProcess().RunChild("/bin/sh", {"-c", "echo \"$0\" > " + out, "arg"}), 0);
+  EXPECT_EQ(Read("out"), "arg\n");
+}
+
+TEST_F(TerminalChildTest, TheProcessRoleTellsAnEmptyVariableFromAMissingOne) {
+  setenv("POSIX_PROCESS_TEST_EMPTY", "", 1);
+  setenv("POSIX_PROCESS_TEST_SET", "value", 1);
+  unsetenv("POSIX_PROCESS_TEST_MISSING");
+  PosixProcess process;
+  bool found = false;
+  EXPECT_EQ(process.GetEnv("POSIX_PROCESS_TEST_SET", &found), "value");
+  EXPECT_TRUE(found);
+  EXPECT_EQ(process.GetEnv("POSIX_PROCESS_TEST_EMPTY", &found), "");
+  EXPECT_TRUE(found);
+  EXPECT_EQ(process.GetEnv("POSIX_PROCESS_TEST_MISSING", &found), "");
+  EXPECT_FALSE(found);
+  unsetenv("POSIX_PROCESS_TEST_EMPTY");
+  unsetenv("POSIX_PROCESS_TEST_SET");
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
-// Child programs: fork and exec, never a shell, with the signal state of a fresh program,
-// and the DOS result codes of a failed start.
+// The process role on POSIX. Child programs: fork and exec, never a shell, with the signal
+// state of a fresh program, and the DOS result codes of a failed start.
 #pragma once
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 /// The load-and-execute result of an exec failure's errno: 2 no such file, 5 not allowed,
 /// 8 memory short, 11 not an executable format, 1 anything else.
@@ -39,3 +42,19 @@ int RunChildProgram(const std::string& path, const std::vector<std::string>& arg
 /// The program a command name stands for: the name itself when it holds a '/', else the
 /// first executable regular file of that name in the PATH directories; "" when there is none.
 std::string FindOnPath(const std::string& name, const char* path_list);
+
+/// The process role on POSIX: the environment of the viewer's process, and children run
+/// with RunChildProgram.
+class PosixProcess : public Process {
+ public:
+  /// after_child, when given, runs after each child has ended (the terminal platform takes
+  /// the size the child may have left the terminal in).
+  explicit PosixProcess(std::function<void()> after_child = {})
+      : after_child_(std::move(after_child)) {}
+
+  std::string GetEnv(const std::string& name, bool* found = nullptr) override;
+  int RunChild(const std::string& path, const std::vector<std::string>& args) override;
+
+ private:
+  std::function<void()> after_child_;
+};

@@ -1,6 +1,7 @@
 // The in-memory Platform for tests: an emulated adapter, scripted keys, a settable clock, a
 // recording printer, files in a private temporary directory, a settable environment,
-// recorded child runs and expanded memory of a chosen size.
+// recorded child runs and expanded memory of a chosen size. It plays every role itself, so
+// that a test scripts and inspects one object and may override any role's method.
 #pragma once
 
 #include <array>
@@ -30,7 +31,14 @@ struct ChildRun {
   std::vector<std::string> args;
 };
 
-class MemoryPlatform : public Platform {
+class MemoryPlatform : public Platform,
+                       public VideoAdapter,
+                       public Keyboard,
+                       public Clock,
+                       public Printer,
+                       public PosixFileSystem,
+                       public Process,
+                       public ExpandedMemory {
  public:
   static constexpr int kEmsPageSize = 16384;
   static constexpr int kIdleReadLimit = 1000;
@@ -41,6 +49,16 @@ class MemoryPlatform : public Platform {
   MemoryPlatform& operator=(const MemoryPlatform&) = delete;
 
   // ---- Platform ----
+  VideoAdapter& adapter() override { return *this; }
+  Keyboard& keyboard() override { return *this; }
+  Clock& clock() override { return *this; }
+  Printer& printer() override { return *this; }
+  /// The files of the temporary directory, as the POSIX part serves them.
+  PosixFileSystem& files() override { return *this; }
+  Process& process() override { return *this; }
+  ExpandedMemory& ems() override { return *this; }
+
+  // ---- The roles ----
   Cell* VideoMemory() override { return bios_.memory(); }
   int TextRows() override { return bios_.rows(); }
   void VideoBios(VideoRegs& regs) override { bios_.Call(regs); }
@@ -66,26 +84,6 @@ class MemoryPlatform : public Platform {
   bool PrinterOpen() override;
   bool PrinterWrite(std::string_view bytes) override;
   void PrinterClose() override;
-
-  int FileOpen(const std::string& name, FileMode mode) override;
-  int FileRead(int handle, void* buffer, int count) override;
-  int FileWrite(int handle, const void* buffer, int count) override;
-  bool FileSeek(int handle, int64_t position) override;
-  int64_t FileLength(int handle) override;
-  bool FileTruncate(int handle, int64_t length) override;
-  bool FileSync(int handle) override;
-  bool FileClose(int handle) override;
-  bool FileDelete(const std::string& name) override;
-  FileInfo FileStat(const std::string& name) override;
-  FileInfo FileStatTarget(const std::string& name) override { return files_.FileStatTarget(name); }
-  std::vector<std::string> ListDirectory(const std::string& dir) override;
-  std::vector<std::string> NamesIgnoringCase(const std::string& dir,
-                                             std::string_view name) override {
-    return files_.NamesIgnoringCase(dir, name);
-  }
-  std::string CurrentDirectory() override;
-  int64_t FreeSpace(const std::string& dir) override;
-  bool DirectoryWritable(const std::string& dir) override;
 
   std::string GetEnv(const std::string& name, bool* found = nullptr) override;
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
@@ -138,8 +136,7 @@ class MemoryPlatform : public Platform {
 
   // ---- Files ----
   /// The temporary directory that relative names resolve against (removed with the platform).
-  const std::string& root() const { return root_; }
-  PosixFiles& files() { return files_; }
+  const std::string& root() const { return base_dir(); }
 
   // ---- Environment ----
   void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
@@ -203,9 +200,6 @@ class MemoryPlatform : public Platform {
   bool printer_open_ = false;
   int printer_good_writes_left_ = -1;
   int printer_opens_ = 0, printer_closes_ = 0;
-
-  std::string root_;
-  PosixFiles files_;
 
   std::map<std::string, std::string> env_;
 

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/memory_platform.h"
 #include "platform/pc_keys.h"
 #include "screen/display_setup.h"
+#include "testing/memory_platform.h"
 #include "tests/fixtures/fixture_image.h"
-#include "viewer/viewer.h"
+#include "viewer/start_up.h"
 
 /// The screen and the cursor as they were when a key was asked for.
 struct KeyReadShot {

@@ -1,12 +1,16 @@
-#include "viewer/page.h"
+#include "view/page.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "screen/console.h"
+#include "screen/cursor.h"
 #include "screen/direct_write.h"
+#include "screen/display_setup.h"
 #include "screen/video_access.h"
-#include "viewer/render_line.h"
+#include "view/render_line.h"
 
 namespace {
 
@@ -32,7 +36,7 @@ std::string Trimmed(std::string_view s) {
 
 void DrawLine(Viewer& v, uint16_t n, int r) {
   const ColourRoles& roles = v.screen.roles;
-  RenderInputs in{&v.view,         v.LineCount,      v.ShowBeyondEnd, roles.NormalAttr,
+  RenderInputs in{&v.view,         v.page.LineCount,      v.page.ShowBeyondEnd, roles.NormalAttr,
                   roles.Code6Attr, roles.Code16Attr, roles.Code3Attr, roles.BlockAttr};
   Cell row[kScreenColumns];
   RenderLine(v.doc, in, n, row);
@@ -69,9 +73,9 @@ void DrawBars(Viewer& v) {
 void UpdatePosition(Viewer& v) {
   const DocHeader& h = v.header();
   const int r = v.rows();
-  const int last = LastLineShown(v.view, r, v.LineCount);
+  const int last = LastLineShown(v.view, r, v.page.LineCount);
   // Halves round away from zero, as std::lround does.
-  const long percent = v.LineCount ? std::lround(100.0 * last / v.LineCount) : 0;
+  const long percent = v.page.LineCount ? std::lround(100.0 * last / v.page.LineCount) : 0;
   char position[16];
   std::snprintf(position, sizeof position, "%5d%4ld%%", last, percent);
   PokeText(v.screen, 4, r, v.screen.roles.BarAttr, position);
@@ -102,4 +106,18 @@ void ShowSectionName(Viewer& v, int i) {
     PokeText(v.screen, title_length + 1, 1, bar, std::string(c - title_length - 1, ' '));
   if (right - (c + n) > 0) PokeText(v.screen, c + n, 1, bar, std::string(right - (c + n), ' '));
   CentreText(v.screen, left, right, 1, bar, "\x15-" + t);
+}
+
+void MoveTo(Viewer& v, int first_line) {
+  v.view.FirstLine =
+      static_cast<uint16_t>(std::clamp<int>(first_line, 1, std::max<int>(v.page.LineCount, 1)));
+}
+
+void ShutdownScreen(Viewer& v) {
+  BlinkOn(v.screen, v.screen.display.DisplayKind);
+  ShowTextCursor(v.screen);
+  v.screen.display.CurrentAttr = v.screen.display.SavedTextAttr;
+  ResetWindow(v.screen);
+  ClearScreen(v.screen);
+  v.platform->adapter().LeaveScreen();
 }

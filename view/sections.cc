@@ -1,4 +1,4 @@
-#include "viewer/sections.h"
+#include "view/sections.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "viewer/render_line.h"
+#include "view/render_line.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ char AttrLetter(uint8_t a) {
 struct LineSetup {
   std::vector<std::string> lines;
   uint8_t margin = 0;
-  ViewState view;
+  ViewState view{};
   std::string page_break = "~";
 };
 

@@ -1,4 +1,4 @@
-#include "platform/memory_platform.h"
+#include "testing/memory_platform.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,17 +25,16 @@ std::string MakeTempDirectory() {
 }  // namespace
 
 MemoryPlatform::MemoryPlatform(MemoryPlatformOptions options)
-    : bios_(options.display, options.rows),
+    : PosixFileSystem(MakeTempDirectory()),
+      bios_(options.display, options.rows),
       now_ms_(options.now_ms),
       today_(options.today),
-      root_(MakeTempDirectory()),
-      files_(root_),
       ems_total_pages_(std::max(options.ems_pages, 0)),
       ems_free_pages_(ems_total_pages_) {}
 
 MemoryPlatform::~MemoryPlatform() {
   std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
+  std::filesystem::remove_all(root(), ignored);
 }
 
 // ---- Video ----
@@ -140,37 +139,6 @@ bool MemoryPlatform::PrinterWrite(std::string_view bytes) {
 void MemoryPlatform::PrinterClose() {
   ++printer_closes_;
   printer_open_ = false;
-}
-
-// ---- Files ----
-
-int MemoryPlatform::FileOpen(const std::string& name, FileMode mode) {
-  return files_.FileOpen(name, mode);
-}
-int MemoryPlatform::FileRead(int handle, void* buffer, int count) {
-  return files_.FileRead(handle, buffer, count);
-}
-int MemoryPlatform::FileWrite(int handle, const void* buffer, int count) {
-  return files_.FileWrite(handle, buffer, count);
-}
-bool MemoryPlatform::FileSeek(int handle, int64_t position) {
-  return files_.FileSeek(handle, position);
-}
-int64_t MemoryPlatform::FileLength(int handle) { return files_.FileLength(handle); }
-bool MemoryPlatform::FileTruncate(int handle, int64_t length) {
-  return files_.FileTruncate(handle, length);
-}
-bool MemoryPlatform::FileSync(int handle) { return files_.FileSync(handle); }
-bool MemoryPlatform::FileClose(int handle) { return files_.FileClose(handle); }
-bool MemoryPlatform::FileDelete(const std::string& name) { return files_.FileDelete(name); }
-FileInfo MemoryPlatform::FileStat(const std::string& name) { return files_.FileStat(name); }
-std::vector<std::string> MemoryPlatform::ListDirectory(const std::string& dir) {
-  return files_.ListDirectory(dir);
-}
-std::string MemoryPlatform::CurrentDirectory() { return files_.CurrentDirectory(); }
-int64_t MemoryPlatform::FreeSpace(const std::string& dir) { return files_.FreeSpace(dir); }
-bool MemoryPlatform::DirectoryWritable(const std::string& dir) {
-  return files_.DirectoryWritable(dir);
 }
 
 // ---- Environment and child programs ----

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/memory_platform.h"
 #include "screen/display_setup.h"
 #include "screen/screen.h"
+#include "testing/memory_platform.h"
 
 /// Load-time initialisation and the viewer's display set-up, on the given platform.
 inline Screen StartScreen(MemoryPlatform& platform) {

@@ -1,4 +1,4 @@
-#include "viewer/viewer.h"
+#include "viewer/start_up.h"
 
 #include "help/help_file.h"
 #include "input/keyboard.h"
@@ -7,10 +7,10 @@
 #include "screen/colour_schemes.h"
 #include "screen/cursor.h"
 #include "screen/display_setup.h"
+#include "view/page.h"
+#include "view/sections.h"
 #include "viewer/key_loop.h"
-#include "viewer/page.h"
 #include "viewer/section_menu.h"
-#include "viewer/sections.h"
 
 bool StartViewer(Viewer& v) {
   SetUpDisplay(v.screen);
@@ -22,7 +22,7 @@ bool StartViewer(Viewer& v) {
     return false;
   }
   v.screen.display.SavedTextAttr = v.screen.display.CurrentAttr;
-  v.LineCount = v.header().LineCount.get();
+  v.page.LineCount = v.header().LineCount.get();
   v.search.SearchText.clear();
   v.output.OutFileName.clear();
   v.view.ColOffset = 0;
@@ -33,9 +33,9 @@ bool StartViewer(Viewer& v) {
   HideTextCursor(v.screen);
   v.view.FirstLine = 1;
   v.menu.MenuItem = 1;
-  v.MarginText.assign(
+  v.page.MarginText.assign(
       v.header().LeftMargin < kScreenColumns ? v.header().LeftMargin : kScreenColumns, ' ');
-  v.TitleWidth = PadSectionTitles(v.header());
+  v.page.TitleWidth = PadSectionTitles(v.header());
   if (v.header().SectionCount > 1) {
     ShowSectionMenu(v);  // it draws the first page itself, or ends the program
   } else {
@@ -51,7 +51,7 @@ Viewer MakeViewer(Platform* platform, std::span<const uint8_t> image,
   v.platform = platform;
   v.screen.platform = platform;
   BindDocument(image, &v.doc);
-  v.LineCount = v.header().LineCount.get();
+  v.page.LineCount = v.header().LineCount.get();
   v.args = std::move(args);
   return v;
 }
@@ -71,14 +71,14 @@ int RunViewer(Viewer& v) {
       v.exit_code = 0;
     }
   } else if (!v.exit_message.empty()) {
-    v.platform->LeaveScreen();  // the colour argument: the screen was never drawn
+    v.platform->adapter().LeaveScreen();  // the colour argument: the screen was never drawn
   }
   // A failed restore after a child program (253, 254) ends without the exit hook: there is
   // no state left to release.
   if (v.exit_code == 0) ReleaseSwapAtExit(v);
   if (!v.exit_message.empty()) {
-    v.platform->WriteOutsideScreen("");
-    v.platform->WriteOutsideScreen(v.exit_message);
+    v.platform->adapter().WriteOutsideScreen("");
+    v.platform->adapter().WriteOutsideScreen(v.exit_message);
   }
   return v.exit_code;
 }

@@ -1,15 +1,22 @@
-// The viewer's whole mutable state as one copyable value, and the program's way in.
+// The viewer's whole mutable state as one copyable value.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "document/line_decoder.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
-#include "viewer/view_state.h"
+#include "view/view_state.h"
+
+/// What every page is drawn with, set at start-up.
+struct PageState {
+  uint16_t LineCount = 0;  // the header's LineCount, copied at start-up
+  std::string MarginText;  // LeftMargin blanks, at most 80
+  uint8_t TitleWidth = 0;  // the length of every (padded) section title
+  bool ShowBeyondEnd = false;
+};
 
 /// Keyboard and line-input state.
 struct InputState {
@@ -72,13 +79,13 @@ struct LaunchState {
 /// The swapper: where the viewer's state is kept while a child runs.
 struct SwapState {
   bool UseExpandedMemory = true;
-  int32_t image_size = 0;
-  bool in_expanded_memory = false;
-  bool in_swap_file = false;
-  uint16_t ems_handle = 0;
-  uint16_t page_frame_segment = 0;
-  int swap_file_handle = -1;
-  std::string swap_file_name;
+  int32_t ImageSize = 0;          // bytes of the swap image
+  bool InExpandedMemory = false;  // PrepareSwap reserved expanded-memory pages
+  bool InSwapFile = false;        // PrepareSwap created the swap file
+  uint16_t EmsHandle = 0;
+  uint16_t PageFrameSegment = 0;
+  int SwapFileHandle = -1;
+  std::string SwapFileName;  // the full name passed to PrepareSwap
 };
 
 struct Viewer {
@@ -86,10 +93,7 @@ struct Viewer {
   Screen screen;
   Document doc;  // the image, bound once; its header is the viewer's own copy
   ViewState view;
-  uint16_t LineCount = 0;  // the header's LineCount, copied at start-up
-  std::string MarginText;  // LeftMargin blanks, at most 80
-  uint8_t TitleWidth = 0;  // the length of every (padded) section title
-  bool ShowBeyondEnd = false;
+  PageState page;
   InputState input;
   SearchState search;
   MenuState menu;
@@ -106,22 +110,3 @@ struct Viewer {
   DocHeader& header() { return doc.image.header; }
   bool ending() const { return exit_code >= 0; }
 };
-
-/// A viewer over a bound image on a platform, before start-up. The image bytes must outlive it.
-Viewer MakeViewer(Platform* platform, std::span<const uint8_t> image,
-                  std::vector<std::string> args);
-
-/// Load-time set-up of the modules, as the program entry does it before RunViewer.
-void InitModules(Viewer& v);
-
-/// Start-up in its fixed order, ending with the first screen; false when the program ends at
-/// once (a bad colour argument).
-bool StartViewer(Viewer& v);
-
-/// StartViewer, KeyLoop, ShutdownScreen; returns the exit code.
-int RunViewer(Viewer& v);
-
-/// The program entry of catview and manview (and docview, with its image read from a file):
-/// checks the image, takes the terminal, runs the viewer and hands the terminal back.
-int ViewerMain(std::span<const uint8_t> image, const char* image_name,
-               std::vector<std::string> args);

@@ -1,6 +1,7 @@
-#include "platform/terminal_printer.h"
+#include "platform/posix_printer.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -80,6 +81,23 @@ TEST_F(PrinterPortTest, AFileIsCreatedThenAppendedTo) {
   EXPECT_TRUE(port.Write(std::string("second\x0c", 7)));
   port.Close();
   EXPECT_EQ(Read(target.path), "first\r\nsecond\x0c");
+}
+
+TEST_F(PrinterPortTest, TheRoleUsesThePortThatLpt1NamesNow) {
+  const std::string path = dir_ + "/lpt1.prn";
+  setenv("LPT1", path.c_str(), 1);
+  PrinterPort port;
+  Printer& printer = port;
+  EXPECT_TRUE(printer.PrinterReady());
+  ASSERT_TRUE(printer.PrinterOpen());
+  EXPECT_TRUE(printer.PrinterWrite("text\r\n"));
+  printer.PrinterClose();
+  EXPECT_FALSE(port.is_open());
+  EXPECT_EQ(Read(path), "text\r\n");
+  setenv("LPT1", (dir_ + "/missing/lpt1.prn").c_str(), 1);
+  EXPECT_FALSE(printer.PrinterReady());
+  EXPECT_FALSE(printer.PrinterOpen());
+  unsetenv("LPT1");
 }
 
 TEST_F(PrinterPortTest, APathThatCannotBeOpenedIsNotReady) {

@@ -1,8 +1,9 @@
-#include "platform/terminal_child.h"
+#include "platform/posix_process.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -136,4 +137,16 @@ std::string FindOnPath(const std::string& name, const char* path_list) {
     if (colon == std::string_view::npos) return "";
     rest.remove_prefix(colon + 1);
   }
+}
+
+std::string PosixProcess::GetEnv(const std::string& name, bool* found) {
+  const char* value = getenv(name.c_str());
+  if (found != nullptr) *found = value != nullptr;
+  return value != nullptr ? value : "";
+}
+
+int PosixProcess::RunChild(const std::string& path, const std::vector<std::string>& args) {
+  const int result = RunChildProgram(path, args);
+  if (after_child_) after_child_();
+  return result;
 }

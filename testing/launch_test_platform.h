@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "platform/memory_platform.h"
+#include "testing/memory_platform.h"
 
 class LaunchTestPlatform : public MemoryPlatform {
  public:

@@ -1,4 +1,4 @@
-#include "viewer/render_line.h"
+#include "view/render_line.h"
 
 #include "document/dictionary.h"
 

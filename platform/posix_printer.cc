@@ -1,4 +1,4 @@
-#include "platform/terminal_printer.h"
+#include "platform/posix_printer.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -8,7 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "platform/terminal_child.h"
+#include "platform/posix_process.h"
 
 namespace {
 
@@ -145,3 +145,7 @@ void PrinterPort::Close() {
   if (command_ > 0) WaitForChild(command_);
   command_ = -1;
 }
+
+bool PrinterPort::PrinterReady() { return Ready(PrinterTargetFor(getenv("LPT1"))); }
+
+bool PrinterPort::PrinterOpen() { return Open(PrinterTargetFor(getenv("LPT1"))); }

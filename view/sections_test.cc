@@ -1,4 +1,4 @@
-#include "viewer/sections.h"
+#include "view/sections.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-// The first printer port: the device or file named by LPT1, or a command (LPT1='|words')
-// that receives the bytes on its standard input; without LPT1 the usual printer devices.
+// The printer role on POSIX. The first printer port: the device or file named by LPT1, or a
+// command (LPT1='|words') that receives the bytes on its standard input; without LPT1 the
+// usual printer devices.
 #pragma once
 
 #include <sys/types.h>
@@ -7,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/platform.h"
 
 /// Where the port's bytes go: a path, or the words of a command.
 struct PrinterTarget {
@@ -23,10 +26,11 @@ std::vector<std::string> SplitCommandWords(std::string_view line);
 /// /dev/lp0).
 PrinterTarget PrinterTargetFor(const char* lpt1);
 
-class PrinterPort {
+/// The printer role on POSIX: the port that LPT1 names, opened for each print.
+class PrinterPort : public Printer {
  public:
   PrinterPort() = default;
-  ~PrinterPort() { Close(); }
+  ~PrinterPort() override { Close(); }
   PrinterPort(const PrinterPort&) = delete;
   PrinterPort& operator=(const PrinterPort&) = delete;
 
@@ -38,6 +42,12 @@ class PrinterPort {
   /// Closes the port; a command is waited for after its input is closed.
   void Close();
   bool is_open() const { return fd_ >= 0; }
+
+  // The role, on the target that LPT1 names now.
+  bool PrinterReady() override;
+  bool PrinterOpen() override;
+  bool PrinterWrite(std::string_view bytes) override { return Write(bytes); }
+  void PrinterClose() override { Close(); }
 
  private:
   int fd_ = -1;

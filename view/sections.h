@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "document/doc_header.h"
-#include "viewer/view_state.h"
+#include "view/view_state.h"
 
 /// First line of the section that holds FirstLine; sets CurrentSection (0 without sections).
 /// Lines before the first section start count as section 1.

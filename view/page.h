@@ -1,9 +1,10 @@
-// Drawing the manuscript and the two bars on the screen.
+// Drawing the manuscript and the two bars on the screen, moving the page, handing the screen
+// back.
 #pragma once
 
 #include <cstdint>
 
-#include "viewer/viewer.h"
+#include "view/viewer.h"
 
 /// Line n across columns 1..80 of screen row r.
 void DrawLine(Viewer& v, uint16_t n, int r);
@@ -15,3 +16,7 @@ void DrawBars(Viewer& v);
 void UpdatePosition(Viewer& v);
 /// The name of section i centred in the free space of the top bar.
 void ShowSectionName(Viewer& v, int i);
+/// Sets FirstLine, kept on a real line (1 .. LineCount) whatever a table of the image says.
+void MoveTo(Viewer& v, int first_line);
+/// Hands the screen back: blinking on, cursor shown, the start attribute, cleared.
+void ShutdownScreen(Viewer& v);
