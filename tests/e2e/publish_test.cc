@@ -39,7 +39,7 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-// A fresh directory for one test, removed at its end.
+// Each test has a directory of its own, with the manuscript guide.txt in it.
 class Publish : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -71,7 +71,7 @@ class Publish : public ::testing::Test {
     EXPECT_EQ(r.status, 0) << r.err;
     return program;
   }
-  // The files the directory holds beside those the test made.
+  // The temporary files that docbuild left in the directory.
   std::vector<std::string> Leftovers() {
     std::vector<std::string> names;
     for (const fs::directory_entry& e : fs::directory_iterator(dir_.string()))
@@ -83,6 +83,12 @@ class Publish : public ::testing::Test {
   TempDir dir_{"publish"};
   fs::path source_;
 };
+
+mode_t CurrentUmask() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
 
 // Starts a program on a pty: it shows the first page and quits on Q.
 void ExpectFirstPage(const std::string& program) {
@@ -97,12 +103,7 @@ TEST_F(Publish, AProgramShowsItsDocumentAlsoAfterStrip) {
   const std::string program = MakeProgram("guide");
   struct stat st;
   ASSERT_EQ(stat(program.c_str(), &st), 0);
-  EXPECT_EQ(
-      st.st_mode & 07777, 0755u & ~[] {
-        mode_t m = umask(0);
-        umask(m);
-        return m;
-      }());
+  EXPECT_EQ(st.st_mode & 07777, 0755u & ~CurrentUmask());
   ASSERT_NO_FATAL_FAILURE(ExpectFirstPage(program));
 
   const std::string stripped = (dir_ / "stripped").string();
