@@ -7,7 +7,9 @@
 
 namespace {
 
-bool IsEditChar(uint8_t code) { return code >= kFirstEditChar && code <= kLastEditChar; }
+bool IsEditChar(uint8_t code, uint8_t last_char) {
+  return code >= kFirstEditChar && code <= last_char;
+}
 
 bool EndsEdit(uint8_t key, bool extended) {
   if (extended) return key == keys::kUp || key == keys::kDown;
@@ -102,7 +104,7 @@ void WriteAt(Viewer& v, int col, int row, std::string_view text) {
 }
 
 std::string EditLine(Viewer& v, int col, int row, int max_length, std::string_view initial,
-                     uint8_t* ending_key) {
+                     uint8_t* ending_key, uint8_t last_char) {
   Field f{v, col, row, max_length, std::string(initial)};
   WriteAt(v, col, row, f.text);
   if (v.input.Monochrome) {
@@ -117,7 +119,7 @@ std::string EditLine(Viewer& v, int col, int row, int max_length, std::string_vi
   do {
     key = GetKey(v);
     const bool extended = v.input.ExtendedKey;
-    const bool typed = !extended && IsEditChar(key);
+    const bool typed = !extended && IsEditChar(key, last_char);
     // A character as the first key replaces the pre-filled text; an editing key keeps it.
     if (first_key && typed) Clear(f);
     first_key = false;

@@ -93,6 +93,21 @@ TEST(EditLine, RefusesTildeControlCodesAndHighCodes) {
   for (const EditCase& c : cases) CheckEdit(c);
 }
 
+// A file-name field takes "~" as well, and nothing more.
+TEST(EditLine, AFileNameFieldTakesTilde) {
+  struct Case {
+    std::string_view script;
+    std::string_view text;
+  };
+  const Case cases[] = {{"~/a~b\r", "~/a~b"}, {"~\x7F\xE9x\r", "~x"}};
+  for (const Case& c : cases) {
+    TestViewer t;
+    PressScript(t.platform, c.script);
+    uint8_t key = 0;
+    EXPECT_EQ(EditLine(t.v, kCol, kRow, 10, "", &key, kLastFileNameChar), c.text) << c.script;
+  }
+}
+
 TEST(EditLine, EscRestoresTheInitialTextAndBlanksTheRest) {
   TestViewer t;
   PressScript(t.platform, "<End>more text\x1b");

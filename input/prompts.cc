@@ -10,7 +10,7 @@
 #include "view/page.h"
 
 uint8_t PromptLine(Viewer& v, int col, int row, int max_length, std::string_view prompt,
-                   std::string& text) {
+                   std::string& text, uint8_t last_char) {
   uint8_t& attr = v.screen.display.CurrentAttr;
   const uint8_t saved_attr = attr;
   MoveCursor(v.screen, col, row);
@@ -21,7 +21,7 @@ uint8_t PromptLine(Viewer& v, int col, int row, int max_length, std::string_view
 
   uint8_t key = 0;
   const int field_col = col + static_cast<int>(prompt.size());
-  text = EditLine(v, field_col, row, max_length, text, &key);
+  text = EditLine(v, field_col, row, max_length, text, &key, last_char);
 
   attr = saved_attr;
   WriteAt(v, col, row, prompt);
@@ -31,11 +31,12 @@ uint8_t PromptLine(Viewer& v, int col, int row, int max_length, std::string_view
   return key;
 }
 
-std::string AskLine(Viewer& v, std::string_view prompt, std::string_view initial) {
+std::string AskLine(Viewer& v, std::string_view prompt, std::string_view initial,
+                    uint8_t last_char) {
   v.screen.display.CurrentAttr = v.screen.roles.MessageAttr;
   std::string text(initial);
   const std::string spaced_prompt = " " + std::string(prompt);
-  v.input.PromptExitKey = PromptLine(v, 1, v.rows(), kAskLineWidth, spaced_prompt, text);
+  v.input.PromptExitKey = PromptLine(v, 1, v.rows(), kAskLineWidth, spaced_prompt, text, last_char);
   HideTextCursor(v.screen);
   MoveCursor(v.screen, 1, 1);
   v.screen.display.CurrentAttr = v.screen.roles.NormalAttr;

@@ -38,11 +38,13 @@ struct PrintRun {
   char PauseAfterPage = 'N';
   uint16_t PageNumber = 1;
   uint16_t LinesOnPage = 0;
+  bool failed = false;  // a write to the port failed: the print stops and says so
 };
 
-// A failed write is dropped: the port reports it and the print goes on regardless.
+// After a failed write nothing more is sent.
 void Send(PrintRun& run, std::string_view bytes) {
-  if (!bytes.empty()) run.v.platform->printer().PrinterWrite(bytes);
+  if (run.failed || bytes.empty()) return;
+  if (!run.v.platform->printer().PrinterWrite(bytes)) run.failed = true;
 }
 
 void ShowPrintingLine(Viewer& v) { PokeText(v.screen, 1, v.rows(), kPrintingAttr, kPrintingLine); }
@@ -60,7 +62,7 @@ void PrintPageHeader(PrintRun& run) {
   for (int i = 0; i < empty_lines; ++i) Send(run, kLineEnd);
 }
 
-// False when the user chose not to go on at the pause.
+// False when the user chose not to go on at the pause, or the port failed.
 bool NewPrintedPage(PrintRun& run) {
   Viewer& v = run.v;
   Send(run, kFormFeed);
@@ -73,41 +75,63 @@ bool NewPrintedPage(PrintRun& run) {
   }
   PrintPageHeader(run);
   run.LinesOnPage = 0;
-  return true;
+  return !run.failed;
 }
 
-// Sends character c of line `line`; false when a page break in it stopped the print.
+// Sends character c of line `line`; false when the print stops: at a page break's pause, or
+// because the port failed.
 bool PrintChar(PrintRun& run, uint8_t c, uint16_t line) {
+  if (run.failed) return false;
   const PrintCharRule rule = PrintCharRuleFor(c);
   switch (rule.kind) {
     case PrintCharKind::kSlot:
       Send(run, run.codes.Slot(rule.value));
-      return true;
+      break;
     case PrintCharKind::kLineEnd:
       Send(run, kLineEnd);
-      return true;
+      break;
     case PrintCharKind::kTabSpaces:
       Send(run, "        ");
-      return true;
+      break;
     case PrintCharKind::kLineDrawing: {
       const char sent = run.v.output.AltLineDraw ? static_cast<char>(rule.value) : c;
       Send(run, std::string_view(&sent, 1));
-      return true;
+      break;
     }
     case PrintCharKind::kNewPage:
       return NewPrintedPage(run);
-    case PrintCharKind::kItself:
+    case PrintCharKind::kItself: {
+      DocHeader& h = run.v.header();
+      if (c == h.PageBreakChar) {
+        const bool before_first_section = line == static_cast<int>(h.SectionStartOf(1)) - 1;
+        if (before_first_section || run.LinesOnPage == 0) break;
+        return NewPrintedPage(run);
+      }
+      const char sent = static_cast<char>(c);
+      Send(run, std::string_view(&sent, 1));
       break;
+    }
   }
-  DocHeader& h = run.v.header();
-  if (c == h.PageBreakChar) {
-    const bool before_first_section = line == static_cast<int>(h.SectionStartOf(1)) - 1;
-    if (before_first_section || run.LinesOnPage == 0) return true;
-    return NewPrintedPage(run);
+  return !run.failed;
+}
+
+// The port may still hold bytes after the last line (a slow printer, a command that reads
+// slowly or not at all): waits for it, taking Esc meanwhile as the line loop does. False
+// when the print stopped: Esc, or the port failed.
+bool WaitForThePort(PrintRun& run) {
+  Platform& platform = *run.v.platform;
+  for (;;) {
+    switch (platform.printer().PrinterFlush()) {
+      case PrinterFlushResult::kDone:
+        return true;
+      case PrinterFlushResult::kFailed:
+        run.failed = true;
+        return false;
+      case PrinterFlushResult::kKeyWaiting:
+        if (GetKey(run.v) == keys::kEsc) return false;
+        break;  // other keys are discarded
+    }
   }
-  const char sent = static_cast<char>(c);
-  Send(run, std::string_view(&sent, 1));
-  return true;
 }
 
 // The printed lines of the range, page by page; returns when done or stopped.
@@ -126,7 +150,7 @@ void PrintLines(PrintRun& run) {
     for (int i = 0; i < text.length; ++i) {
       if (!PrintChar(run, text.at(i), line)) return;
     }
-    PrintChar(run, '\r', line);
+    if (!PrintChar(run, '\r', line)) return;
     ++run.LinesOnPage;
   }
   if (!v.output.MarkedOutput) {
@@ -134,6 +158,7 @@ void PrintLines(PrintRun& run) {
       Send(run, kLineEnd);
     }
   }
+  if (run.failed || !WaitForThePort(run)) return;
   v.output.MarkedOutput = false;
 }
 
@@ -193,6 +218,7 @@ void RunPrint(Viewer& v) {
   PrintPageHeader(run);
   PrintLines(run);
   platform.printer().PrinterClose();
+  if (run.failed) ReportNotReady(v);
 }
 
 }  // namespace

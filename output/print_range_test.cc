@@ -338,16 +338,79 @@ TEST(PrintRange, PauseAfterEachPage) {
   }
 }
 
-TEST(PrintRange, FailedWritesAreIgnored) {
-  PrintFixture p(SpecWithLines(NumberedLines(100)));
-  p.f.platform->FailPrinterWritesAfter(20);
-  const std::string& bytes = p.Print(kLaserDefaults);
-  const std::string whole =
-      Header(1) + Numbered(1, 54) + kFormFeed + Header(2) + Numbered(55, 100) + EmptyLines(14);
-  EXPECT_FALSE(bytes.empty());
-  EXPECT_LT(bytes.size(), whole.size());
-  EXPECT_EQ(whole.substr(0, bytes.size()), bytes);
-  EXPECT_EQ(p.f.platform->printer_opens(), 1);
+// The whole laser print of 100 lines with the defaults.
+std::string WholeHundredLines() {
+  return Header(1) + Numbered(1, 54) + kFormFeed + Header(2) + Numbered(55, 100) + EmptyLines(14);
+}
+
+TEST(PrintRange, AFailingPortStopsThePrintWithAMessage) {
+  struct Case {
+    const char* name;
+    int good_writes;     // -1: every write succeeds
+    bool command_fails;  // the port's command ends in failure
+  };
+  const Case cases[] = {
+      {"the first write fails", 0, false},
+      {"a write in the middle fails", 20, false},
+      {"the command ends in failure", -1, true},
+  };
+  const std::string message = "  Printer not ready.  Press any key.  ";
+  for (const Case& c : cases) {
+    PrintFixture p(SpecWithLines(NumberedLines(100)));
+    p.f.platform->FailPrinterWritesAfter(c.good_writes);
+    p.f.platform->set_printer_command_fails(c.command_fails);
+    p.f.platform->Press("HM\r\r\r");  // the marked block, lines 1 to 100
+    p.f.v.view.Marking = true;
+    p.f.v.view.BlockFirst = 1;
+    p.f.v.view.BlockLast = 100;
+    p.f.platform->PressLater(keys::Plain('x'), 1000);  // unseen by the polls; ends the message
+    const std::string& bytes = p.Print("");
+    const std::string whole = EmptyLines(2) + Numbered(1, 54) + kFormFeed + EmptyLines(2) +
+                              Numbered(55, 100);
+    EXPECT_EQ(whole.substr(0, bytes.size()), bytes) << c.name << ": nothing but the print";
+    if (!c.command_fails) {
+      EXPECT_LT(bytes.size(), whole.size()) << c.name << ": nothing after the failed write";
+    }
+    EXPECT_EQ(p.ShotsShowing(message).size(), 1u) << c.name;
+    EXPECT_EQ(p.f.platform->beeps(), 1) << c.name;
+    EXPECT_FALSE(p.f.v.output.MarkedOutput) << c.name;
+    EXPECT_EQ(p.f.platform->printer_opens(), 1) << c.name;
+  }
+}
+
+TEST(PrintRange, APortThatTakesNothingYieldsToTheKeyboard) {
+  struct Case {
+    const char* name;
+    int stall_polls;
+    size_t behind;    // bytes the port may hold before a write waits
+    int key_after;    // polls before the key comes; 0: no key
+    uint8_t key;
+    bool whole;       // the whole print reaches the printer
+  };
+  constexpr int kForever = 1000000;
+  constexpr size_t kAll = 1000000;
+  const Case cases[] = {
+      {"Esc while a write waits", kForever, 0, 3, 27, false},
+      {"another key while a write waits is dropped", 20, 0, 3, 'x', true},
+      {"Esc while the last bytes wait", kForever, kAll, 102, 27, false},
+      {"the last bytes go when the port takes them", 10, kAll, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    PrintFixture p(SpecWithLines(NumberedLines(100)));
+    p.f.platform->StallPrinter(c.stall_polls, c.behind);
+    p.f.platform->Press(kLaserDefaults);
+    if (c.key_after > 0) p.f.platform->PressLater(keys::Plain(c.key), c.key_after);
+    const std::string& bytes = p.Print("");
+    if (c.whole) {
+      EXPECT_EQ(bytes, WholeHundredLines()) << c.name;
+    } else {
+      EXPECT_EQ(bytes, "") << c.name << ": the port took nothing";
+      EXPECT_EQ(WholeHundredLines().substr(0, p.f.platform->printer_dropped().size()),
+                p.f.platform->printer_dropped())
+          << c.name << ": what it held is dropped at the close";
+    }
+    EXPECT_TRUE(p.ShotsShowing("Printer not ready").empty()) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "output/send_to_file.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +11,9 @@
 #include "input/prompts.h"
 #include "input/upper_cased.h"
 #include "output/output_range.h"
+#include "output/sent_text.h"
 #include "platform/pc_keys.h"
+#include "platform/file_names.h"
 #include "screen/direct_write.h"
 #include "view/page.h"
 
@@ -28,19 +29,6 @@ constexpr size_t kMaxFileName = 80;
 constexpr int kBufferSize = 1024;
 constexpr int kEndOfFileScan = 128;  // how far back from the end an end-of-file byte counts
 constexpr uint8_t kEndOfFile = 0x1A;
-constexpr std::string_view kLineEnd = "\r\n";
-
-struct FileCharRow {
-  std::array<uint8_t, 3> codes;
-  char written;
-};
-
-// Characters not in a row, and not the page-break character, are written as they are.
-constexpr FileCharRow kFileCharTable[] = {
-    {{6, 16, 3}, '<'},  // start of emphasis
-    {{5, 17, 4}, '>'},  // end of emphasis
-    {{12}, ' '},        // form feed
-};
 
 // The open output file with its write buffer. After a failed write nothing more is written.
 struct OutFile {
@@ -86,6 +74,7 @@ bool CutAtEndOfFile(Platform& platform, int handle, AppendUndo* undo) {
   const int64_t length = platform.files().FileLength(handle);
   if (length < 0) return false;
   undo->kept_length = length;
+  if (length == 0) return true;  // nothing to cut, and the position is at the end (a FIFO too)
   const int64_t tail_start = std::max<int64_t>(0, length - kEndOfFileScan);
   std::string tail(static_cast<size_t>(length - tail_start), '\0');
   // A file that may be written but not read keeps its tail as it is.
@@ -139,20 +128,22 @@ void RunSend(Viewer& v) {
   Platform& platform = *v.platform;
   ChooseOutputRange(v);
   if (v.input.PromptExitKey == keys::kEsc) return;
-  const std::string answer = AskLine(v, kFileNamePrompt, v.output.OutFileName);
+  const std::string answer =
+      AskLine(v, kFileNamePrompt, v.output.OutFileName, kLastFileNameChar);
   if (v.input.PromptExitKey == keys::kEsc) return;
   v.output.OutFileName = answer.substr(0, kMaxFileName);
-  const std::string& name = v.output.OutFileName;
+  const std::string& name = v.output.OutFileName;  // as typed, for the messages
+  const std::string path = ExpandHomeDirectory(name, platform.process().GetEnv("HOME"));
 
   bool append = false;
-  if (FileExists(platform, name)) {
+  if (FileExists(platform, path)) {
     const char choice = AskExistingFile(v);
     if (choice == keys::kEsc) return;
     append = choice == 'A';
   }
   AppendUndo undo;
   OutFile file{.platform = platform};
-  file.handle = platform.files().FileOpen(name, append ? FileMode::kAppend : FileMode::kCreate);
+  file.handle = platform.files().FileOpen(path, append ? FileMode::kAppend : FileMode::kCreate);
   if (file.handle >= 0 && append && !CutAtEndOfFile(platform, file.handle, &undo)) {
     platform.files().FileClose(file.handle);
     file.handle = -1;
@@ -164,27 +155,22 @@ void RunSend(Viewer& v) {
   PokeText(v.screen, 1, v.rows(), v.screen.roles.MessageAttr,
            std::string(kSendingText) + UpperCased(name) + " ");
 
+  const TextConventions conventions = platform.process().TextForPeople();
   for (int i = 0; i < 2; ++i) {
-    file.Put(kLineEnd);
+    file.Put(conventions.line_end);  // the two empty lines of SentPreamble, one by one
     if (file.failed) return ReportWriteError(v, file);
   }
-  const uint8_t page_break = v.header().PageBreakChar;
   for (int n = v.output.OutFirst; n <= v.output.OutLast; ++n) {
-    const LineText text = GetLineText(v.doc, static_cast<uint16_t>(n), /*keepCodes=*/true);
-    if (v.doc.decode.LineKind.RunLine || !text.starts_with("-C-")) {
-      file.Put(v.page.MarginText);
-      for (int i = 0; i < text.length; ++i) {
-        const int c = FileCharFor(text.at(i), page_break);
-        if (c >= 0) file.Put(static_cast<char>(c));
-      }
-      file.Put(kLineEnd);
+    if (const std::optional<std::string> line =
+            SentLine(v.doc, static_cast<uint16_t>(n), v.page.MarginText, conventions)) {
+      file.Put(*line);
     }
     if (platform.keyboard().KeyWaiting() && GetKey(v) == keys::kEsc && !v.input.ExtendedKey) {
       if (append) {
         UndoAppend(file, undo);
       } else {
         file.Close();
-        platform.files().FileDelete(name);
+        platform.files().FileDelete(path);
       }
       DrawPage(v);
       return;
@@ -195,16 +181,6 @@ void RunSend(Viewer& v) {
 }
 
 }  // namespace
-
-int FileCharFor(uint8_t c, uint8_t page_break_char) {
-  for (const FileCharRow& row : kFileCharTable) {
-    if (c != 0 && std::find(row.codes.begin(), row.codes.end(), c) != row.codes.end()) {
-      return static_cast<uint8_t>(row.written);
-    }
-  }
-  if (c == page_break_char) return -1;
-  return c;
-}
 
 void SendToFile(Viewer& v) {
   RunSend(v);

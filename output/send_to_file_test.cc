@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -22,8 +23,8 @@ std::string Bytes(std::initializer_list<uint8_t> bytes) {
 
 // What a send of lines 1..last of NumberedLines writes.
 std::string Sent(int last) {
-  std::string s = "\r\n\r\n";
-  for (int n = 1; n <= last; ++n) s += "Line " + std::to_string(n) + "\r\n";
+  std::string s = "\n\n";
+  for (int n = 1; n <= last; ++n) s += "Line " + std::to_string(n) + "\n";
   return s;
 }
 
@@ -82,8 +83,8 @@ TEST(SendToFile, ThreeLinesGiveFive) {
     std::string written;
   };
   const Case cases[] = {
-      {0, "\r\n\r\nLine 1\r\nLine 2\r\nLine 3\r\n"},
-      {2, "\r\n\r\n  Line 1\r\n  Line 2\r\n  Line 3\r\n"},
+      {0, "\n\nLine 1\nLine 2\nLine 3\n"},
+      {2, "\n\n  Line 1\n  Line 2\n  Line 3\n"},
   };
   for (const Case& c : cases) {
     ImageSpec layout_plan = SpecWithLines(NumberedLines(3));
@@ -117,8 +118,8 @@ TEST(SendToFile, LineTranslation) {
     layout_plan.Compressed = 0;  // bytes from 127 up are characters, not dictionary codes
     SendFixture s(layout_plan);
     s.Send("Wout.txt\r");
-    const std::string middle = c.written.empty() ? "" : c.written + "\r\n";
-    EXPECT_EQ(s.Read("out.txt"), "\r\n\r\nbefore\r\n" + middle + "after\r\n") << c.name;
+    const std::string middle = c.written.empty() ? "" : c.written + "\n";
+    EXPECT_EQ(s.Read("out.txt"), "\n\nbefore\n" + middle + "after\n") << c.name;
   }
 }
 
@@ -211,8 +212,8 @@ std::vector<std::string> LongLines() {
 }
 
 std::string SentLines(const std::vector<std::string>& lines) {
-  std::string s = "\r\n\r\n";
-  for (const std::string& line : lines) s += line + "\r\n";
+  std::string s = "\n\n";
+  for (const std::string& line : lines) s += line + "\n";
   return s;
 }
 
@@ -266,7 +267,7 @@ TEST(SendToFile, WriteError) {
   const Case cases[] = {
       {"/dev/full, overwrite", -1, "O", "", ""},
       {"/dev/full, append", -1, "A", "", ""},
-      {"full after 1 byte", 1, "", "", "\r"},
+      {"full after 1 byte", 1, "", "", "\n"},
       {"full in the middle of the range", 2000, "", "", sent.substr(0, 2000)},
       {"full while appending", 1500, "A", old, old + sent.substr(0, 1500)},
   };
@@ -284,6 +285,45 @@ TEST(SendToFile, WriteError) {
       EXPECT_EQ(s.Read(name), c.left) << c.name;
     }
   }
+}
+
+TEST(SendToFile, WrittenInTheConventionsOfTheHost) {
+  struct Case {
+    const char* name;
+    TextConventions conventions;
+    std::string written;
+  };
+  // "café", bold "box", a box corner and a face, as stored in code page 437.
+  const std::string stored = "caf\x82 " + Bytes({6}) + "box" + Bytes({5}) + " \xC9\xCD \x01";
+  const Case cases[] = {
+      {"stored bytes, LF", {"\n", false}, "\n\ncaf\x82 <box> \xC9\xCD \x01\n"},
+      {"UTF-8, LF", {"\n", true}, "\n\ncaf\u00e9 <box> \u2554\u2550 \u263a\n"},
+      {"UTF-8, CR LF", {"\r\n", true}, "\r\n\r\ncaf\u00e9 <box> \u2554\u2550 \u263a\r\n"},
+  };
+  for (const Case& c : cases) {
+    ImageSpec layout_plan = SpecWithLines({stored});
+    layout_plan.Compressed = 0;  // bytes from 127 up are characters, not dictionary codes
+    SendFixture s(layout_plan);
+    s.f.platform->set_text_conventions(c.conventions);
+    s.Send("Wout.txt\r");
+    EXPECT_EQ(s.Read("out.txt"), c.written) << c.name;
+  }
+}
+
+TEST(SendToFile, TildeIsTheHomeDirectory) {
+  SendFixture s(SpecWithLines(NumberedLines(1)));
+  std::filesystem::create_directory(s.Path("home"));
+  s.f.platform->SetEnv("HOME", s.Path("home"));
+  s.Send("W~/out.txt\rx");  // x is read while sending, so the progress line is seen
+  EXPECT_EQ(s.Read("home/out.txt"), Sent(1));
+  EXPECT_EQ(s.f.v.output.OutFileName, "~/out.txt") << "kept as typed";
+  EXPECT_EQ(s.ShotsShowing(" . . . sending text to ~/OUT.TXT ").size(), 1u);
+
+  s.Send("W\rA");  // the name offered again finds the file there
+  EXPECT_EQ(s.Read("home/out.txt"), Sent(1) + Sent(1));
+
+  s.Send("W~/none/out.txt\rx");
+  EXPECT_EQ(s.ShotsShowing("  Cannot create ~/none/out.txt.  Press any key.  ").size(), 1u);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_conventions.h"
+
 constexpr int kScreenColumns = 80;
 constexpr int kMaxScreenRows = 255;
 
@@ -73,6 +75,13 @@ enum class FileMode {
   kCreate,             // create, or truncate an existing file; writing
   kAppend,             // existing file, writing at its end (reading allowed)
   kCreateExclusive,    // a new file only, never through a link, mode 0600; reading and writing
+};
+
+/// How waiting for the printer port to take its bytes ended.
+enum class PrinterFlushResult {
+  kDone,        // every byte is out
+  kKeyWaiting,  // a key came first; the port still holds bytes
+  kFailed,      // the port failed: a write error, or its command ended in failure
 };
 
 /// The display class the terminal (or a test) offers: what the emulated video BIOS answers.
@@ -147,8 +156,14 @@ class Printer {
 
   virtual bool PrinterReady() = 0;
   virtual bool PrinterOpen() = 0;
-  /// False when the write failed; the port stays open.
+  /// Hands the bytes to the port. Waits while the port is far behind, but never once a key
+  /// is waiting: the bytes are then kept for later writes or PrinterFlush. False when the
+  /// port has failed (a write error); it stays open.
   virtual bool PrinterWrite(std::string_view bytes) = 0;
+  /// Waits until the port has taken every byte it holds, or a key is waiting, or it fails.
+  virtual PrinterFlushResult PrinterFlush() = 0;
+  /// Closes the port; bytes it still holds are dropped. A command that is still running is
+  /// left to finish on the end of its input.
   virtual void PrinterClose() = 0;
 };
 
@@ -193,6 +208,9 @@ class Process {
   /// 0 when it was started, 2 not found, 5 not allowed, 8 out of memory, 11 not an
   /// executable format, 1 any other failure. The caller leaves and re-enters the screen.
   virtual int RunChild(const std::string& path, const std::vector<std::string>& args) = 0;
+  /// How text for a person to read is written here: the line end, and UTF-8 or the code
+  /// page 437 bytes as stored (the locale of the environment decides).
+  virtual TextConventions TextForPeople() = 0;
 };
 
 /// An expanded memory manager with one physical page in use.

@@ -53,15 +53,39 @@ int PosixFileSystem::open_count() const {
   return static_cast<int>(std::count_if(fds_.begin(), fds_.end(), [](int fd) { return fd >= 0; }));
 }
 
+namespace {
+
+// Opens without waiting: a FIFO opened for writing fails at once (ENXIO) when nobody reads
+// it, one opened for reading does not wait for a writer, and a device does not wait for its
+// carrier. Reads and writes block as usual afterwards. Never takes a terminal as the
+// controlling one.
+int OpenWithoutWaiting(const std::string& path, int flags, mode_t perms) {
+  int fd;
+  do {
+    fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, perms);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool IsFifo(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+}  // namespace
+
 int PosixFileSystem::FileOpen(const std::string& name, FileMode mode) {
   const std::string path = Resolve(name);
   const mode_t perms = mode == FileMode::kCreateExclusive ? 0600 : 0666;
-  int fd;
-  do {
-    fd = open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, perms);
-  } while (fd < 0 && errno == EINTR);
+  int fd = OpenWithoutWaiting(path, OpenFlags(mode), perms);
   if (fd < 0 && mode == FileMode::kAppend && errno == EACCES) {
-    fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);  // a file we may write but not read
+    fd = OpenWithoutWaiting(path, O_WRONLY, 0);  // a file we may write but not read
+  } else if (fd >= 0 && mode == FileMode::kAppend && IsFifo(fd)) {
+    // Read and write, a FIFO would be its own reader and fill up with nobody to empty it:
+    // it is opened for writing only, which needs a reader at the other end.
+    close(fd);
+    fd = OpenWithoutWaiting(path, O_WRONLY, 0);
   }
   if (fd < 0) return -1;
   if (mode == FileMode::kAppend) lseek(fd, 0, SEEK_END);

@@ -248,4 +248,36 @@ TEST_F(PosixFilesTest, DeleteListFreeSpaceAndWritableDirectories) {
   }
 }
 
+// A FIFO never holds the caller in open: for reading it needs no writer, for writing it
+// needs a reader and fails at once without one, and appending never makes the caller its own
+// reader (a FIFO that fills up with nobody to empty it).
+TEST_F(PosixFilesTest, AFifoNeverBlocksAnOpen) {
+  ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+  struct Case {
+    FileMode mode;
+    bool with_reader;
+    bool opens;
+  };
+  const Case cases[] = {
+      {FileMode::kRead, false, true},     {FileMode::kCreate, false, false},
+      {FileMode::kAppend, false, false},  {FileMode::kCreate, true, true},
+      {FileMode::kAppend, true, true},
+  };
+  for (const Case& c : cases) {
+    const int reader =
+        c.with_reader ? open((dir_ + "/fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    const int handle = files_->FileOpen("fifo", c.mode);
+    EXPECT_EQ(handle >= 0, c.opens) << static_cast<int>(c.mode) << " reader " << c.with_reader;
+    if (handle >= 0) {
+      if (c.mode != FileMode::kRead) {
+        EXPECT_EQ(Write(handle, "via fifo"), 8);
+        char got[16] = {};
+        EXPECT_EQ(read(reader, got, sizeof got), 8) << "the other end reads what was written";
+      }
+      files_->FileClose(handle);
+    }
+    if (reader >= 0) close(reader);
+  }
+}
+
 }  // namespace

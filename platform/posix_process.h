@@ -54,6 +54,8 @@ class PosixProcess : public Process {
 
   std::string GetEnv(const std::string& name, bool* found = nullptr) override;
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
+  /// LF line ends, UTF-8 in a UTF-8 locale (HostTextConventions).
+  TextConventions TextForPeople() override { return HostTextConventions(); }
 
  private:
   std::function<void()> after_child_;

@@ -30,6 +30,8 @@ namespace {
 constexpr int kPollPresentMs = 40;  // a poll for a key presents at most this often
 constexpr uint8_t kCtrlZ = 26;
 constexpr int kDefaultEscDelayMs = 50;
+// How long a printer command still running at the end gets to finish its job.
+constexpr int kPrinterCommandGraceMs = 2000;
 
 // The rows the adapter takes from the terminal: 24 at least (a smaller terminal shows the
 // notice instead), at most what a text mode can hold.
@@ -84,6 +86,7 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
   ~TerminalPlatform() override {
     printer_.Close();
     screen_.Stop();
+    printer_.EndCommands(kPrinterCommandGraceMs);  // the terminal is the user's meanwhile
   }
 
   bool Start(std::string* error) {
@@ -97,6 +100,9 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
     input_options_ = InputOptions{
         .utf8 = screen_.traits().utf8,
         .sequence_ms = delay != nullptr ? std::max(atoi(delay), 1) : kDefaultEscDelayMs};
+    printer_.WatchKeys(KeyWatch{.key_waiting = [this] { return KeyWaitingForPrinter(); },
+                                .fds = {screen_.tty_fd(), SignalWakeFd()},
+                                .interval_ms = kPollPresentMs});
     return true;  // the first wait for a key presents the first screen whole
   }
 
@@ -216,6 +222,20 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
       }
       return key;
     }
+  }
+
+  // The key poll of a wait for the printer port: the signals' pipe and a terminal that has
+  // gone are seen to as in the wait for a key.
+  bool KeyWaitingForPrinter() {
+    pollfd fds[2] = {{screen_.tty_fd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+    if (poll(fds, 2, 0) > 0) {
+      if ((fds[1].revents & POLLIN) != 0) wake_fd_ready_ = true;
+      if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
+          (fds[0].revents & POLLIN) == 0) {
+        raise(SIGHUP);
+      }
+    }
+    return KeyWaiting();
   }
 
   // Waits until the terminal or a signal has something.

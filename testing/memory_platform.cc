@@ -132,13 +132,33 @@ bool MemoryPlatform::PrinterWrite(std::string_view bytes) {
   if (!printer_open_) return false;
   if (printer_good_writes_left_ == 0) return false;
   if (printer_good_writes_left_ > 0) --printer_good_writes_left_;
-  printer_bytes_.append(bytes);
+  printer_held_.append(bytes);
+  if (printer_stall_polls_ == 0 || printer_held_.size() > printer_behind_) PrinterTakeHeld();
   return true;
+}
+
+bool MemoryPlatform::PrinterTakeHeld() {
+  while (printer_stall_polls_ > 0) {
+    if (KeyWaiting()) return false;
+    --printer_stall_polls_;
+  }
+  printer_bytes_ += printer_held_;
+  printer_held_.clear();
+  return true;
+}
+
+PrinterFlushResult MemoryPlatform::PrinterFlush() {
+  ++printer_flushes_;
+  if (!printer_open_ || printer_good_writes_left_ == 0) return PrinterFlushResult::kFailed;
+  if (!PrinterTakeHeld()) return PrinterFlushResult::kKeyWaiting;
+  return printer_command_fails_ ? PrinterFlushResult::kFailed : PrinterFlushResult::kDone;
 }
 
 void MemoryPlatform::PrinterClose() {
   ++printer_closes_;
   printer_open_ = false;
+  printer_dropped_ += printer_held_;
+  printer_held_.clear();
 }
 
 // ---- Environment and child programs ----

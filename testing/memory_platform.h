@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,10 +84,12 @@ class MemoryPlatform : public Platform,
   bool PrinterReady() override { return printer_ready_; }
   bool PrinterOpen() override;
   bool PrinterWrite(std::string_view bytes) override;
+  PrinterFlushResult PrinterFlush() override;
   void PrinterClose() override;
 
   std::string GetEnv(const std::string& name, bool* found = nullptr) override;
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
+  TextConventions TextForPeople() override { return text_for_people_; }
 
   bool EmsPresent() override { return ems_total_pages_ > 0; }
   bool EmsAllocate(int pages, uint16_t* handle) override;
@@ -130,6 +133,18 @@ class MemoryPlatform : public Platform,
   void set_printer_ready(bool ready) { printer_ready_ = ready; }
   /// Writes after the next `good_writes` ones fail; -1 makes every write succeed again.
   void FailPrinterWritesAfter(int good_writes) { printer_good_writes_left_ = good_writes; }
+  /// The port takes nothing until `polls` polls for a key have found none. The polls are
+  /// made by a flush, and by a write once the port holds more than `behind` bytes; a key
+  /// that is waiting ends such a wait and the bytes stay held.
+  void StallPrinter(int polls, size_t behind = 0) {
+    printer_stall_polls_ = polls;
+    printer_behind_ = behind;
+  }
+  /// The port's command ends in failure: the flush at the end of a print reports it.
+  void set_printer_command_fails(bool fails) { printer_command_fails_ = fails; }
+  /// Bytes the port held, not taken, when it was closed.
+  const std::string& printer_dropped() const { return printer_dropped_; }
+  int printer_flushes() const { return printer_flushes_; }
   bool printer_open() const { return printer_open_; }
   int printer_opens() const { return printer_opens_; }
   int printer_closes() const { return printer_closes_; }
@@ -137,6 +152,11 @@ class MemoryPlatform : public Platform,
   // ---- Files ----
   /// The temporary directory that relative names resolve against (removed with the platform).
   const std::string& root() const { return base_dir(); }
+
+  /// How text for people is written; LF lines and code page 437 bytes unless set.
+  void set_text_conventions(TextConventions conventions) {
+    text_for_people_ = std::move(conventions);
+  }
 
   // ---- Environment ----
   void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
@@ -180,6 +200,8 @@ class MemoryPlatform : public Platform,
     EmsMapping saved_map;
   };
 
+  // The port takes what it holds once any stall is over; false when a key came first.
+  bool PrinterTakeHeld();
   EmsPage* PageOf(EmsMapping mapping);
   void FlushFrame();
   void LoadFrame(EmsMapping mapping);
@@ -200,6 +222,13 @@ class MemoryPlatform : public Platform,
   bool printer_open_ = false;
   int printer_good_writes_left_ = -1;
   int printer_opens_ = 0, printer_closes_ = 0;
+  std::string printer_held_, printer_dropped_;
+  int printer_stall_polls_ = 0;
+  size_t printer_behind_ = 0;
+  bool printer_command_fails_ = false;
+  int printer_flushes_ = 0;
+
+  TextConventions text_for_people_;
 
   std::map<std::string, std::string> env_;
 

@@ -62,22 +62,47 @@ TEST(OutputE2E, APrinterCommandThatEndsEarlyDoesNotStopTheViewer) {
   ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, Image(dir, lines)}, "A line to print 0",
                                   {.env = {"LPT1=|/bin/true"}}));
   ASSERT_NO_FATAL_FAILURE(s.Print());
+  // The print fits the pipe, so whether a write finds the command gone depends on timing;
+  // when one does, the print stops with the message.
+  if (s.Has("Printer not ready")) {
+    ASSERT_TRUE(s.term.Send(" "));
+    ASSERT_NO_FATAL_FAILURE(
+        s.WaitUntil([&] { return !s.Has("Printer not ready"); }, "the message taken away"));
+  }
   EXPECT_TRUE(s.Has("A line to print 0"));
   ASSERT_NO_FATAL_FAILURE(s.Quit());
 }
 
+// The file is text for the reader: UTF-8 in a UTF-8 locale, the stored bytes otherwise, LF
+// line ends; "~/" is the home directory.
 TEST(OutputE2E, SendsTheManuscriptToAFile) {
   const TempDir dir("file");
-  const fs::path out = dir / "sent.txt";  // short enough for the 37 columns of the name field
-  E2eSession s;
-  ASSERT_NO_FATAL_FAILURE(
-      s.Start({DOCVIEW_PATH, Image(dir, {"alpha", "-C-screen only", "gamma"})}, "alpha"));
-  ASSERT_NO_FATAL_FAILURE(s.Answer("t", "<W>hole manuscript"));
-  ASSERT_NO_FATAL_FAILURE(s.Answer("w", "Filename to send to:"));
-  // The bar comes back once the last byte is sent.
-  ASSERT_NO_FATAL_FAILURE(s.Answer(out.string() + "\r", "<Q>uit"));
-  ASSERT_NO_FATAL_FAILURE(s.Quit());
-  EXPECT_EQ(Slurp(out), "\r\n\r\nalpha\r\ngamma\r\n");
+  ImageSpec layout_plan = SpecWithLines({"caf\x82 \xC9\xCD\xBB", "-C-screen only", "gamma"});
+  layout_plan.Title = "Output";
+  layout_plan.Compressed = 0;  // bytes from 127 up are characters, not dictionary codes
+  const std::string image = WriteImage(dir / "doc.img", layout_plan);
+  struct Case {
+    const char* lang;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"LANG=C.UTF-8", "\n\ncaf\u00e9 \u2554\u2550\u2557\ngamma\n"},
+      {"LANG=C", "\n\ncaf\x82 \xC9\xCD\xBB\ngamma\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    const fs::path out = dir / "sent.txt";
+    fs::remove(out);
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(
+        s.Start({DOCVIEW_PATH, image}, "gamma", {.env = {c.lang, "HOME=" + dir.string()}}));
+    ASSERT_NO_FATAL_FAILURE(s.Answer("t", "<W>hole manuscript"));
+    ASSERT_NO_FATAL_FAILURE(s.Answer("w", "Filename to send to:"));
+    // The bar comes back once the last byte is sent.
+    ASSERT_NO_FATAL_FAILURE(s.Answer("~/sent.txt\r", "<Q>uit"));
+    ASSERT_NO_FATAL_FAILURE(s.Quit());
+    EXPECT_EQ(Slurp(out), c.written);
+  }
 }
 
 TEST(LaunchE2E, RunsAProgramLineThroughPath) {
