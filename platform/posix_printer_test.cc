@@ -204,11 +204,13 @@ TEST_F(PrinterPortTest, WaitsForThePortYieldToAKey) {
     PrinterPort port;
     int polls = 0;
     port.WatchKeys(
-        KeyWatch{.key_waiting = [&] { return c.key && ++polls > 20; }, .interval_ms = 5});
+        KeyWatch{.key_waiting = [&] { return c.key && ++polls > 20; }, .fds = {}, .interval_ms = 5});
     ASSERT_TRUE(port.Open(Command(c.command))) << c.name;
     const uint64_t start = NowMs();
     const bool written = port.PrinterWrite(std::string(1 << 18, 'x'));
-    if (c.flushed != PrinterFlushResult::kFailed) EXPECT_TRUE(written) << c.name;
+    if (c.flushed != PrinterFlushResult::kFailed) {
+      EXPECT_TRUE(written) << c.name;
+    }
     EXPECT_EQ(port.PrinterFlush(), c.flushed) << c.name;
     EXPECT_LT(NowMs() - start, 3000u) << c.name;
     port.Close();
