@@ -229,7 +229,9 @@ TEST_F(Publish, OutputTargets) {
     }
     std::error_code ec;
     const fs::path old_temp = out.string() + ".tmp";
-    if (fs::is_regular_file(fs::symlink_status(old_temp, ec))) EXPECT_EQ(Slurp(old_temp), "mine");
+    if (fs::is_regular_file(fs::symlink_status(old_temp, ec))) {
+      EXPECT_EQ(Slurp(old_temp), "mine");
+    }
     EXPECT_TRUE(Leftovers().empty());
     fs::remove_all(out, ec);
     fs::remove(out.string() + ".tmp", ec);
