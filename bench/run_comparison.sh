@@ -18,9 +18,10 @@ append() {
 }
 
 {
-  append "In-process: drawing a 50-row page and a whole-document search (viewer_bench)" \
+  append "In-process: drawing a 50-row page and whole-document searches (viewer_bench)" \
     "DrawPage of 48 body rows of about 90 decoded characters in three attributes; a repeat
-search from line 1 that misses over the generated 16,800-line image." viewer_bench
+search from line 1 that misses over the generated 16,800-line image, and the same miss
+backward (N from the last line up to line 1)." viewer_bench
   append "In-process: decoding every line, beside a copy of the same bytes (document_bench)" \
     "GetLineText over all lines of the generated image in decoded MB/s; memcpy of the decoded
 bytes is the limit." document_bench

@@ -1,6 +1,7 @@
 // The viewer in-process on the memory platform: drawing a full 50-row page of dense,
-// highlighted, dictionary-coded lines, and a whole-document search that misses over the
-// generated 16,800-line image (the one viewer_vs_less shows), in ms and decoded MB/s.
+// highlighted, dictionary-coded lines, and whole-document searches that miss over the
+// generated 16,800-line image (the one viewer_vs_less shows), forward and backward, in ms and
+// decoded MB/s.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -123,5 +124,34 @@ void BM_SearchMissWholeDocument(benchmark::State& state) {
       benchmark::Counter(decoded / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SearchMissWholeDocument)->Unit(benchmark::kMillisecond);
+
+// The same miss backward: N (FindPrevious) with no hit yet and the page at the last line, so
+// every line above it, up to line 1, is decoded and compared.
+void BM_SearchMissWholeDocumentBackward(benchmark::State& state) {
+  const GeneratedText text = MakeGeneratedText();
+  InProcessViewer f;
+  if (!f.Start(text.source, state)) return;
+  Viewer& v = f.v;
+  double decoded = 0;
+  for (int n = 1; n < v.page.LineCount; ++n)
+    decoded += GetLineText(v.doc, static_cast<uint16_t>(n), false).length;
+
+  SearchState& s = v.search;
+  s.SearchText = text.miss_word;
+  s.UpperSearchText = UpperCased(s.SearchText);
+  s.SearchFirst = 1;
+  s.SearchLast = v.page.LineCount;
+  v.view.FirstLine = v.page.LineCount;
+  for (auto _ : state) {
+    s.ResumeLine = 0;  // no hit yet: the scan starts above the page's first line
+    FindPrevious(v);
+  }
+  if (s.ResumeLine != 0 || v.view.FirstLine != v.page.LineCount)
+    state.SkipWithError("the search found the word");
+  state.counters["lines"] = v.page.LineCount - 1;
+  state.counters["MB_decoded"] =
+      benchmark::Counter(decoded / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_SearchMissWholeDocumentBackward)->Unit(benchmark::kMillisecond);
 
 }  // namespace

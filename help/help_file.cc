@@ -1,6 +1,7 @@
 #include "help/help_file.h"
 
 #include <string>
+#include <vector>
 
 #include "input/keyboard.h"
 #include "input/prompts.h"
@@ -94,8 +95,15 @@ void DrawHelpLine(Screen& screen, int row, std::string_view line, ColourPair col
 }  // namespace
 
 HelpState LookUpHelpFile(Platform& platform) {
-  const std::string dirs = ".:" + platform.process().GetEnv("PATH");
-  std::string path = SearchPath(platform, kHelpFileName, dirs).substr(0, kMaxPathLength);
+  // The current directory, along PATH, then beside the viewer's own executable (where an
+  // installed viewer has it).
+  std::vector<std::string> places = {""};
+  for (std::string& dir : SplitDirectoryList(platform.process().GetEnv("PATH"))) {
+    places.push_back(std::move(dir));
+  }
+  const std::string own = platform.process().ExecutableDirectory();
+  if (!own.empty()) places.push_back(own);
+  std::string path = SearchPlaces(platform, kHelpFileName, places).substr(0, kMaxPathLength);
   HelpState help;
   help.HelpFound = !path.empty();
   if (help.HelpFound && path.front() != '/') {

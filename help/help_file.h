@@ -7,8 +7,9 @@
 
 inline constexpr std::string_view kHelpFileName = "HELP.DOC";
 
-/// Looks for HELP.DOC in the current directory, then along PATH: HelpFilePath (made absolute,
-/// at most 80 characters) and HelpFound.
+/// Looks for HELP.DOC in the current directory, then along PATH, then in the directory of
+/// the viewer's own executable: HelpFilePath (made absolute, at most 80 characters) and
+/// HelpFound.
 HelpState LookUpHelpFile(Platform& platform);
 
 /// Sets HelpFilePath and HelpFound as LookUpHelpFile finds them.

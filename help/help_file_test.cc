@@ -236,6 +236,7 @@ TEST(FindHelpFile, CurrentDirectoryThenPath) {
     bool path_set;
     std::string path;  // "{root}" is the current directory
     std::string found;
+    std::string own = "";  // the directory of the viewer's executable
   };
   // clang-format off
   const Case cases[] = {
@@ -249,6 +250,14 @@ TEST(FindHelpFile, CurrentDirectoryThenPath) {
       {"a directory does not count", {"HELP.DOC/x"}, true, "", ""},
       {"PATH not set", {"HELP.DOC"}, false, "", "{root}/HELP.DOC"},
       {"nowhere", {"bin/other"}, true, "{root}/bin", ""},
+      {"beside the executable", {"own/HELP.DOC"}, true, "{root}/bin", "{root}/own/HELP.DOC",
+       "{root}/own"},
+      {"beside the executable, PATH not set", {"own/help.doc"}, false, "",
+       "{root}/own/help.doc", "{root}/own"},
+      {"PATH before the executable's directory", {"own/HELP.DOC", "bin/HELP.DOC"}, true,
+       "{root}/bin", "{root}/bin/HELP.DOC", "{root}/own"},
+      {"the current directory before the executable's", {"own/HELP.DOC", "HELP.DOC"}, true,
+       "{root}/bin", "{root}/HELP.DOC", "{root}/own"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -263,6 +272,7 @@ TEST(FindHelpFile, CurrentDirectoryThenPath) {
     } else {
       h.f.platform->UnsetEnv("PATH");
     }
+    h.f.platform->set_executable_directory(with_root(c.own));
     FindHelpFile(h.f.v);
     EXPECT_EQ(h.f.v.help.HelpFilePath, with_root(c.found)) << c.what;
     EXPECT_EQ(h.f.v.help.HelpFound, !c.found.empty()) << c.what;

@@ -40,17 +40,17 @@ std::string FindInDirectory(Platform& platform, std::string_view dir, std::strin
   return found.empty() ? FindOtherCase(platform, dir, base) : found;
 }
 
-std::vector<std::string_view> SplitList(std::string_view dirs) {
-  std::vector<std::string_view> parts;
+}  // namespace
+
+std::vector<std::string> SplitDirectoryList(std::string_view dirs) {
+  std::vector<std::string> parts;
   for (;;) {
     const size_t colon = dirs.find(':');
-    parts.push_back(dirs.substr(0, colon));
+    parts.emplace_back(dirs.substr(0, colon));
     if (colon == std::string_view::npos) return parts;
     dirs.remove_prefix(colon + 1);
   }
 }
-
-}  // namespace
 
 std::string SearchPath(Platform& platform, std::string_view name, std::string_view dirs) {
   if (name.empty() || name.back() == '/') return "";
@@ -60,32 +60,40 @@ std::string SearchPath(Platform& platform, std::string_view name, std::string_vi
     const std::string_view dir = slash == 0 ? name.substr(0, 1) : name.substr(0, slash);
     return FindInDirectory(platform, dir, name.substr(slash + 1));
   }
-  // The places in order: the name itself, then each directory of the list that is one and
-  // was not named before (the current directory again, or /bin beside the /usr/bin it links
-  // to, cannot hold what the first look missed).
-  std::vector<std::string_view> places = {""};
-  std::vector<FileInfo> seen = {platform.files().FileStatTarget(".")};
-  for (const std::string_view dir : SplitList(dirs)) {
-    const FileInfo info = platform.files().FileStatTarget(dir.empty() ? "." : std::string(dir));
+  // The name itself first, then the directories of the list.
+  std::vector<std::string> places = {""};
+  for (std::string& dir : SplitDirectoryList(dirs)) places.push_back(std::move(dir));
+  return SearchPlaces(platform, name, places);
+}
+
+std::string SearchPlaces(Platform& platform, std::string_view name,
+                         const std::vector<std::string>& places) {
+  if (name.empty() || name.find('/') != std::string_view::npos) return "";
+  // Each directory once: the current directory again, or /bin beside the /usr/bin it links
+  // to, cannot hold what the first look missed.
+  std::vector<std::string_view> dirs;
+  std::vector<FileInfo> seen;
+  for (const std::string& dir : places) {
+    const FileInfo info = platform.files().FileStatTarget(dir.empty() ? "." : dir);
     if (!info.directory) continue;
     const auto same = [&](const FileInfo& f) {
       return f.inode != 0 && f.device == info.device && f.inode == info.inode;
     };
     if (std::any_of(seen.begin(), seen.end(), same)) continue;
     seen.push_back(info);
-    places.push_back(dir);
+    dirs.push_back(dir);
   }
   // An exact name is one look each; a directory is read for other spellings only where it
   // comes before the first place that holds the exact name (PATH has directories of a
   // thousand programs).
-  size_t first_exact = places.size();
+  size_t first_exact = dirs.size();
   std::string exact;
-  for (size_t i = 0; i < places.size() && exact.empty(); ++i) {
-    exact = FindExact(platform, places[i], name);
+  for (size_t i = 0; i < dirs.size() && exact.empty(); ++i) {
+    exact = FindExact(platform, dirs[i], name);
     if (!exact.empty()) first_exact = i;
   }
   for (size_t i = 0; i < first_exact; ++i) {
-    std::string found = FindOtherCase(platform, places[i], name);
+    std::string found = FindOtherCase(platform, dirs[i], name);
     if (!found.empty()) return found;
   }
   return exact;

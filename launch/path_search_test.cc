@@ -76,4 +76,26 @@ TEST(SearchPath, FindsTheFile) {
   }
 }
 
+TEST(SearchPlaces, OnlyThePlacesGiven) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> places;
+    std::string found;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"the current directory is not implied", {"a"}, ""},
+      {"an empty place is the current directory", {"a", ""}, "x"},
+      {"so is a dot", {"."}, "x"},
+      {"in order", {"b", "a", ""}, "b/X"},
+      {"a place that is a file is passed over", {"a/x", "b"}, "b/X"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    MemoryPlatform platform;
+    MakeTree(platform.root(), {"x", "a/y", "b/X"});
+    EXPECT_EQ(SearchPlaces(platform, "x", c.places), c.found) << c.what;
+  }
+}
+
 }  // namespace

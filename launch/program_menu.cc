@@ -21,6 +21,7 @@ constexpr std::string_view kMenuPrompt =
     " Select program to execute with arrow keys, Press Enter or X to execute, or Esc ";
 static_assert(kMenuPrompt.size() == kScreenColumns);
 
+constexpr std::string_view kReturnPrompt = "Press any key to return to text viewer";
 constexpr int kMessageRow = 10;
 constexpr std::string_view kPressAnyKey = "Press any key.";
 constexpr std::string_view kNoMemoryLines[] = {
@@ -110,12 +111,18 @@ void RunProgramLine(Viewer& v, std::string_view text) {
   v.launch.NoSwap = line.no_swap;
   if (!runnable) return;
 
+  // The child runs on the terminal's own screen, below "Executing NAME", and the pause is
+  // shown there under what it printed: the reader sees its output before the viewer's
+  // screen comes back.
   ShutdownScreen(v);
   const std::string executing = "Executing " + line.name;
   ConsoleWriteLine(v.screen, executing);
   v.platform->adapter().WriteOutsideScreen(executing);
   RunProgram(v, line.name, line.parameters, line.no_swap);
   if (v.ending()) return;  // the state could not be taken back: the program ends
+  if (v.launch.RunResult == 0 && !v.launch.NoPause) {
+    v.platform->adapter().PauseOutsideScreen(kReturnPrompt, MakeAttr(14, 0));
+  }
 
   // The terminal may have changed size while the child had it: the viewer takes its size.
   v.platform->adapter().EnterScreen();
@@ -126,10 +133,6 @@ void RunProgramLine(Viewer& v, std::string_view text) {
     return;
   }
   HideTextCursor(v.screen);
-  if (!v.launch.NoPause) {
-    ShowMessage(v, v.rows(), "Press any key to return to text viewer");
-    GetKey(v);
-  }
   DrawBars(v);
 }
 

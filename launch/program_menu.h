@@ -15,6 +15,7 @@ void ProgramMenu(Viewer& v);
 /// highlights its whole row; the row it leaves is drawn again first.
 void MoveProgramBar(Viewer& v, uint16_t& bar, bool downward);
 
-/// Parses the line, hands the screen back, runs the program, then shows a failure or waits
-/// for a key (unless -P) and re-establishes the viewer's display at the terminal's size.
+/// Parses the line, hands the screen back, runs the program, waits for a key on the
+/// terminal's own screen after a run (unless -P), re-establishes the viewer's display at the
+/// terminal's size and shows a failure there.
 void RunProgramLine(Viewer& v, std::string_view text);

@@ -33,6 +33,12 @@ struct MenuFixture {
     f.Start();
     InstallSwapper(f.v);
     p.SetEnv("XDG_RUNTIME_DIR", p.root());
+    // The programs the lines name lie along PATH.
+    std::filesystem::create_directory(p.Path("bin"));
+    for (const char* name : {"ONLY", "LATER", "FIRST", "SECOND", "PROG"}) {
+      MakeEntry(p.Path("bin/") + name, Entry::kFile);
+    }
+    p.SetEnv("PATH", p.Path("bin"));
   }
   static std::vector<std::string> Lines(const std::vector<std::pair<int, std::string>>& programs) {
     std::vector<std::string> lines = NumberedLines(60);
@@ -45,7 +51,9 @@ struct MenuFixture {
   }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (const ChildRun& run : p.child_runs()) names.push_back(run.path);
+    for (const ChildRun& run : p.child_runs()) {
+      names.push_back(std::filesystem::path(run.path).filename().string());
+    }
     return names;
   }
   std::string Row(const std::string& screen, int row) {
@@ -146,20 +154,25 @@ TEST(ProgramMenu, PromptAndBarColours) {
 
 TEST(RunProgramLine, ExecutesWithTheParametersAndWaitsForAKey) {
   MenuFixture m({});
-  MakeEntry(m.p.Path("edit"), Entry::kFile);
+  MakeEntry(m.p.Path("bin/edit"), Entry::kFile);
   std::string first_row;
   m.p.set_child_callback([&](const ChildRun&) { first_row = m.p.RowText(1); });
-  m.RecordScreens();
+  std::vector<int> enters_at_key;
+  m.p.set_key_callback([&] { enters_at_key.push_back(m.p.enter_count()); });
   RunProgramLine(m.f.v, "[X:edit notes.txt]Edit the notes");
   ASSERT_EQ(m.p.child_runs().size(), 1u);
-  EXPECT_EQ(m.p.child_runs()[0].path, m.p.Path("edit"));
+  EXPECT_EQ(m.p.child_runs()[0].path, m.p.Path("bin/edit"));
   EXPECT_EQ(m.p.child_runs()[0].args, std::vector<std::string>{"notes.txt"});
   EXPECT_EQ(m.p.outside_lines(), std::vector<std::string>{"Executing EDIT"});
   EXPECT_EQ(Trim(first_row), "Executing EDIT");
   EXPECT_EQ(m.p.leave_count(), 1);
   EXPECT_EQ(m.p.enter_count(), 1);
-  ASSERT_EQ(m.screens.size(), 1u);
-  EXPECT_EQ(Trim(m.Row(m.screens[0], 25)), "Press any key to return to text viewer");
+  // The pause stands on the terminal's own screen, yellow on black, before the viewer's
+  // screen is taken again.
+  const std::vector<std::pair<std::string, uint8_t>> pause = {
+      {"Press any key to return to text viewer", 0x0E}};
+  EXPECT_EQ(m.p.pauses(), pause);
+  EXPECT_EQ(enters_at_key, std::vector<int>{0}) << "one key, read outside the screen";
   EXPECT_EQ(m.f.v.launch.RunResult, 0);
   EXPECT_EQ(m.f.v.launch.NoPause, false);
 }
@@ -170,6 +183,7 @@ TEST(RunProgramLine, NoPauseReturnsAtOnce) {
   RunProgramLine(m.f.v, "[X -p:prog]caption");
   EXPECT_EQ(m.p.child_runs().size(), 1u);
   EXPECT_TRUE(m.screens.empty());
+  EXPECT_TRUE(m.p.pauses().empty());
   EXPECT_TRUE(m.f.v.launch.NoPause);
 }
 
@@ -208,6 +222,7 @@ TEST(RunProgramLine, FailureScreens) {
     EXPECT_EQ(message_cells[0].attr, 0x0E) << c.line;
     EXPECT_EQ(message_cells[1], (Cell{' ', 0x07})) << c.line;
     EXPECT_EQ(m.f.v.launch.RunResult, c.result) << c.line;
+    EXPECT_TRUE(m.p.pauses().empty()) << "no pause after a failed run: " << c.line;
   }
 }
 
@@ -237,6 +252,8 @@ TEST(RunProgramLine, ALostStateEndsTheProgramWithoutTakingTheScreen) {
   m.RecordScreens();
   ProgramMenu(m.f.v);
   EXPECT_EQ(m.f.v.exit_code, 254);
+  EXPECT_EQ(m.f.v.swap.LostState,
+            "the swap file " + m.p.Path("btswap1.$$$") + " was cut short while the program ran");
   EXPECT_EQ(m.p.enter_count(), 0);
   EXPECT_TRUE(m.screens.empty());
 }

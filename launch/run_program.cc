@@ -6,6 +6,7 @@
 namespace {
 
 constexpr uint16_t kNotFound = 2;
+constexpr std::string_view kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
 
 // The found file's full name: a relative result is put under the current directory.
 std::string FullPath(Platform& p, const std::string& found) {
@@ -15,13 +16,39 @@ std::string FullPath(Platform& p, const std::string& found) {
   return dir + found;
 }
 
+// Where a program name without a "/" is looked for: the directory of the viewer's own
+// executable, then PATH (the system's default list when PATH is not set). The current
+// directory only where PATH names it (an empty element or "."): a file planted in whatever
+// directory the reader stands in is never run for the name a document gives.
+std::vector<std::string> ProgramPlaces(Platform& p) {
+  std::vector<std::string> places;
+  const std::string own = p.process().ExecutableDirectory();
+  if (!own.empty()) places.push_back(own);
+  bool path_set = false;
+  const std::string path = p.process().GetEnv("PATH", &path_set);
+  for (std::string& dir : SplitDirectoryList(path_set ? path : kDefaultPath)) {
+    places.push_back(std::move(dir));
+  }
+  return places;
+}
+
 std::string FindProgram(Platform& p, const std::string& name) {
-  const std::string dirs = p.process().GetEnv("PATH");
-  std::string found = SearchPath(p, name, dirs);
+  if (name.find('/') != std::string::npos) {
+    // A path is taken as it stands, as a shell takes it.
+    if (p.files().FileStatTarget(name).exists) return name;
+    std::string found = SearchPath(p, name, "");
+    if (found.empty() && name.find('.', name.rfind('/')) == std::string::npos) {
+      found = SearchPath(p, name + ".com", "");
+      if (found.empty()) found = SearchPath(p, name + ".exe", "");
+    }
+    return found;
+  }
+  const std::vector<std::string> places = ProgramPlaces(p);
+  std::string found = SearchPlaces(p, name, places);
   if (found.empty() && name.find('.') == std::string::npos) {
-    // A ".com" anywhere along PATH wins over an ".exe" in the current directory.
-    found = SearchPath(p, name + ".com", dirs);
-    if (found.empty()) found = SearchPath(p, name + ".exe", dirs);
+    // A ".com" anywhere along the list wins over an ".exe" before it.
+    found = SearchPlaces(p, name + ".com", places);
+    if (found.empty()) found = SearchPlaces(p, name + ".exe", places);
   }
   return found;
 }
@@ -53,20 +80,23 @@ void RunProgram(Viewer& v, const std::string& name, const std::string& parameter
     v.launch.RunResult = kNotFound;
     return;
   }
+  const bool bare = name.find('/') == std::string::npos;
   std::string path = name;
-  if (!p.files().FileStatTarget(name).exists) {
-    const std::string found = FindProgram(p, name);
-    if (found.empty()) {
-      v.launch.RunResult = kNotFound;  // the run attempt below gives its own code
-    } else {
-      path = FullPath(p, found);
-    }
+  const std::string found = FindProgram(p, name);
+  if (found.empty()) {
+    v.launch.RunResult = kNotFound;  // the run attempt below gives its own code
+  } else if (bare || found != name) {
+    // What a search found runs under its full path; a path that exists as written, so.
+    path = FullPath(p, found);
   }
 
   LaunchState& l = v.launch;
   const std::string dir = SwapDirectory(p);
   const bool free_name = ChooseSwapName(p, dir, l.SwapBaseName);
   l.SwapFilePath = SwapPath(dir, l.SwapBaseName);
+  // A bare name found nowhere is not tried as it stands: that would run the file of that
+  // name in the current directory after all.
+  if (found.empty() && bare) return;
   if (no_swap) {
     PlainRun(v, path, parameters);
     return;

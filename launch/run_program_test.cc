@@ -27,6 +27,7 @@ struct RunFixture {
     f.Start();
     InstallSwapper(f.v);
     for (const char* dir : {"bin", "usr", "run"}) fs::create_directory(p.Path(dir));
+    MakeEntry(p.Path("usr/PROG"), Entry::kFile);
     p.SetEnv("PATH", p.Path("bin") + ":" + p.Path("usr"));
     p.SetEnv("XDG_RUNTIME_DIR", run_dir);
     p.set_child_callback([this](const ChildRun&) {
@@ -55,56 +56,90 @@ struct RunFixture {
 TEST(RunProgram, FindsTheProgram) {
   struct Case {
     const char* what;
-    std::vector<std::string> files;  // under {root}
+    std::vector<std::string> files;  // under {root}, beside usr/PROG
     std::string name;
-    std::string path;  // the path run; "{root}/" stands for the root
+    std::string run;  // the path run, "" for none; "{root}" stands for the root
+    std::string path_env = "{root}/bin:{root}/usr";
+    std::string own_dir = "";  // the viewer's executable's directory
   };
   const Case cases[] = {
-      {"exact name, relative, unchanged", {"PROG", "bin/PROG"}, "PROG", "PROG"},
-      {"along PATH, full path", {"usr/PROG"}, "PROG", "{root}/usr/PROG"},
+      {"along PATH, full path", {}, "PROG", "{root}/usr/PROG"},
+      {"the viewer's own directory first", {"own/PROG", "bin/PROG"}, "PROG", "{root}/own/PROG",
+       "{root}/bin:{root}/usr", "{root}/own"},
       {"any case", {"bin/edit"}, "EDIT", "{root}/bin/edit"},
-      {"current directory in any case, full path", {"prog", "bin/PROG"}, "PROG", "{root}/prog"},
-      {".com along PATH before .exe here",
-       {"prog.exe", "usr/prog.com"},
-       "PROG",
-       "{root}/usr/prog.com"},
-      {".exe when there is no .com", {"usr/PROG.EXE"}, "PROG", "{root}/usr/PROG.EXE"},
-      {"no retries for a name with a dot", {"bin/tool.sh.com"}, "TOOL.SH", "TOOL.SH"},
-      {"nowhere: the name unchanged", {}, "PROG", "PROG"},
+      {"not from the current directory", {"DATE", "date"}, "DATE", ""},
+      {"the current directory as an empty PATH element", {"prog"}, "PROG", "{root}/prog",
+       "{root}/bin::{root}/usr"},
+      {"the current directory as . on PATH", {"TOOL"}, "TOOL", "{root}/TOOL", "."},
+      {"a relative PATH element, full path", {"bin/TOOL"}, "TOOL", "{root}/bin/TOOL", "bin"},
+      {".com along PATH before .exe", {"bin/tool.exe", "usr/tool.com"}, "TOOL",
+       "{root}/usr/tool.com"},
+      {".exe when there is no .com", {"usr/TOOL.EXE"}, "TOOL", "{root}/usr/TOOL.EXE"},
+      {"a path as it stands", {"sub/TOOL"}, "sub/TOOL", "sub/TOOL"},
+      {"a path in any case, full path", {"sub/tool"}, "sub/TOOL", "{root}/sub/tool"},
+      {"a path found nowhere is tried as it stands", {}, "/none/TOOL", "/none/TOOL"},
+      {"no retries for a name with a dot", {"bin/tool.sh.com"}, "TOOL.SH", ""},
+      {"nowhere: nothing run", {}, "TOOL", ""},
   };
   for (const Case& c : cases) {
     RunFixture r;
-    for (const std::string& file : c.files) MakeEntry(r.p.Path(file), Entry::kFile);
+    const auto with_root = [&r](std::string text) {
+      for (size_t at; (at = text.find("{root}")) != std::string::npos;) {
+        text.replace(at, 6, r.p.root());
+      }
+      return text;
+    };
+    for (const std::string& file : c.files) {
+      fs::create_directories(fs::path(r.p.Path(file)).parent_path());
+      MakeEntry(r.p.Path(file), Entry::kFile);
+    }
+    r.p.SetEnv("PATH", with_root(c.path_env));
+    r.p.set_executable_directory(with_root(c.own_dir));
     r.Run(c.name, true);
+    if (c.run.empty()) {
+      EXPECT_TRUE(r.p.child_runs().empty()) << c.what;
+      EXPECT_EQ(r.f.v.launch.RunResult, 2) << c.what;
+      continue;
+    }
     ASSERT_EQ(r.p.child_runs().size(), 1u) << c.what;
-    std::string path = c.path;
-    if (path.starts_with("{root}")) path.replace(0, 6, r.p.root());
-    EXPECT_EQ(r.p.child_runs()[0].path, path) << c.what;
+    EXPECT_EQ(r.p.child_runs()[0].path, with_root(c.run)) << c.what;
     EXPECT_EQ(r.p.child_runs()[0].args, (std::vector<std::string>{"one", "two"})) << c.what;
   }
 }
 
+TEST(RunProgram, WithoutPathTheSystemsDirectoriesAreSearched) {
+  RunFixture r;
+  MakeEntry(r.p.Path("SH"), Entry::kFile);
+  r.p.UnsetEnv("PATH");
+  r.Run("SH", true);
+  ASSERT_EQ(r.p.child_runs().size(), 1u);
+  const std::string& run = r.p.child_runs()[0].path;
+  EXPECT_TRUE(run == "/usr/bin/sh" || run == "/bin/sh") << run << ", not the current directory's";
+}
+
 TEST(RunProgram, ResultCodes) {
   RunFixture r;
-  r.p.set_child_result(2);  // nothing of that name when the run is tried
   r.Run("MISSING");
   EXPECT_EQ(r.f.v.launch.RunResult, 2);
+  EXPECT_TRUE(r.p.child_runs().empty());
 
   r.p.set_child_result(5);
-  r.Run("MISSING");
+  r.Run("/none/MISSING");
   EXPECT_EQ(r.f.v.launch.RunResult, 5) << "the run attempt's own code replaces the 2";
 
   r.p.set_child_result(0);
   r.Run("");
   EXPECT_EQ(r.f.v.launch.RunResult, 2) << "an empty name";
-  EXPECT_EQ(r.p.child_runs().size(), 2u) << "nothing run for an empty name";
+  EXPECT_EQ(r.p.child_runs().size(), 1u) << "nothing run for an empty name";
 }
 
 TEST(RunProgram, SwappedWhenTheSwapFileCanBeMade) {
   RunFixture r;
   bool file_during_child = false;
+  std::string deleted_on_signal;
   r.p.set_child_callback([&](const ChildRun&) {
     file_during_child = Exists(r.run_dir + "/btswap1.$$$");
+    deleted_on_signal = r.p.abnormal_end_file();
     r.f.v.view.FirstLine = 2;  // the child's doing; the kept state comes back
   });
   r.f.v.view.FirstLine = 5;
@@ -112,6 +147,8 @@ TEST(RunProgram, SwappedWhenTheSwapFileCanBeMade) {
   EXPECT_TRUE(file_during_child);
   EXPECT_EQ(r.f.v.launch.SwapFilePath, r.run_dir + "/btswap1.$$$");
   EXPECT_FALSE(Exists(r.run_dir + "/btswap1.$$$")) << "released after the run";
+  EXPECT_EQ(deleted_on_signal, r.run_dir + "/btswap1.$$$") << "while the child runs";
+  EXPECT_EQ(r.p.abnormal_end_file(), "") << "after the release";
   EXPECT_FALSE(r.f.v.swap.InSwapFile);
   EXPECT_EQ(r.f.v.view.FirstLine, 5);
   EXPECT_EQ(r.f.v.launch.RunResult, 0);
@@ -181,6 +218,8 @@ TEST(RunProgram, ALostSwapFileEndsTheProgramWithTheFileReleased) {
   r.p.set_child_callback([&](const ChildRun&) { fs::resize_file(r.run_dir + "/btswap1.$$$", 10); });
   r.Run("PROG");
   EXPECT_EQ(r.f.v.exit_code, 254);
+  EXPECT_EQ(r.f.v.swap.LostState,
+            "the swap file " + r.run_dir + "/btswap1.$$$ was cut short while the program ran");
   EXPECT_FALSE(Exists(r.run_dir + "/btswap1.$$$"));
 }
 

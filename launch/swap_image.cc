@@ -134,7 +134,7 @@ void Fields(Archive& a, Viewer& v) {  // the platform pointer and the swap hooks
   a(in.ExtendedKey), a(in.InsertMode), a(in.PromptExitKey), a(in.Monochrome);
   SearchState& s = v.search;
   a(s.SearchText), a(s.UpperSearchText), a(s.GlobalSearch), a(s.SearchFirst), a(s.SearchLast);
-  a(s.ResumeLine);
+  a(s.ResumeLine), a(s.RepeatGlobal);
   a(v.menu.MenuItem);
   a(v.help.HelpFilePath), a(v.help.HelpFound);
   OutputState& o = v.output;
@@ -145,6 +145,7 @@ void Fields(Archive& a, Viewer& v) {  // the platform pointer and the swap hooks
   SwapState& w = v.swap;
   a(w.UseExpandedMemory), a(w.ImageSize), a(w.InExpandedMemory), a(w.InSwapFile);
   a(w.EmsHandle), a(w.PageFrameSegment), a(w.SwapFileHandle), a(w.SwapFileName);
+  a(w.LostState);
   a(v.args), a(v.exit_code), a(v.exit_message);
 }
 

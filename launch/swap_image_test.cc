@@ -45,12 +45,12 @@ TEST(SwapImage, KnowsEveryFieldOfEveryRecord) {
       {"ViewState", FieldCount<ViewState>(), 10},
       {"PageState", FieldCount<PageState>(), 4},
       {"InputState", FieldCount<InputState>(), 4},
-      {"SearchState", FieldCount<SearchState>(), 6},
+      {"SearchState", FieldCount<SearchState>(), 7},
       {"MenuState", FieldCount<MenuState>(), 1},
       {"HelpState", FieldCount<HelpState>(), 2},
       {"OutputState", FieldCount<OutputState>(), 7},
       {"LaunchState", FieldCount<LaunchState>(), 5},
-      {"SwapState", FieldCount<SwapState>(), 8},
+      {"SwapState", FieldCount<SwapState>(), 9},
       {"SwapHooks", FieldCount<SwapHooks>(), 3},
   };
   for (const Record& r : records) {

@@ -39,6 +39,8 @@ bool PrepareSwapFile(Viewer& v, Platform& p) {
   if (handle < 0) return false;
   s.InSwapFile = true;
   s.SwapFileHandle = handle;
+  // A signal that ends the program before ReleaseSwap must not leave the file behind.
+  p.process().DeleteOnAbnormalEnd(s.SwapFileName);
   return true;
 }
 
@@ -70,13 +72,16 @@ bool WriteToFile(Platform& p, int handle, const std::vector<uint8_t>& image) {
   return p.files().FileSync(handle);
 }
 
-bool ReadFromFile(Platform& p, int handle, std::vector<uint8_t>& image) {
-  if (!p.files().FileSeek(handle, 0)) return false;
+// Reads the image back; "" when it was read whole, else what went wrong.
+std::string ReadFromFile(Platform& p, int handle, std::vector<uint8_t>& image) {
+  if (!p.files().FileSeek(handle, 0)) return "could not be read back";
   for (size_t at = 0; at < image.size(); at += kSwapFilePiece) {
     const int n = static_cast<int>(std::min<size_t>(kSwapFilePiece, image.size() - at));
-    if (p.files().FileRead(handle, image.data() + at, n) != n) return false;
+    const int got = p.files().FileRead(handle, image.data() + at, n);
+    if (got < 0) return "could not be read back";
+    if (got != n) return "was cut short while the program ran";
   }
-  return true;
+  return "";
 }
 
 }  // namespace
@@ -110,11 +115,21 @@ uint16_t RunSwapped(Viewer& v, const std::string& path, const std::string& comma
       static_cast<uint16_t>(p.process().RunChild(path, SplitParameters(command_line)));
 
   std::fill(image.begin(), image.end(), 0);
-  const bool read = s.InExpandedMemory
-                        ? CopyThroughEms(p, s.EmsHandle, image.data(), image.size(), false)
-                        : ReadFromFile(p, s.SwapFileHandle, image);
-  if (!read || !LoadSwapImage(image, v)) {
+  std::string failure;
+  if (s.InExpandedMemory) {
+    if (!CopyThroughEms(p, s.EmsHandle, image.data(), image.size(), false)) {
+      failure = "expanded memory could not be mapped after the program ended";
+    } else if (!LoadSwapImage(image, v)) {
+      failure = "expanded memory was altered while the program ran";
+    }
+  } else {
+    std::string fault = ReadFromFile(p, s.SwapFileHandle, image);
+    if (fault.empty() && !LoadSwapImage(image, v)) fault = "was altered while the program ran";
+    if (!fault.empty()) failure = "the swap file " + s.SwapFileName + " " + fault;
+  }
+  if (!failure.empty()) {
     v.exit_code = s.InExpandedMemory ? kExitEmsLost : kExitSwapFileLost;
+    v.swap.LostState = failure;
   }
   return result;
 }
@@ -126,6 +141,7 @@ void ReleaseSwap(Viewer& v) {
     p.ems().EmsFree(s.EmsHandle);
     s.InExpandedMemory = false;
   } else if (s.InSwapFile) {
+    p.process().DeleteOnAbnormalEnd("");
     p.files().FileClose(s.SwapFileHandle);
     s.SwapFileHandle = -1;
     // Safety: only the regular file of our own that PrepareSwap created is deleted.

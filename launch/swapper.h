@@ -25,7 +25,7 @@ bool PrepareSwap(Viewer& v, const std::string& swap_file_name);
 /// Writes the image out, runs the child, reads the image back and continues from it. The
 /// child's start result (0 started, else its failure code); 1 when the image could not be
 /// written (the child not run). A failed read-back sets v.exit_code to 254 (swap file) or
-/// 253 (expanded memory).
+/// 253 (expanded memory) and v.swap.LostState to what failed.
 uint16_t RunSwapped(Viewer& v, const std::string& path, const std::string& command_line);
 
 /// Gives back what PrepareSwap reserved, expanded memory first; one of the two per call.

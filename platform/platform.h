@@ -124,8 +124,11 @@ class VideoAdapter {
   virtual void EnterScreen() = 0;
   /// The terminal's bell (the PC speaker's beep).
   virtual void Beep() = 0;
-  /// A line for the user outside full-screen mode (after LeaveScreen).
+  /// A line for the user outside full-screen mode (after LeaveScreen), on a fresh line.
   virtual void WriteOutsideScreen(std::string_view line) = 0;
+  /// Outside full-screen mode: `prompt` on a fresh line, centred in 80 columns in the PC
+  /// attribute `attr`, then a wait for one key read in raw mode; the key has no effect.
+  virtual void PauseOutsideScreen(std::string_view prompt, uint8_t attr) = 0;
 };
 
 /// The keyboard. Video memory is presented before any wait or poll.
@@ -204,10 +207,16 @@ class Process {
 
   /// The variable's value; `found` tells an empty value from a missing one.
   virtual std::string GetEnv(const std::string& name, bool* found = nullptr) = 0;
+  /// The directory that holds the running program's own executable; "" when it is not known.
+  virtual std::string ExecutableDirectory() = 0;
   /// Runs a program (no shell) with the viewer's environment and the terminal, and waits.
   /// 0 when it was started, 2 not found, 5 not allowed, 8 out of memory, 11 not an
   /// executable format, 1 any other failure. The caller leaves and re-enters the screen.
+  /// A signal that ends the program while the child runs is passed on to the child.
   virtual int RunChild(const std::string& path, const std::vector<std::string>& args) = 0;
+  /// The file that a signal or a fatal error ending the program deletes first (the swap
+  /// file while it exists); "" names none.
+  virtual void DeleteOnAbnormalEnd(const std::string& name) = 0;
   /// How text for a person to read is written here: the line end, and UTF-8 or the code
   /// page 437 bytes as stored (the locale of the environment decides).
   virtual TextConventions TextForPeople() = 0;

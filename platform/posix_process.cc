@@ -4,11 +4,15 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
+
 
 namespace {
 
@@ -29,6 +33,29 @@ constexpr ErrnoResult kErrnoResults[] = {
 };
 // clang-format on
 constexpr int kOtherFailure = 1;
+
+// What an ending signal cleans up, changed only with the ending signals held.
+volatile pid_t g_ending_child = -1;
+char g_ending_file[4096] = "";
+
+// Holds the signals whose handlers read the state above.
+class HoldEndingSignals {
+ public:
+  HoldEndingSignals() {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old_);
+  }
+  ~HoldEndingSignals() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
+ private:
+  sigset_t old_;
+};
+
+void SetEndingChild(pid_t pid) {
+  HoldEndingSignals hold;
+  g_ending_child = pid;
+}
 
 // In the child between fork and exec: only async-signal-safe calls.
 [[noreturn]] void ExecInChild(char* const* argv, const ChildStreams& streams, int report_fd) {
@@ -111,10 +138,30 @@ int RunChildProgram(const std::string& path, const std::vector<std::string>& arg
   sigaction(SIGINT, &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
 
+  // A SIGTERM or SIGHUP that ends the viewer meanwhile is passed on to the child, so the
+  // handler must know the child from the moment it exists until it is reaped (a reaped pid
+  // may be another process's soon): the ending signals are held while the pid is noted and
+  // while it is forgotten, and the child is waited for before it is reaped.
+  sigset_t ending, old_mask;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGTERM);
+  sigaddset(&ending, SIGHUP);
+  sigprocmask(SIG_BLOCK, &ending, &old_mask);
   std::vector<std::string> argv = {path};
   argv.insert(argv.end(), args.begin(), args.end());
   SpawnResult spawned = SpawnChild(argv, ChildStreams{});
-  if (spawned.pid > 0) WaitForChild(spawned.pid);
+  if (spawned.pid > 0) SetEndingChild(spawned.pid);
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  if (spawned.pid > 0) {
+    siginfo_t info;
+    while (waitid(P_PID, static_cast<id_t>(spawned.pid), &info, WEXITED | WNOWAIT) < 0 &&
+           errno == EINTR) {
+    }
+    sigprocmask(SIG_BLOCK, &ending, &old_mask);
+    SetEndingChild(-1);
+    WaitForChild(spawned.pid);
+    sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  }
 
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
@@ -149,4 +196,26 @@ int PosixProcess::RunChild(const std::string& path, const std::vector<std::strin
   const int result = RunChildProgram(path, args);
   if (after_child_) after_child_();
   return result;
+}
+
+std::string PosixProcess::ExecutableDirectory() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error || !self.is_absolute() ? "" : self.parent_path().string();
+}
+
+void PosixProcess::DeleteOnAbnormalEnd(const std::string& name) {
+  HoldEndingSignals hold;
+  // A name too long to keep is not kept: a part of it would name another file.
+  const size_t n = name.size() < sizeof g_ending_file ? name.size() : 0;
+  memcpy(g_ending_file, name.data(), n);
+  g_ending_file[n] = '\0';
+}
+
+void CleanUpForEnding(int sig) {
+  // The child would run on without the viewer that waits for it: it gets the same signal.
+  if (sig != 0 && g_ending_child > 0) kill(g_ending_child, sig);
+  // The swap file of a run that cannot be taken back any more is of no use to anyone.
+  if (g_ending_file[0] != '\0') unlink(g_ending_file);
+  g_ending_file[0] = '\0';
 }

@@ -39,6 +39,11 @@ void WaitForChild(pid_t pid);
 /// code of RunResultForErrno.
 int RunChildProgram(const std::string& path, const std::vector<std::string>& args);
 
+/// What a signal that ends the viewer does first, safe in a signal handler: passes `sig` on
+/// to the child that RunChildProgram waits for (none when sig is 0), and deletes the file of
+/// the last DeleteOnAbnormalEnd.
+void CleanUpForEnding(int sig);
+
 /// The program a command name stands for: the name itself when it holds a '/', else the
 /// first executable regular file of that name in the PATH directories; "" when there is none.
 std::string FindOnPath(const std::string& name, const char* path_list);
@@ -53,7 +58,11 @@ class PosixProcess : public Process {
       : after_child_(std::move(after_child)) {}
 
   std::string GetEnv(const std::string& name, bool* found = nullptr) override;
+  /// From /proc/self/exe.
+  std::string ExecutableDirectory() override;
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
+  /// Handed to the signal handlers (terminal_signals.h).
+  void DeleteOnAbnormalEnd(const std::string& name) override;
   /// LF line ends, UTF-8 in a UTF-8 locale (HostTextConventions).
   TextConventions TextForPeople() override { return HostTextConventions(); }
 

@@ -138,12 +138,29 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
     if (screen_.in_screen()) beep();
   }
 
-  void EnterScreen() override { Reenter(); }
+  // The screen is drawn at the next wait, from what the viewer has drawn by then: what video
+  // memory holds now (the screen cleared for a child) is not shown first.
+  void EnterScreen() override {
+    screen_.Enter();
+    FollowTerminalSize();
+    presenter_->Invalidate();
+  }
 
   void WriteOutsideScreen(std::string_view line) override {
-    std::string text(line);
-    text += "\r\n";
-    screen_.Write(text);
+    screen_.StartFreshLine();
+    screen_.WriteText(line);
+    screen_.Write("\r\n");
+  }
+
+  void PauseOutsideScreen(std::string_view prompt, uint8_t attr) override {
+    screen_.StartFreshLine();
+    const size_t length = std::min<size_t>(prompt.size(), kScreenColumns);
+    screen_.Write(std::string((kScreenColumns - length) / 2, ' '));
+    const TerminalTraits& t = screen_.traits();
+    screen_.WriteText(prompt.substr(0, length),
+                      CursesStyleFor(attr, /*blink=*/false, t.display, t.pairs));
+    screen_.WaitForKeyOutside();
+    screen_.Write("\r\n");  // what comes later on this screen starts below the prompt
   }
 
   // ---- Keyboard ----

@@ -5,12 +5,15 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
+#include "platform/terminal_glyphs.h"
 #include "platform/terminal_signals.h"
 
 namespace {
@@ -18,6 +21,8 @@ namespace {
 constexpr char kMetaSendsEscOn[] = "\033[?1036h";
 constexpr char kMetaSendsEscOff[] = "\033[?1036l";
 constexpr int kEscDelayMs = 50;
+constexpr uint8_t kEsc = 27;
+constexpr uint8_t kCtrlZ = 26;
 
 // A terminfo string capability without its padding ("$<5>"), empty when the terminal has none.
 std::string Capability(const char* name) {
@@ -51,6 +56,27 @@ std::string RestoreBytes(int rows, bool xterm) {
   bytes += Capability("rmkx") + Capability("rmcup") + Capability("cnorm");
   if (xterm) bytes += kMetaSendsEscOff;
   return bytes;
+}
+
+// A terminfo capability with one numeric parameter; empty when the terminal has none.
+std::string Capability(const char* name, int parameter) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
+  const char* done = tiparm(value, parameter);
+  return done != nullptr ? done : "";
+}
+
+void AppendUtf8(char32_t c, std::string* out) {
+  if (c < 0x80) {
+    out->push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
 }
 
 // A stream opened on fd, or fd alone when the stream could not be opened.
@@ -230,6 +256,86 @@ bool TerminalScreen::FollowSize() {
   clearok(curscr, TRUE);
   if (in_screen_) ArmRestore();
   return true;
+}
+
+void TerminalScreen::StartFreshLine() const {
+  int rows = 0, cols = 0;
+  if (!ReadSize(&rows, &cols) || tigetflag("am") <= 0) {
+    Write("\r\n");  // the column cannot be told: a new line is always a fresh one
+    return;
+  }
+  // As many blanks as the line is wide: from the first column they fill the line and the
+  // cursor waits at its end, from any other they run on into the next line; the carriage
+  // return then brings the cursor to the first column of a fresh line either way, and
+  // nothing of the text left of the cursor is written over.
+  Write(std::string(static_cast<size_t>(cols), ' ') + "\r");
+}
+
+void TerminalScreen::WriteText(std::string_view cp437, const CursesStyle& style) const {
+  std::string bytes;
+  const bool styled = style.fg >= 0 || style.bg >= 0 || style.bold || style.underline ||
+                      style.reverse || style.blink;
+  if (style.bold) bytes += Capability("bold");
+  if (style.underline) bytes += Capability("smul");
+  if (style.reverse) bytes += Capability("rev");
+  if (style.blink) bytes += Capability("blink");
+  if (style.fg >= 0) bytes += Capability("setaf", style.fg);
+  if (style.bg >= 0) bytes += Capability("setab", style.bg);
+  for (const char c : cp437) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    if (b >= 0x20 && b < 0x7F) {
+      bytes.push_back(c);
+      continue;
+    }
+    const OutputGlyph glyph = GlyphFor(b, traits_.utf8);
+    AppendUtf8(glyph.line_graphics ? U'+' : glyph.ch, &bytes);
+  }
+  if (styled) bytes += Capability("sgr0") + Capability("op");
+  Write(bytes);
+}
+
+void TerminalScreen::WaitForKeyOutside() const {
+  termios raw = user_modes_;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(tty_fd_, TCSADRAIN, &raw);
+  // A signal that ends the viewer during the wait finds the user's modes to put back.
+  SetTerminalRestore(tty_fd_, Capability("sgr0") + Capability("op"), user_modes_, raw);
+  auto wait_for_input = [this](int timeout_ms) {
+    pollfd p = {tty_fd_, POLLIN, 0};
+    int n;
+    while ((n = poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
+    }
+    // The terminal is gone: nothing more can come, so end as a hang-up does.
+    if (n < 0 || (n > 0 && (p.revents & POLLIN) == 0)) raise(SIGHUP);
+    return n > 0 && (p.revents & POLLIN) != 0;
+  };
+  for (;;) {
+    if (!wait_for_input(-1)) break;
+    uint8_t key = 0;
+    const ssize_t n = read(tty_fd_, &key, 1);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n != 1) {
+      raise(SIGHUP);
+      break;
+    }
+    if (key == kCtrlZ) {
+      tcsetattr(tty_fd_, TCSADRAIN, &user_modes_);
+      StopSelf();
+      tcsetattr(tty_fd_, TCSADRAIN, &raw);
+      continue;
+    }
+    // The rest of a key's escape sequence is part of the key, not a key for the viewer.
+    char rest[64];
+    while (key == kEsc && wait_for_input(kEscDelayMs)) {
+      if (read(tty_fd_, rest, sizeof rest) <= 0) break;
+    }
+    break;
+  }
+  ClearTerminalRestore();
+  tcsetattr(tty_fd_, TCSADRAIN, &user_modes_);
 }
 
 void TerminalScreen::Write(std::string_view bytes) const {

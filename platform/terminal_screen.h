@@ -45,6 +45,17 @@ class TerminalScreen {
   /// Writes bytes straight to the terminal.
   void Write(std::string_view bytes) const;
 
+  // ---- Outside full-screen mode (after Leave) ----
+  /// Moves the cursor to the first column of a fresh line: the line it is on when it stands
+  /// in the first column, else the next one.
+  void StartFreshLine() const;
+  /// Writes code page 437 text at the cursor as the screen shows it (UTF-8 or ASCII stand-ins,
+  /// never a control byte), in the look of `style` (the terminal's own colours by default).
+  void WriteText(std::string_view cp437, const CursesStyle& style = {}) const;
+  /// Waits for one key with the terminal in raw mode and the user's modes again afterwards;
+  /// the rest of an escape sequence is taken with it. Ctrl-Z stops the viewer meanwhile.
+  void WaitForKeyOutside() const;
+
   int tty_fd() const { return tty_fd_; }
   const TerminalTraits& traits() const { return traits_; }
 

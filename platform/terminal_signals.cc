@@ -9,6 +9,8 @@
 
 #include <exception>
 
+#include "platform/posix_process.h"
+
 namespace {
 
 // Signals that end the viewer: the terminal is restored, then the signal ends it.
@@ -86,12 +88,14 @@ void SetDisposition(int sig, void (*handler)(int), int flags) {
 }
 
 void OnEnding(int sig) {
+  CleanUpForEnding(sig);
   RestoreTerminalNow();
   SetDisposition(sig, SIG_DFL, 0);
   raise(sig);  // pending until the handler returns, then the default action ends the viewer
 }
 
 void OnFatal(int sig) {
+  CleanUpForEnding(0);
   RestoreTerminalNow();
   SetDisposition(sig, SIG_DFL, 0);
   raise(sig);
@@ -113,6 +117,10 @@ void OnStop(int) {
 void OnResize(int) { Notify(kResizeByte); }
 
 void OnTerminate() {
+  {
+    BlockSignals block;
+    CleanUpForEnding(0);
+  }
   RestoreTerminalNow();
   if (g_previous_terminate != nullptr) g_previous_terminate();
   abort();

@@ -1,6 +1,8 @@
 // The signal side of the terminal platform: handlers that hand the terminal back in a usable
-// state on every way out (a terminating signal, a fatal one, std::terminate, exit), stop the
-// viewer on SIGTSTP, and wake the key wait through a self-pipe.
+// state on every way out (a terminating signal, a fatal one, std::terminate, exit), first
+// passing an ending signal on to a running child and deleting the swap file
+// (CleanUpForEnding, posix_process.h), stop the viewer on SIGTSTP, and wake the key wait
+// through a self-pipe.
 #pragma once
 
 #include <termios.h>

@@ -26,8 +26,11 @@ void ShowProgress(Viewer& v, int line) {
   const SearchState& s = v.search;
   const double share = (line - s.SearchFirst) * 100.0 / (s.SearchLast - s.SearchFirst + 1);
   // A repeat that starts before the range (its range was changed by a cancelled new search)
-  // would give a negative share: it shows as 0%.
-  const long percent = share < 0 ? 0 : static_cast<long>(std::floor(share + 0.5));
+  // would give a negative share: it shows as 0%. A backward repeat that starts past the range
+  // shows 100% likewise.
+  const long percent = share < 0     ? 0
+                       : share > 100 ? 100
+                                     : static_cast<long>(std::floor(share + 0.5));
   char text[8];
   std::snprintf(text, sizeof text, "%3ld%%", percent);
   PokeText(v.screen, 13, v.rows(), v.screen.roles.MessageAttr, text);
@@ -52,22 +55,37 @@ void MarkMatch(Viewer& v, uint16_t line, int row, int position) {
   }
 }
 
-void ShowFailure(Viewer& v, bool repeat) {
-  const char* message = repeat ? (v.search.GlobalSearch ? "- Repeat (global) search unsuccessful -"
-                                                        : "- Repeat (local) search unsuccessful -")
-                               : (v.search.GlobalSearch ? "- Global search unsuccessful -"
-                                                        : "- Local search unsuccessful -");
+constexpr const char* kGlobalFailure = "- Global search unsuccessful -";
+constexpr const char* kLocalFailure = "- Local search unsuccessful -";
+constexpr const char* kRepeatGlobalFailure = "- Repeat (global) search unsuccessful -";
+constexpr const char* kRepeatLocalFailure = "- Repeat (local) search unsuccessful -";
+
+const char* RepeatFailure(const SearchState& s) {
+  return s.RepeatGlobal ? kRepeatGlobalFailure : kRepeatLocalFailure;
+}
+
+void ShowFailure(Viewer& v, const char* message) {
   PokeText(v.screen, 1, v.rows(), v.screen.roles.NormalAttr, std::string(kScreenColumns, ' '));
   CentreColours(v.screen, 1, kScreenColumns, v.rows(), 14, 0, message);
   v.platform->clock().Sleep(kFailureShownMs);
 }
 
-void Scan(Viewer& v, int start, bool repeat) {
+// One scan: the lines from start to end inclusive, upward or downward, stopping at the first
+// hit. A start beyond end (either way) examines nothing and fails.
+struct ScanPlan {
+  int start, end;
+  bool backward;
+  bool repeat;          // a repeated search: the first line examined is never a poll
+  const char* failure;  // the message of a miss
+};
+
+void Scan(Viewer& v, const ScanPlan& plan) {
   SearchState& s = v.search;
   PokeText(v.screen, 1, v.rows(), v.screen.roles.MessageAttr, " Searching (    ) ");
+  const int step = plan.backward ? -1 : 1;
   int hit = 0, position = 0;
-  for (int line = start; line <= s.SearchLast; ++line) {
-    if (line % kProgressEvery == 0 && !(repeat && line == start)) {
+  for (int line = plan.start; plan.backward ? line >= plan.end : line <= plan.end; line += step) {
+    if (line % kProgressEvery == 0 && !(plan.repeat && line == plan.start)) {
       if (v.platform->keyboard().KeyWaiting()) {
         const uint8_t key = GetKey(v);
         if (key == keys::kEsc && !v.input.ExtendedKey) {
@@ -86,7 +104,7 @@ void Scan(Viewer& v, int start, bool repeat) {
     }
   }
   if (hit == 0) {
-    ShowFailure(v, repeat);
+    ShowFailure(v, plan.failure);
   } else {
     s.ResumeLine = static_cast<uint16_t>(hit + 1);
     const int row = hit >= 11 ? 12 : hit + 1;
@@ -98,21 +116,28 @@ void Scan(Viewer& v, int start, bool repeat) {
   DrawBars(v);
 }
 
+// "Text to find: " with the last text; false when it was cancelled (the bars are then back).
+bool AskSearchText(Viewer& v) {
+  SearchState& s = v.search;
+  v.input.PromptExitKey = 0;
+  s.SearchText = AskLine(v, "Text to find: ", s.SearchText);
+  if (v.input.PromptExitKey == keys::kEsc) {
+    DrawBars(v);
+    return false;
+  }
+  s.UpperSearchText = UpperCased(s.SearchText);
+  return true;
+}
+
 }  // namespace
 
 void FindText(Viewer& v, bool repeat) {
   SearchState& s = v.search;
   if (repeat) {
-    Scan(v, s.ResumeLine == 0 ? 1 : s.ResumeLine, true);
+    Scan(v, {s.ResumeLine == 0 ? 1 : s.ResumeLine, s.SearchLast, false, true, RepeatFailure(s)});
     return;
   }
-  v.input.PromptExitKey = 0;
-  s.SearchText = AskLine(v, "Text to find: ", s.SearchText);
-  if (v.input.PromptExitKey == keys::kEsc) {
-    DrawBars(v);
-    return;
-  }
-  s.UpperSearchText = UpperCased(s.SearchText);
+  if (!AskSearchText(v)) return;
   const char default_letter = s.GlobalSearch ? 'G' : 'L';
   const std::string question = std::string(" <G>lobal or <L>ocal search? ") + default_letter + " ";
   const char answer = ChoicePrompt(v, question, "GL", default_letter, true);
@@ -126,9 +151,32 @@ void FindText(Viewer& v, bool repeat) {
     s.SearchFirst = SectionFirstLine(v.header(), v.view);
     s.SearchLast = SectionLastLine(v.header(), v.view, v.page.LineCount);
   }
+  s.RepeatGlobal = s.GlobalSearch;
   if (v.input.PromptExitKey == keys::kEsc) {
     DrawBars(v);
     return;
   }
-  Scan(v, s.SearchFirst, false);
+  const char* failure = s.GlobalSearch ? kGlobalFailure : kLocalFailure;
+  Scan(v, {s.SearchFirst, s.SearchLast, false, false, failure});
+}
+
+void FindFromPage(Viewer& v, bool backward) {
+  SearchState& s = v.search;
+  if (!AskSearchText(v)) return;
+  // The whole manuscript becomes the repeat range, as after a global F; the scope that F
+  // offers next stays the reader's own.
+  s.SearchFirst = 1;
+  s.SearchLast = v.page.LineCount;
+  s.RepeatGlobal = true;
+  const int first = v.view.FirstLine;
+  if (backward)
+    Scan(v, {first - 1, 1, true, false, kGlobalFailure});
+  else
+    Scan(v, {first + 1, v.page.LineCount, false, false, kGlobalFailure});
+}
+
+void FindPrevious(Viewer& v) {
+  SearchState& s = v.search;
+  const int start = s.ResumeLine == 0 ? v.view.FirstLine - 1 : s.ResumeLine - 2;
+  Scan(v, {start, s.SearchFirst < 1 ? 1 : s.SearchFirst, true, true, RepeatFailure(s)});
 }

@@ -6,3 +6,12 @@
 /// F (repeat false): asks the text and the scope, then searches the scope from its first
 /// line. R, Ctrl-L and Enter (repeat true): goes on from the line after the last hit.
 void FindText(Viewer& v, bool repeat);
+
+/// "/" (backward false) and "?" (backward true): asks the text as F does, then searches the
+/// whole manuscript from the line after (before) the page's first line. The whole manuscript
+/// becomes the repeat range; the scope F offers by default stays as it was.
+void FindFromPage(Viewer& v, bool backward);
+
+/// N: the last text again, backward from the line before the last hit (before the page's
+/// first line when there has been none) down to the first line of the repeat range.
+void FindPrevious(Viewer& v);

@@ -7,6 +7,7 @@
 #include "search/line_match.h"
 #include "tests/fixtures/viewer_fixture.h"
 #include "viewer/key_loop.h"
+#include "view/page.h"
 
 namespace {
 
@@ -256,6 +257,171 @@ TEST(FindText, RepeatFromBeforeTheRangeShowsZeroPercent) {
   const std::vector<std::string>& polled = f.watch().polled_rows;
   ASSERT_GE(polled.size(), 2u);
   EXPECT_EQ(polled[1].substr(12, 4), "  0%");
+}
+
+// A hundred lines with "mark" on lines 5, 40, 60 and 95; the page starts at line 40, so there
+// are hits before it, on its first line, further down it and after it.
+ImageSpec MarkedLines(std::vector<std::pair<std::string, uint16_t>> sections = {}) {
+  std::vector<std::string> lines = Filler(100);
+  for (int n : {5, 40, 60, 95}) lines[n - 1] = "a Mark on line " + std::to_string(n);
+  ImageSpec layout_plan = SpecWithLines(lines);
+  for (auto& [title, start] : sections) layout_plan.sections.push_back({title, start});
+  return layout_plan;
+}
+
+TEST(FindText, FromThePageBackwardAndThePreviousHit) {
+  struct Step {
+    char key;
+    std::string typed;    // answers queued before the key
+    int hit;              // the line found; 0: a miss
+    const char* message;  // on a miss
+  };
+  struct Case {
+    const char* what;
+    int first_line;
+    std::vector<std::pair<std::string, uint16_t>> sections;
+    std::vector<Step> steps;
+  };
+  const char* kGlobal = "- Global search unsuccessful -";
+  const char* kRepeatGlobal = "- Repeat (global) search unsuccessful -";
+  const char* kRepeatLocal = "- Repeat (local) search unsuccessful -";
+  const Case cases[] = {
+      {"/ from the page, then N back and R on",
+       40,
+       {},
+       {{'/', "mark\r", 60, nullptr},
+        {'N', "", 40, nullptr},
+        {'n', "", 5, nullptr},
+        {'N', "", 0, kRepeatGlobal},
+        {'R', "", 40, nullptr},
+        {'R', "", 60, nullptr},
+        {'N', "", 40, nullptr},
+        {'R', "", 60, nullptr},
+        {'R', "", 95, nullptr},
+        {'R', "", 0, kRepeatGlobal}}},
+      {"? from the page, then R on and N back",
+       40,
+       {},
+       {{'?', "mark\r", 5, nullptr},
+        {'R', "", 40, nullptr},
+        {'R', "", 60, nullptr},
+        {'N', "", 40, nullptr},
+        {'N', "", 5, nullptr}}},
+      {"on the last page: / misses, ? finds the line above the page",
+       96,
+       {},
+       {{'/', "mark\r", 0, kGlobal},
+        {'?', "\r", 95, nullptr},
+        {'/', "\r", 95, nullptr}}},  // the page now starts at 85: the same hit from 86
+      {"? from the first line examines nothing", 1, {}, {{'?', "mark\r", 0, kGlobal}}},
+      {"N after F: backward from the line before F's hit",
+       40,
+       {},
+       {{'F', "mark\r\r", 5, nullptr}, {'N', "", 0, kRepeatGlobal}, {'R', "", 40, nullptr}}},
+      {"N before any hit: from the line before the page",
+       40,
+       {},
+       {{'F', "mark\r\x1b", 0, nullptr}, {'N', "", 5, nullptr}}},
+      {"N after a local F stays in the section, as R does",
+       50,
+       {{"One", 1}, {"Two", 30}, {"Three", 70}},
+       {{'F', "mark\rl", 40, nullptr},
+        {'N', "", 0, kRepeatLocal},
+        {'R', "", 60, nullptr},
+        {'R', "", 0, kRepeatLocal},
+        {'N', "", 40, nullptr}}},
+      {"after a local F, / and R run to the end of the manuscript",
+       50,
+       {{"One", 1}, {"Two", 30}, {"Three", 70}},
+       {{'F', "mark\rl", 40, nullptr},
+        {'/', "\r", 40, nullptr},  // from line 31: 40 again
+        {'R', "", 60, nullptr},
+        {'R', "", 95, nullptr},
+        {'R', "", 0, kRepeatGlobal},
+        {'N', "", 60, nullptr}}},
+  };
+  for (const Case& c : cases) {
+    SearchFixture f(MarkedLines(c.sections));
+    f.v.view.FirstLine = static_cast<uint16_t>(c.first_line);
+    DrawPage(f.v);
+    int step = 0;
+    for (const Step& s : c.steps) {
+      SCOPED_TRACE(std::string(c.what) + ", step " + std::to_string(++step) + " " + s.key);
+      const uint16_t before = f.v.view.FirstLine;
+      const size_t misses = f.watch().slept_rows.size();
+      f.platform->Press(s.typed);
+      f.Key(static_cast<uint8_t>(s.key));
+      EXPECT_EQ(f.platform->keys_queued(), 0u);
+      if (s.hit == 0) {
+        EXPECT_EQ(f.v.view.FirstLine, before) << "a miss leaves the view";
+        if (s.message == nullptr) continue;  // cancelled: no scan
+        ASSERT_EQ(f.watch().slept_rows.size(), misses + 1);
+        EXPECT_NE(f.watch().slept_rows.back().find(s.message), std::string::npos)
+            << f.watch().slept_rows.back();
+        continue;
+      }
+      EXPECT_EQ(f.watch().slept_rows.size(), misses) << "no failure message";
+      EXPECT_EQ(f.v.view.FirstLine, s.hit >= 11 ? s.hit - 10 : 1);
+      EXPECT_EQ(f.v.search.ResumeLine, s.hit + 1);
+      EXPECT_EQ(f.Marked(s.hit >= 11 ? 12 : s.hit + 1), "Mark");
+      EXPECT_NE(f.Row(25).find("<Q>uit"), std::string::npos) << "bars redrawn";
+    }
+  }
+}
+
+TEST(FindText, FromThePageKeepsFsScopeAndSetsTheWholeRange) {
+  SearchFixture f(MarkedLines({{"One", 1}, {"Two", 30}, {"Three", 70}}));
+  f.v.view.FirstLine = 50;
+  f.Find("mark", "l");  // local: 30..69
+  ASSERT_FALSE(f.v.search.GlobalSearch);
+  // Esc at the text: nothing changes.
+  f.platform->Press("other\x1b");
+  f.Key('/');
+  EXPECT_EQ(f.v.search.SearchText, "mark");
+  EXPECT_EQ(f.v.search.SearchFirst, 30);
+  EXPECT_EQ(f.v.search.SearchLast, 69);
+  EXPECT_TRUE(f.watch().slept_rows.empty());
+  for (char key : {'/', '?'}) {
+    SCOPED_TRACE(key);
+    f.v.search.SearchFirst = 30;
+    f.v.search.SearchLast = 69;
+    f.platform->Press("\r");
+    f.Key(static_cast<uint8_t>(key));
+    EXPECT_EQ(f.v.search.SearchFirst, 1);
+    EXPECT_EQ(f.v.search.SearchLast, 100);
+    EXPECT_FALSE(f.v.search.GlobalSearch) << "F's default scope stays local";
+  }
+  // F afterwards offers local by default and searches the page's section again.
+  f.v.view.FirstLine = 50;
+  f.Find("line 6");
+  EXPECT_EQ(f.v.search.SearchFirst, 30);
+  EXPECT_EQ(f.v.search.SearchLast, 69);
+  EXPECT_EQ(f.v.search.ResumeLine, 61);
+}
+
+TEST(FindText, BackwardScanShowsProgressAndStopsOnEscape) {
+  SearchFixture f(SpecWithLines(Filler(1000)));
+  f.v.view.FirstLine = 1000;
+  f.platform->Press("absent\r");
+  f.platform->PressLater(keys::Plain(27), 3);
+  f.Key('?');
+  EXPECT_TRUE(f.watch().slept_rows.empty()) << "Esc: no message";
+  EXPECT_EQ(f.v.view.FirstLine, 1000);
+  const std::vector<std::string>& polled = f.watch().polled_rows;
+  ASSERT_EQ(polled.size(), 4u) << "stopped at line 720, the fourth poll";
+  EXPECT_EQ(polled[0].substr(0, 18), " Searching (    ) ");  // line 960, before the figure
+  EXPECT_EQ(polled[1].substr(0, 18), " Searching ( 96%) ");  // line 960: 95.9%
+  EXPECT_EQ(polled[2].substr(0, 18), " Searching ( 88%) ");  // line 880: 87.9%
+  EXPECT_NE(f.Row(25).find("<Q>uit"), std::string::npos) << "bars redrawn";
+}
+
+TEST(FindText, BackwardScanIsCaseBlind) {
+  SearchFixture f(SpecWithLines({"a sTRINg", "RIN G", "nothing", "x"}));
+  f.v.view.FirstLine = 4;
+  f.platform->Press("ring\r");
+  f.Key('?');
+  EXPECT_EQ(f.v.search.ResumeLine, 2) << "line 1";
+  EXPECT_EQ(f.Marked(2), "RINg");
 }
 
 }  // namespace

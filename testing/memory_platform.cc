@@ -169,6 +169,11 @@ std::string MemoryPlatform::GetEnv(const std::string& name, bool* found) {
   return it == env_.end() ? std::string() : it->second;
 }
 
+void MemoryPlatform::PauseOutsideScreen(std::string_view prompt, uint8_t attr) {
+  pauses_.emplace_back(std::string(prompt), attr);
+  ReadKey(false);
+}
+
 int MemoryPlatform::RunChild(const std::string& path, const std::vector<std::string>& args) {
   child_runs_.push_back(ChildRun{path, args});
   if (child_callback_) child_callback_(child_runs_.back());

@@ -9,9 +9,9 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -73,6 +73,8 @@ class MemoryPlatform : public Platform,
   int beeps() const { return beeps_; }
   void EnterScreen() override { ++enter_count_; }
   void WriteOutsideScreen(std::string_view line) override { outside_lines_.emplace_back(line); }
+  /// Notes the prompt and takes one key through ReadKey.
+  void PauseOutsideScreen(std::string_view prompt, uint8_t attr) override;
 
   BiosKey ReadKey(bool wake_on_resize = false) override;
   bool KeyWaiting() override;
@@ -88,7 +90,9 @@ class MemoryPlatform : public Platform,
   void PrinterClose() override;
 
   std::string GetEnv(const std::string& name, bool* found = nullptr) override;
+  std::string ExecutableDirectory() override { return executable_directory_; }
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
+  void DeleteOnAbnormalEnd(const std::string& name) override { abnormal_end_file_ = name; }
   TextConventions TextForPeople() override { return text_for_people_; }
 
   bool EmsPresent() override { return ems_total_pages_ > 0; }
@@ -161,6 +165,8 @@ class MemoryPlatform : public Platform,
   // ---- Environment ----
   void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
   void UnsetEnv(const std::string& name) { env_.erase(name); }
+  /// What ExecutableDirectory reports ("" at first).
+  void set_executable_directory(const std::string& dir) { executable_directory_ = dir; }
 
   // ---- Child programs ----
   const std::vector<ChildRun>& child_runs() const { return child_runs_; }
@@ -172,6 +178,10 @@ class MemoryPlatform : public Platform,
   int leave_count() const { return leave_count_; }
   int enter_count() const { return enter_count_; }
   const std::vector<std::string>& outside_lines() const { return outside_lines_; }
+  /// The prompts of PauseOutsideScreen, with their attributes.
+  const std::vector<std::pair<std::string, uint8_t>>& pauses() const { return pauses_; }
+  /// The file named by the last DeleteOnAbnormalEnd.
+  const std::string& abnormal_end_file() const { return abnormal_end_file_; }
 
   // ---- Expanded memory ----
   /// 0 simulates pages that can be allocated without a page frame.
@@ -231,6 +241,7 @@ class MemoryPlatform : public Platform,
   TextConventions text_for_people_;
 
   std::map<std::string, std::string> env_;
+  std::string executable_directory_;
 
   std::vector<ChildRun> child_runs_;
   int child_result_ = 0;
@@ -238,6 +249,8 @@ class MemoryPlatform : public Platform,
   int leave_count_ = 0, enter_count_ = 0;
   int beeps_ = 0;
   std::vector<std::string> outside_lines_;
+  std::vector<std::pair<std::string, uint8_t>> pauses_;
+  std::string abnormal_end_file_;
 
   int ems_total_pages_;
   int ems_free_pages_;

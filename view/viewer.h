@@ -33,6 +33,7 @@ struct SearchState {
   bool GlobalSearch = true;
   uint16_t SearchFirst = 0, SearchLast = 0;
   uint16_t ResumeLine = 0;        // the line after the last hit
+  bool RepeatGlobal = true;       // the repeat range is the whole manuscript (for its message)
 };
 
 /// The section menu's state between openings.
@@ -86,6 +87,7 @@ struct SwapState {
   uint16_t PageFrameSegment = 0;
   int SwapFileHandle = -1;
   std::string SwapFileName;  // the full name passed to PrepareSwap
+  std::string LostState;  // what failed when the state could not be taken back, for stderr
 };
 
 struct Viewer {

@@ -1,9 +1,11 @@
 #include "viewer/key_loop.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "help/help_file.h"
 #include "input/keyboard.h"
+#include "input/prompts.h"
 #include "input/upper_cased.h"
 #include "launch/program_menu.h"
 #include "output/block_marking.h"
@@ -25,10 +27,6 @@
 namespace {
 
 using Action = void (*)(Viewer&);
-
-// Ctrl with a letter: the letter's place in the alphabet.
-constexpr uint8_t kCtrlL = 'L' - '@';
-constexpr uint8_t kCtrlS = 'S' - '@';
 
 int PageStep(const Viewer& v) { return v.rows() - 3; }
 
@@ -145,6 +143,58 @@ void RepeatFind(Viewer& v) {
   if (!v.search.SearchText.empty()) FindText(v, true);
 }
 
+// "/" and "?": a search of the whole manuscript from the page on, forward or backward.
+void FindForwardFromPage(Viewer& v) { FindFromPage(v, false); }
+void FindBackwardFromPage(Viewer& v) { FindFromPage(v, true); }
+
+// N: the previous hit of the last text, while there is a text to look for (as R).
+void PreviousFind(Viewer& v) {
+  if (!v.search.SearchText.empty()) FindPrevious(v);
+}
+
+// What "Go to line: " was given: a line number, or a percentage of the manuscript when a "%"
+// follows the digits; blanks around either are allowed. False for anything else. Numbers too
+// large for a line stay beyond the end (the caller clamps them).
+bool ParseLineTarget(std::string_view text, int line_count, int* line) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  const bool percent = text.back() == '%';
+  if (percent) {
+    text.remove_suffix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  }
+  if (text.empty()) return false;
+  long long n = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = std::min<long long>(n * 10 + (c - '0'), 1000000);
+  }
+  if (percent) n = (std::min<long long>(n, 100) * line_count + 50) / 100;
+  *line = static_cast<int>(n);
+  return true;
+}
+
+// G: "Go to line: " on the bottom line; the line goes to the top of the page, kept where End
+// would put the last line at the most.
+void GoToLine(Viewer& v) {
+  v.input.PromptExitKey = 0;
+  const std::string answer = AskLine(v, "Go to line: ", "");
+  if (v.input.PromptExitKey == keys::kEsc) {
+    DrawBars(v);
+    return;
+  }
+  int line = 0;
+  if (!ParseLineTarget(answer, v.page.LineCount, &line)) {
+    WaitMessage(v, "Not a line number or a percentage");
+    return;
+  }
+  const int last_top = v.rows() - 2 < v.page.LineCount ? v.page.LineCount - PageStep(v) : 1;
+  MoveTo(v, std::min(line, last_top));
+  UpdateBlock(v);
+  DrawPage(v);
+}
+
 void Print(Viewer& v) {
   const uint8_t permission = v.header().OutputPermission;
   if (permission >= 1 && permission <= 3) PrintRange(v);
@@ -184,7 +234,7 @@ constexpr KeyAction kExtendedKeys[] = {
 constexpr KeyAction kPlainKeys[] = {
     {'F', Find},
     {'R', RepeatFind},       // also Enter
-    {kCtrlL, RepeatFind},
+    {keys::kCtrlL, RepeatFind},
     {'I', ShowInfoWindow},
     {'H', ShowHelp},
     {'M', Menu},             // also F10
@@ -197,8 +247,17 @@ constexpr KeyAction kPlainKeys[] = {
     {' ', LineDown},
     {keys::kTab, PanRight},
     {'S', SetBookmark},
-    {kCtrlS, GoToBookmark},
+    {keys::kCtrlS, GoToBookmark},
     {keys::kEsc, Escape},
+    // Additions beside the keys above, for readers used to other pagers.
+    {'/', FindForwardFromPage},
+    {'?', FindBackwardFromPage},
+    {'N', PreviousFind},
+    {'G', GoToLine},
+    {'<', Top},
+    {'>', Bottom},
+    {'J', LineDown},
+    {'K', LineUp},
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/pc_keys.h"
+#include "testing/test_viewer.h"
 #include "tests/fixtures/viewer_fixture.h"
 #include "view/page.h"
 
@@ -201,6 +202,83 @@ TEST(KeyLoop, QEndsTheLoop) {
   f.Start();
   EXPECT_FALSE(HandleKey(f.v, 'q', false));
   EXPECT_TRUE(HandleKey(f.v, 'Q', true));  // an extended code 51h is PgDn, not Q
+}
+
+TEST(KeyLoop, AddedPagerKeysMoveAsTheirClassicKeys) {
+  struct Case {
+    int lines, start;
+    char key;
+    int first_line;
+  };
+  const Case cases[] = {
+      {100, 50, '<', 1},  {100, 50, '>', 78}, {100, 1, '>', 78},  {23, 1, '>', 1},
+      {100, 50, 'j', 51}, {100, 50, 'J', 51}, {100, 78, 'j', 78}, {100, 50, 'k', 49},
+      {100, 50, 'K', 49}, {100, 1, 'k', 1},
+  };
+  for (const Case& c : cases) {
+    ViewerFixture f(SpecWithLines(NumberedLines(c.lines)));
+    f.Start();
+    f.v.view.FirstLine = static_cast<uint16_t>(c.start);
+    DrawPage(f.v);
+    f.Key(static_cast<uint8_t>(c.key));
+    EXPECT_EQ(f.v.view.FirstLine, c.first_line) << c.key << " from " << c.start;
+    EXPECT_EQ(Trim(f.Row(2)), "Line " + std::to_string(c.first_line)) << c.key;
+    EXPECT_EQ(Trim(f.Row(24)), c.first_line + 22 <= c.lines
+                                   ? "Line " + std::to_string(c.first_line + 22)
+                                   : std::string())
+        << c.key;
+  }
+}
+
+TEST(KeyLoop, GoToLine) {
+  struct Case {
+    int lines;
+    const char* typed;  // the answer and the key that ends it
+    int first_line;     // afterwards; 0: unchanged, with the short message
+  };
+  const Case cases[] = {
+      {100, "50\r", 50},          {100, " 12 \r", 12},     {100, "1000\r", 78},
+      {100, "99999999999\r", 78}, {100, "0\r", 1},         {100, "50%\r", 50},
+      {100, "25 %\r", 25},        {100, "0%\r", 1},        {100, "100%\r", 78},
+      {100, "250%\r", 78},        {15, "50%\r", 1},        {10, "5\r", 1},
+      {1000, "33%\r", 330},       {100, "abc\r", 0},       {100, "12x\r", 0},
+      {100, "-5\r", 0},           {100, "%\r", 0},         {100, "\r", 0},
+      {100, "1.5%\r", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ViewerFixture f(SpecWithLines(NumberedLines(c.lines)), std::make_unique<RecordingPlatform>());
+    f.Start();
+    f.v.view.FirstLine = 40 < c.lines ? 40 : 1;
+    const int before = f.v.view.FirstLine;
+    f.platform->Press(std::string(c.typed) + "x");  // x: the key a message waits for
+    f.Key('g');
+    auto& recorded = static_cast<RecordingPlatform&>(*f.platform);
+    EXPECT_FALSE(recorded.ShotsShowing(" Go to line: ").empty());
+    const bool message =
+        !recorded.ShotsShowing("  Not a line number or a percentage.  Press any key.  ").empty();
+    EXPECT_EQ(message, c.first_line == 0);
+    EXPECT_EQ(f.platform->keys_queued(), message ? 0u : 1u);
+    EXPECT_EQ(f.v.view.FirstLine, c.first_line == 0 ? before : c.first_line);
+    EXPECT_NE(f.Row(25).find("<Q>uit"), std::string::npos) << "bars redrawn";
+  }
+}
+
+TEST(KeyLoop, GoToLineEscapeAndTheMarkedBlock) {
+  ViewerFixture f(SpecWithLines(NumberedLines(100)));
+  f.Start();
+  f.v.view.FirstLine = 40;
+  f.platform->Press("60\x1b");
+  f.Key('G');
+  EXPECT_EQ(f.v.view.FirstLine, 40) << "Esc cancels";
+  EXPECT_EQ(f.platform->keys_queued(), 0u);
+  f.Key('B');  // marking from line 62, the block following the page
+  f.platform->Press("10\r");
+  f.Key('G');
+  EXPECT_EQ(f.v.view.FirstLine, 10);
+  EXPECT_EQ(f.v.view.BlockFirst, 32);
+  EXPECT_EQ(f.v.view.BlockLast, 62);
+  EXPECT_EQ(Trim(f.Row(2)), "Line 10");
 }
 
 TEST(RunViewer, EndsWithQAndHandsTheScreenBack) {

@@ -1,6 +1,7 @@
 // The program entry shared by catview, manview and docview.
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "document/image_check.h"
 #include "viewer/start_up.h"
@@ -20,5 +21,13 @@ int ViewerMain(std::span<const uint8_t> image, const char* image_name,
   }
   Viewer v = MakeViewer(platform.get(), image, std::move(args));
   InitModules(v);
-  return RunViewer(v);
+  const int code = RunViewer(v);
+  // An ending with a fixed exit code says why once the terminal is the user's again.
+  const std::string lost_state = v.swap.LostState;
+  platform.reset();
+  if (!lost_state.empty()) {
+    std::fprintf(stderr, "%s: %s; the viewer's state could not be taken back\n", image_name,
+                 lost_state.c_str());
+  }
+  return code;
 }

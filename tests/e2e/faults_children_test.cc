@@ -55,7 +55,7 @@ TEST(ChildFaults, TheViewerComesBackWhateverTheChildDid) {
     }
     WriteBytes(dir / "release", "");
     ASSERT_NO_FATAL_FAILURE(s.WaitForScreen("Press any key to return to text viewer"));
-    EXPECT_TRUE(s.screen().alt_screen());
+    EXPECT_FALSE(s.screen().alt_screen()) << "the pause is on the terminal's own screen";
     ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "w" + std::to_string(c.rows - 2)));
     // The whole page at the terminal's size: the bars on the first and the last row.
     EXPECT_NE(s.Row(1).find("<H>elp, <I>nfo"), std::string::npos) << s.screen().Text();

@@ -177,4 +177,29 @@ TEST(ViewerE2E, FindLandsOnTheHitInTheFoundColour) {
   EXPECT_EQ(v.screen().CellAt(12, 9).bg, 0);
 }
 
+TEST(ViewerE2E, SlashSearchesFromThePageAndNGoesBack) {
+  const TempDir dir("slash");
+  E2eSession v;
+  ASSERT_NO_FATAL_FAILURE(StartOnHundredLines(v, dir));
+  ASSERT_NO_FATAL_FAILURE(v.Key("End"));
+  ASSERT_EQ(v.Row(2), "Line 78 of the fixture");
+  ASSERT_NO_FATAL_FAILURE(v.Answer("/", "Text to find:"));
+  ASSERT_NO_FATAL_FAILURE(v.Type("line 9\r"));  // from line 79 on: the first hit is line 90
+  EXPECT_EQ(v.Row(2), "Line 80 of the fixture");
+  EXPECT_EQ(v.Row(12), "Line 90 of the fixture");
+  EXPECT_EQ(v.screen().CellAt(12, 1).bg, 6) << "the hit in the found colour";
+  EXPECT_EQ(v.screen().CellAt(12, 7).bg, 0);
+  ASSERT_NO_FATAL_FAILURE(v.Type("n"));  // backward from line 89: line 9
+  EXPECT_EQ(v.Row(2), "Line 1 of the fixture");
+  EXPECT_EQ(v.Row(10), "Line 9 of the fixture");
+  EXPECT_EQ(v.screen().CellAt(10, 1).bg, 6);
+  EXPECT_EQ(v.screen().CellAt(10, 6).bg, 6);
+  EXPECT_EQ(v.screen().CellAt(10, 7).bg, 0);
+  // Nothing before line 9: the message, then the bars again.
+  ASSERT_NO_FATAL_FAILURE(v.Answer("N", "- Repeat (global) search unsuccessful -"));
+  ASSERT_NO_FATAL_FAILURE(v.WaitForScreen("<Q>uit"));
+  EXPECT_EQ(v.Row(2), "Line 1 of the fixture");
+  ASSERT_NO_FATAL_FAILURE(v.Type("r"));  // and on again from line 10
+  EXPECT_EQ(v.Row(12), "Line 90 of the fixture");
+}
 }  // namespace
