@@ -1,12 +1,13 @@
 #!/bin/sh
 # Builds and runs the viewer against less (which writes bench/RESULTS.md), then appends the
-# in-process figures of viewer_bench, document_bench and terminal_bench.
+# in-process figures of viewer_bench, document_bench, terminal_bench and markdown_bench.
 # Usage: bench/run_comparison.sh [BUILD_DIR]
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 cmake -S "$here/.." -B "$build" >/dev/null
-cmake --build "$build" -j8 --target viewer_vs_less viewer_bench document_bench terminal_bench
+cmake --build "$build" -j8 --target viewer_vs_less viewer_bench document_bench terminal_bench \
+  markdown_bench
 "$build/bench/viewer_vs_less" --out "$here/RESULTS.md"
 
 # append HEADING TEXT BENCHMARK: a section of medians of 5 repetitions of one benchmark binary.
@@ -28,5 +29,8 @@ bytes is the limit." document_bench
   append "In-process: what the terminal layer writes (terminal_bench)" \
     "A full repaint, a one-row change and a one-row scroll of the page body: time and bytes
 written." terminal_bench
+  append "In-process: Markdown into a manuscript (markdown_bench)" \
+    "The largest Markdown file under /usr/share/doc that builds into an image (named on the
+first row): conversion alone, and conversion and build." markdown_bench
 } >> "$here/RESULTS.md"
-echo "appended viewer_bench, document_bench and terminal_bench to $here/RESULTS.md"
+echo "appended viewer_bench, document_bench, terminal_bench and markdown_bench to $here/RESULTS.md"

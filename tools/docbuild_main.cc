@@ -1,5 +1,5 @@
-// docbuild: builds a document image or a program from a manuscript source, and reads images
-// and programs back.
+// docbuild: builds a document image or a program from a manuscript source (or Markdown), and
+// reads images and programs back.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,6 +19,7 @@
 #include "document/message_text.h"
 #include "tools/dictionary_listing.h"
 #include "tools/image_builder.h"
+#include "tools/markdown_converter.h"
 #include "tools/output_file.h"
 #include "tools/program_maker.h"
 #include "tools/source_writer.h"
@@ -31,6 +32,8 @@ constexpr std::string_view kUsage =
     "usage: docbuild SOURCE -o IMAGE              build IMAGE from the manuscript SOURCE\n"
     "       docbuild SOURCE --program -o PROGRAM  build PROGRAM: the viewer showing SOURCE\n"
     "       docbuild --program IMAGE -o PROGRAM   the same from an image (or a program)\n"
+    "       docbuild --markdown SOURCE -o IMAGE   build from Markdown (implied by .md, .markdown)\n"
+    "       docbuild SOURCE.md --manuscript  write the manuscript made from the Markdown\n"
     "       docbuild --decode FILE      write a source that builds the image of FILE again\n"
     "       docbuild --check FILE       list the faults and warnings of the image of FILE\n"
     "       docbuild --print-dictionary list the dictionary codes and their text\n"
@@ -104,21 +107,42 @@ void Report(const std::string& name, const BuildStats& s, size_t program_size) {
 
 struct BuildRequest {
   std::string input, output, viewer;
-  bool program = false, quiet = false;
+  bool program = false, quiet = false, markdown = false, manuscript_only = false;
 };
 
-// The image and its figures from a manuscript source; false after the source's errors.
-bool BuildFromSource(const std::string& path, BuildResult* result) {
-  std::string source;
-  if (!ReadSource(path, &source)) return false;
-  std::vector<SourceError> errors;
-  if (BuildImage(source, result, &errors)) return true;
+void PrintErrors(const std::string& path, const std::vector<SourceError>& errors,
+                 const char* kind = "") {
   for (const SourceError& e : errors) {
     std::string where = path + ":";
     if (e.line > 0)
       where += std::to_string(e.line) + ":" + std::to_string(std::max(e.column, 1)) + ":";
-    Complain(where + " " + e.message);
+    Complain(where + " " + kind + e.message);
   }
+}
+
+// The image and its figures from a manuscript source, or from Markdown made into one first
+// (its warnings and errors name the Markdown lines); false after the source's errors. With
+// manuscript_only the manuscript made from the Markdown goes to standard output instead.
+bool BuildFromSource(const BuildRequest& r, BuildResult* result) {
+  std::string source;
+  if (!ReadSource(r.input, &source)) return false;
+  MarkdownManuscript converted;
+  if (r.markdown) {
+    std::vector<SourceError> errors;
+    const bool ok = MarkdownToManuscript(source, &converted, &errors);
+    PrintErrors(r.input, converted.warnings, "warning: ");
+    PrintErrors(r.input, errors);
+    if (!ok) return false;
+    source = converted.source;
+  }
+  if (r.manuscript_only) {
+    std::cout << source;
+    return true;
+  }
+  std::vector<SourceError> errors;
+  if (BuildImage(source, result, &errors)) return true;
+  if (r.markdown) ToMarkdownLines(converted, &errors);
+  PrintErrors(r.input, errors);
   return false;
 }
 
@@ -135,7 +159,7 @@ bool IsImageInput(const std::string& path) {
 int Build(const BuildRequest& r) {
   BuildResult result;
   DocumentFile input;
-  if (r.program && IsImageInput(r.input)) {
+  if (r.program && !r.markdown && IsImageInput(r.input)) {
     if (!ReadImage(r.input, &input)) return kFailure;
     const ImageReport report = CheckImage(input.image);
     if (!report.ok()) {
@@ -144,7 +168,7 @@ int Build(const BuildRequest& r) {
     }
     result.image.assign(input.image.begin(), input.image.end());
     result.stats = ImageStats(result.image);
-  } else if (!BuildFromSource(r.input, &result)) {
+  } else if (!BuildFromSource(r, &result)) {
     return kFailure;
   }
   if (!r.program) {
@@ -223,6 +247,10 @@ int Run(const std::vector<std::string>& args) {
       r.program = true;
     } else if (a == "--quiet" || a == "-q") {
       r.quiet = true;
+    } else if (a == "--markdown") {
+      r.markdown = true;
+    } else if (a == "--manuscript") {
+      r.manuscript_only = true;
     } else if (a.starts_with('-')) {
       return Usage("unknown option " + a);
     } else if (r.input.empty()) {
@@ -233,6 +261,12 @@ int Run(const std::vector<std::string>& args) {
   }
   if (r.input.empty())
     return Usage(r.program ? "no SOURCE or IMAGE to make the program of" : "no SOURCE to build");
+  r.markdown = r.markdown || IsMarkdownPath(r.input);
+  if (r.manuscript_only) {
+    if (!r.markdown) return Usage("--manuscript is for a Markdown SOURCE");
+    if (!r.output.empty() || r.program) return Usage("--manuscript writes no IMAGE or PROGRAM");
+    return BuildFromSource(r, nullptr) ? 0 : kFailure;
+  }
   if (r.output.empty())
     return Usage(r.program ? "no PROGRAM: write -o PROGRAM" : "no IMAGE: write -o IMAGE");
   if (!r.viewer.empty() && !r.program) return Usage("--viewer is for --program");
