@@ -77,6 +77,12 @@ TEST(TerminalInputTest, EscAndWhatFollowsIt) {
        "none 113/16"},
       {"an unknown SS3 then q", {Char(27), Char('O'), Char('z'), Char('q')}, "none 113/16"},
       {"a CSI cut short by Esc", {Char(27), Char('['), Char('1'), Char(27)}, "none 27/1"},
+      {"Home as ESC [1~ (tmux)", {Char(27), Char('['), Char('1'), Char('~')}, "0/71"},
+      {"End as ESC [4~ then q",
+       {Char(27), Char('['), Char('4'), Char('~'), Char('q')},
+       "0/79 113/16"},
+      {"End as ESC O F", {Char(27), Char('O'), Char('F')}, "0/79"},
+      {"Up as ESC [A", {Char(27), Char('['), Char('A')}, "0/72"},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeAll(c.input), c.keys) << c.what;
 }

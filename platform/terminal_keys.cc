@@ -151,7 +151,38 @@ constexpr NamedKey kNamedKeys[] = {
     {"kpCMA", Plain(',')},
     {"kpZRO", Plain('0')},
 };
+
+// Home and End come as ESC [1~ ESC [4~ (linux, screen, tmux), ESC [7~ ESC [8~ (rxvt),
+// ESC [H ESC [F (normal cursor mode) and ESC O H ESC O F (application mode); the arrows in
+// both cursor modes.
+constexpr KeySequence kAlternativeSequences[] = {
+    {"\033[1~", KEY_HOME},
+    {"\033[7~", KEY_HOME},
+    {"\033[H",  KEY_HOME},
+    {"\033OH",  KEY_HOME},
+    {"\033[4~", KEY_END},
+    {"\033[8~", KEY_END},
+    {"\033[F",  KEY_END},
+    {"\033OF",  KEY_END},
+    {"\033[2~", KEY_IC},
+    {"\033[3~", KEY_DC},
+    {"\033[5~", KEY_PPAGE},
+    {"\033[6~", KEY_NPAGE},
+    {"\033[A",  KEY_UP},
+    {"\033OA",  KEY_UP},
+    {"\033[B",  KEY_DOWN},
+    {"\033OB",  KEY_DOWN},
+    {"\033[C",  KEY_RIGHT},
+    {"\033OC",  KEY_RIGHT},
+    {"\033[D",  KEY_LEFT},
+    {"\033OD",  KEY_LEFT},
+};
 // clang-format on
+
+bool SameKey(const std::optional<BiosKey>& a, const std::optional<BiosKey>& b) {
+  if (!a || !b) return !a && !b;
+  return a->ascii == b->ascii && a->scan == b->scan;
+}
 
 }  // namespace
 
@@ -190,4 +221,18 @@ std::optional<BiosKey> AltKeyFor(int ch) {
     default:
       return std::nullopt;
   }
+}
+
+std::span<const KeySequence> AlternativeKeySequences() { return kAlternativeSequences; }
+
+bool NeedsBinding(int bound_code, int code) {
+  if (bound_code < 0 || bound_code == code) return false;
+  return bound_code == 0 || !SameKey(KeyForCode(bound_code), KeyForCode(code));
+}
+
+std::optional<BiosKey> KeyForSequence(std::string_view bytes) {
+  for (const KeySequence& k : kAlternativeSequences) {
+    if (bytes == k.bytes) return KeyForCode(k.code);
+  }
+  return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -20,3 +21,21 @@ std::optional<BiosKey> KeyForByte(int byte);
 /// Alt with the character (Esc then the character, or its meta form), or nothing when the
 /// PC keyboard has no Alt code for it.
 std::optional<BiosKey> AltKeyFor(int ch);
+
+/// A byte string that terminals send for a key, and the ncurses key code it stands for.
+struct KeySequence {
+  const char* bytes;
+  int code;
+};
+
+/// The other forms of Home, End, Ins, Del, PgUp, PgDn and the arrows that terminals send
+/// whatever their terminfo entry names (tmux: ESC [1~ and ESC [4~ under xterm-256color; the
+/// ESC [ and ESC O cursor keys in either cursor mode). They are taught to ncurses at start-up.
+std::span<const KeySequence> AlternativeKeySequences();
+
+/// Whether a sequence that ncurses binds to bound_code (0: to nothing, -1: it is the start of a
+/// longer key) must be bound to code: only where it would otherwise give another PC key.
+bool NeedsBinding(int bound_code, int code);
+
+/// The BIOS key of a whole escape sequence of the alternative forms ("\033[1~"), or nothing.
+std::optional<BiosKey> KeyForSequence(std::string_view bytes);

@@ -109,4 +109,48 @@ TEST(TerminalKeysTest, AltGivesTheScanCodeOfTheKey) {
   EXPECT_EQ(Show(AltKeyFor(';')), "none");
 }
 
+TEST(TerminalKeysTest, AlternativeFormsOfTheCursorAndEditingKeys) {
+  struct SequenceCase {
+    const char* bytes;
+    const char* key;
+  };
+  // clang-format off
+  const SequenceCase cases[] = {
+      {"\033[1~", "0/71"}, {"\033[7~", "0/71"}, {"\033[H", "0/71"}, {"\033OH", "0/71"},
+      {"\033[4~", "0/79"}, {"\033[8~", "0/79"}, {"\033[F", "0/79"}, {"\033OF", "0/79"},
+      {"\033[2~", "0/82"}, {"\033[3~", "0/83"}, {"\033[5~", "0/73"}, {"\033[6~", "0/81"},
+      {"\033[A",  "0/72"}, {"\033OA",  "0/72"}, {"\033[B", "0/80"}, {"\033OB", "0/80"},
+      {"\033[C",  "0/77"}, {"\033OC",  "0/77"}, {"\033[D", "0/75"}, {"\033OD", "0/75"},
+      {"\033[9~", "none"}, {"\033[1;5H", "none"}, {"\033[", "none"}, {"", "none"},
+  };
+  // clang-format on
+  for (const SequenceCase& c : cases) {
+    EXPECT_EQ(Show(KeyForSequence(c.bytes)), c.key) << c.bytes + 1;
+  }
+  // Every sequence taught to ncurses stands for a PC key.
+  for (const KeySequence& k : AlternativeKeySequences()) {
+    EXPECT_NE(Show(KeyForCode(k.code)), "none") << k.bytes + 1;
+    EXPECT_EQ(Show(KeyForSequence(k.bytes)), Show(KeyForCode(k.code))) << k.bytes + 1;
+  }
+}
+
+TEST(TerminalKeysTest, SequencesAreBoundWhereTerminfoGivesNoKeyOrAnother) {
+  struct BindCase {
+    const char* what;
+    int bound;
+    int code;
+    bool bind;
+  };
+  const BindCase cases[] = {
+      {"not bound", 0, KEY_HOME, true},
+      {"bound to the same code", KEY_HOME, KEY_HOME, false},
+      {"bound to Find, which is Home too (rxvt, vt220)", KEY_FIND, KEY_HOME, false},
+      {"bound to Select, which is End too", KEY_SELECT, KEY_END, false},
+      {"bound to a key of another PC code", KEY_F(1), KEY_HOME, true},
+      {"bound to a key the PC has no code for", KEY_MOUSE, KEY_END, true},
+      {"the start of a longer key", -1, KEY_HOME, false},
+  };
+  for (const BindCase& c : cases) EXPECT_EQ(NeedsBinding(c.bound, c.code), c.bind) << c.what;
+}
+
 }  // namespace

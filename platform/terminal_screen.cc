@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/terminal_glyphs.h"
+#include "platform/terminal_keys.h"
 #include "platform/terminal_signals.h"
 
 namespace {
@@ -181,17 +182,14 @@ void TerminalScreen::SetModes() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
-  // With the keypad in application mode terminfo knows only the ESC O forms of the cursor
-  // keys; some terminals send the ESC [ forms all the same.
-  static constexpr struct {
-    const char* sequence;
-    int key;
-  } kNormalCursorKeys[] = {
-      {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT},
-      {"\033[D", KEY_LEFT}, {"\033[H", KEY_HOME}, {"\033[F", KEY_END},
-  };
-  for (const auto& k : kNormalCursorKeys)
-    if (key_defined(k.sequence) == 0) define_key(k.sequence, k.key);
+  // Terminals send other forms of the cursor and editing keys than their terminfo entry
+  // names: ncurses is taught each of them that would otherwise give no key or another one.
+  for (const KeySequence& k : AlternativeKeySequences()) {
+    const int bound = key_defined(k.bytes);
+    if (!NeedsBinding(bound, k.code)) continue;
+    if (bound > 0) define_key(k.bytes, 0);  // the terminfo meaning gives another PC key
+    define_key(k.bytes, k.code);
+  }
   // On xterm meta mode would make Alt send eight-bit bytes; there Alt sends Esc instead.
   if (!traits_.xterm) meta(stdscr, TRUE);
   // Each update is one doupdate after the keys at hand are taken: no checks for typed-ahead

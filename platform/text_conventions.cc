@@ -6,11 +6,14 @@
 #include <cstring>
 
 TextConventions HostTextConventions() {
-  // A locale object of its own, so that the process's locale (which curses reads) stays.
+  // setlocale and back, not newlocale: in a static program nl_langinfo_l of a newlocale
+  // object names ANSI_X3.4-1968 whatever the environment says.
   TextConventions conventions;
-  locale_t host = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (host == static_cast<locale_t>(0)) return conventions;
-  conventions.utf8 = std::strcmp(nl_langinfo_l(CODESET, host), "UTF-8") == 0;
-  freelocale(host);
+  const char* current = setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current != nullptr ? current : "C";
+  if (setlocale(LC_CTYPE, "") != nullptr) {
+    conventions.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  }
+  setlocale(LC_CTYPE, previous.c_str());
   return conventions;
 }

@@ -4,7 +4,33 @@
 #include <string>
 
 #include "document/image_check.h"
+#include "platform/text_conventions.h"
+#include "platform/text_output.h"
+#include "viewer/manuscript_out.h"
 #include "viewer/start_up.h"
+
+namespace {
+
+// The viewer into a pipe or a file: the whole manuscript in the host's text conventions on
+// standard output. 0, or 2 with one line on standard error (beginning with `name`) when the
+// document does not allow it or the text could not be written.
+int WriteManuscriptOut(std::span<const uint8_t> image, const char* name) {
+  Document doc;
+  BindDocument(image, &doc);
+  const ManuscriptText manuscript = WholeManuscriptText(doc, HostTextConventions());
+  if (!manuscript.allowed) {
+    std::fprintf(stderr, "%s: this document does not allow its text to be sent to a file\n", name);
+    return 2;
+  }
+  std::string error;
+  if (!WriteStandardOutput(manuscript.text, &error)) {
+    std::fprintf(stderr, "%s: cannot write the text to standard output: %s\n", name, error.c_str());
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
 
 int ViewerMain(std::span<const uint8_t> image, const char* image_name,
                std::vector<std::string> args) {
@@ -13,6 +39,9 @@ int ViewerMain(std::span<const uint8_t> image, const char* image_name,
     std::fprintf(stderr, "%s: %s\n", image_name, report.faults.front().c_str());
     return 2;
   }
+  // Into a pipe or a file the viewer is Send to file of the whole manuscript, as a manual
+  // page reader is there: it does not start full-screen.
+  if (!StandardOutputIsTerminal()) return WriteManuscriptOut(image, image_name);
   std::string error;
   std::unique_ptr<Platform> platform = MakeTerminalPlatform(&error);
   if (!platform) {

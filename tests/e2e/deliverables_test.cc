@@ -1,7 +1,9 @@
 // The two documents as delivered: their images, and the programs installed into a prefix.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "tests/fixtures/viewer_fixture.h"
 #include "tests/harness/e2e_files.h"
 #include "tests/harness/e2e_session.h"
+#include "viewer/manuscript_out.h"
 
 namespace {
 
@@ -143,6 +146,55 @@ TEST(Deliverables, EveryProgramLineNamesAProgramOfThisMachine) {
   }
 }
 
+TEST(Deliverables, TheCatalogueSentToAFileHasItsProgramLinesWhole) {
+  // As its "Try it" section says: the screen shows the caption, a file the whole line.
+  const std::vector<uint8_t> image = ReadImage(CATALOGUE_IMAGE);
+  Document doc;
+  ASSERT_TRUE(BindDocument(image, &doc));
+  const ManuscriptText out = WholeManuscriptText(doc, TextConventions{});
+  ASSERT_TRUE(out.allowed);
+  EXPECT_NE(out.text.find("\n[X:date]Show today's date and time\n"), std::string::npos);
+  EXPECT_NE(out.text.find("sent to a file, a line is written whole"), std::string::npos);
+}
+
+TEST(Deliverables, TheHelpFileShowsWholeOnTheSmallestScreen) {
+  // 24 rows leave 20 for help lines; the window is 78 columns wide inside its frame.
+  std::ifstream in(std::string(BUILD_DIR) + "/HELP.DOC", std::ios::binary);
+  int lines = 0;
+  for (std::string line; std::getline(in, line); ++lines) {
+    ASSERT_TRUE(line.ends_with('\r')) << "a DOS text file: " << line;
+    EXPECT_LE(line.size() - 1, 78u) << line;
+  }
+  EXPECT_GT(lines, 0);
+  EXPECT_LE(lines, 20);
+}
+
+TEST(Deliverables, HelpPrintsEachProgramsUsageEvenIntoAPipe) {
+  struct Case {
+    const char* program;
+    const char* arg;
+    const char* first_line;
+  };
+  const Case cases[] = {
+      {"catview", "--help", "usage: catview [COLOUR]"},
+      {"manview", "-h", "usage: manview [COLOUR]"},
+      {"docview", "--help", "usage: docview IMAGE [COLOUR]"},
+      {"docview", "-h", "usage: docview IMAGE [COLOUR]"},
+      {"docbuild", "--help", "usage: docbuild SOURCE -o IMAGE"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = std::string("'") + BUILD_DIR + "/" + c.program + "' " + c.arg;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr) << command;
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    EXPECT_EQ(out.substr(0, std::string(c.first_line).size()), c.first_line) << command;
+  }
+}
+
 TEST(Deliverables, InstalledProgramsRunFromAPrefix) {
   const std::filesystem::path prefix =
       std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_deliverables_prefix");
@@ -155,6 +207,13 @@ TEST(Deliverables, InstalledProgramsRunFromAPrefix) {
     EXPECT_TRUE(std::filesystem::exists(bin / f)) << f;
   for (const char* page : {"catview.1", "manview.1", "docview.1", "docbuild.1"})
     EXPECT_TRUE(std::filesystem::exists(prefix / "share/man/man1" / page)) << page;
+  EXPECT_TRUE(std::filesystem::exists(prefix / "share/doc/docviewer/FORMAT.md"));
+  for (const char* program : {"catview", "manview", "docview", "docbuild"}) {
+    std::ifstream in(bin / program, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes.find(std::string(".symtab\0", 8)), std::string::npos)
+        << program << " is installed with its symbol table";
+  }
 
   for (const char* program : {"catview", "manview"}) {
     SCOPED_TRACE(program);

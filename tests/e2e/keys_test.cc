@@ -182,6 +182,31 @@ TEST(KeysTest, UnknownSequencesAreNotDeliveredAsKeys) {
   ASSERT_NO_FATAL_FAILURE(echo.End());
 }
 
+TEST(KeysTest, OtherFormsOfHomeEndAndTheArrowsUnderXterm256color) {
+  // tmux and the linux console send Home and End as ESC [1~ and ESC [4~, rxvt as ESC [7~ and
+  // ESC [8~, which the xterm-256color entry does not name.
+  struct SequenceCase {
+    const char* bytes;
+    const char* line;
+  };
+  const SequenceCase cases[] = {
+      {"\x1b[1~", "0 71"}, {"\x1b[4~", "0 79"}, {"\x1b[7~", "0 71"}, {"\x1b[8~", "0 79"},
+      {"\x1b[H", "0 71"},  {"\x1b[F", "0 79"},  {"\x1bOH", "0 71"},  {"\x1bOF", "0 79"},
+      {"\x1b[A", "0 72"},  {"\x1bOB", "0 80"},  {"\x1b[2~", "0 82"}, {"\x1b[3~", "0 83"},
+  };
+  KeyEcho echo;
+  ASSERT_NO_FATAL_FAILURE(echo.Start());  // TERM=xterm-256color, the harness's terminal
+  for (const SequenceCase& c : cases) {
+    const size_t before = echo.Lines().size();
+    ASSERT_TRUE(echo.term().Send(c.bytes));
+    ASSERT_TRUE(echo.WaitForLines(before + 1, kKeyTimeoutMs)) << c.bytes + 1;
+    const std::vector<std::string> lines = echo.Lines();
+    EXPECT_EQ(lines.size(), before + 1) << c.bytes + 1;
+    EXPECT_EQ(lines.back(), c.line) << c.bytes + 1;
+  }
+  ASSERT_NO_FATAL_FAILURE(echo.End());
+}
+
 TEST(KeysTest, LoneEscArrivesAfterTheShortDelayOrThatOfEscdelay) {
   using Clock = PtyTerminal::Clock;
   {

@@ -1,6 +1,7 @@
 // docview in a real pseudo-terminal: the first screen, navigation, quitting and a broken image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,55 @@ TEST(ViewerE2E, BrokenImageExitsWithItsFault) {
     EXPECT_EQ(v.term.exit_status().code, 2) << c.path;
     EXPECT_TRUE(v.Has(c.message)) << v.screen().Text();
     EXPECT_EQ(v.term.output().find("\x1b[?1049h"), std::string::npos) << "terminal untouched";
+  }
+}
+
+TEST(ViewerE2E, IntoAPipeOrAFileTheManuscriptIsWrittenAndTheTerminalLeftAlone) {
+  const TempDir dir("pipe");
+  ImageSpec layout_plan = SpecWithLines({"caf\x82 \006bold\005", "-C-screen only", "end"});
+  layout_plan.Compressed = 0;  // bytes from 127 up are characters, not dictionary codes
+  const std::string image = WriteImage(dir / "pipe.img", layout_plan);
+  layout_plan.OutputPermission = 1;  // print only
+  const std::string print_only = WriteImage(dir / "print_only.img", layout_plan);
+  const std::string out = dir / "out", err = dir / "err", status = dir / "status";
+  // The viewer's status goes to a file as well: nothing but the viewer may write to the pty.
+  const std::string into_pipe = R"({ "$0" "$1" 2>"$3"; echo $? >"$4"; } | cat >"$2")";
+  const std::string into_file = R"("$0" "$1" >"$2" 2>"$3"; echo $? >"$4")";
+  struct Case {
+    const char* what;
+    std::string script, image, target, lang;
+    std::string written;  // what reaches the pipe or the file
+    int status;
+    std::string error;  // the beginning of the line on stderr
+  };
+  const Case cases[] = {
+      {"a pipe, UTF-8", into_pipe, image, out, "C.UTF-8", "\n\ncaf\xC3\xA9 <bold>\nend\n", 0, ""},
+      {"a file, UTF-8", into_file, image, out, "C.UTF-8", "\n\ncaf\xC3\xA9 <bold>\nend\n", 0, ""},
+      {"a pipe, not UTF-8", into_pipe, image, out, "C", "\n\ncaf\x82 <bold>\nend\n", 0, ""},
+      {"a document that may only be printed", into_pipe, print_only, out, "C.UTF-8", "", 2,
+       print_only + ": this document does not allow its text to be sent to a file\n"},
+      {"a full disk", into_file, image, "/dev/full", "C.UTF-8", "", 2,
+       image + ": cannot write the text to standard output: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& f : {out, err, status}) std::filesystem::remove(f);
+    E2eSession v;
+    ASSERT_NO_FATAL_FAILURE(
+        v.Launch({"/bin/sh", "-c", c.script, DOCVIEW_PATH, c.image, c.target, err, status},
+                 PtyOptions{.env = {"LANG=" + c.lang}}));
+    ASSERT_TRUE(v.term.WaitForExit(kE2eTimeoutMs));
+    EXPECT_EQ(Slurp(status), std::to_string(c.status) + "\n");
+    if (c.target == out) {
+      EXPECT_EQ(Slurp(out), c.written);
+    }
+    const std::string error = Slurp(err);
+    EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), c.error.empty() ? 0 : 1) << error;
+    EXPECT_EQ(v.term.bytes_received(), 0u) << "the terminal was written to: " << v.term.output();
+    TermModes now;
+    ASSERT_TRUE(v.term.ModesNow(&now));
+    EXPECT_EQ(now, v.term.modes_at_start());
   }
 }
 
