@@ -70,7 +70,8 @@ bool BuildManuscript(const Manuscript& m, BuildResult* result, std::vector<Sourc
     stats.decoded_bytes += encoded.decoded_length + 1;
   }
   if (m.lines.empty())
-    errors->push_back({m.last_line, 0, "the manuscript has no lines after the settings"});
+    errors->push_back(
+        {std::max(m.last_line, 1), 1, "the manuscript has no lines after the settings"});
   if (errors->size() != errors_before) return false;
 
   for (const SectionMark& s : m.sections)

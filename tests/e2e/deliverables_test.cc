@@ -226,6 +226,20 @@ TEST(Deliverables, InstalledProgramsRunFromAPrefix) {
     }
     ASSERT_NO_FATAL_FAILURE(s.Quit());
   }
+
+  // The installed docbuild makes a program from the installed example, with the viewer
+  // installed beside it; the format it follows is where docbuild(1) says.
+  const std::filesystem::path docs = prefix / "share/doc/docviewer";
+  EXPECT_TRUE(std::filesystem::exists(docs / "FORMAT.md"));
+  const std::filesystem::path guide = prefix / "guide";
+  const std::string make = "'" + (bin / "docbuild").string() + "' --quiet '" +
+                           (docs / "guide.txt").string() + "' --program -o '" + guide.string() +
+                           "'";
+  ASSERT_EQ(std::system(make.c_str()), 0) << make;
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start({guide.string()}, "Select with arrow keys"));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("c", "Welcome to A Short Guide."));
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
   std::filesystem::remove_all(prefix);
 }
 
