@@ -1,12 +1,10 @@
 // docbuild: builds a document image or a program from a manuscript source (or Markdown), and
 // reads images and programs back.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <span>
 #include <string>
@@ -23,6 +21,7 @@
 #include "tools/output_file.h"
 #include "tools/program_maker.h"
 #include "tools/source_writer.h"
+#include "tools/standard_streams.h"
 
 namespace {
 
@@ -177,7 +176,9 @@ int Build(const BuildRequest& r) {
     return 0;
   }
   const std::string viewer_path = r.viewer.empty() ? DefaultViewerPath() : r.viewer;
-  if (viewer_path.empty() || (r.viewer.empty() && access(viewer_path.c_str(), F_OK) != 0)) {
+  std::error_code no_viewer;
+  if (viewer_path.empty() ||
+      (r.viewer.empty() && !std::filesystem::exists(viewer_path, no_viewer))) {
     Complain("docbuild: no viewer " + (viewer_path.empty() ? "" : viewer_path + " ") +
              "beside docbuild; name one with --viewer VIEWER");
     return kFailure;
@@ -289,10 +290,7 @@ bool CloseStandardOutput() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A standard stream that was closed is held by /dev/null, read-only: no output file can get
-  // its number and take in messages, and writes to it still fail as they should.
-  for (int fd = 0; fd <= 2; ++fd)
-    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF && open("/dev/null", O_RDONLY) != fd) break;
+  HoldClosedStandardStreams();
   const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
   return CloseStandardOutput() ? status : kFailure;
 }

@@ -1,23 +1,11 @@
 #include "tools/program_maker.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "document/image_check.h"
 #include "document/image_slot.h"
 #include "document/line_decoder.h"
-
-std::string DefaultViewerPath() {
-  char buf[4096];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
-  if (n <= 0 || static_cast<size_t>(n) == sizeof buf) return "";
-  std::string self(buf, static_cast<size_t>(n));
-  const size_t slash = self.find_last_of('/');
-  if (slash == std::string::npos) return "";
-  return self.substr(0, slash + 1) + "docview";
-}
 
 bool MakeProgram(std::span<const uint8_t> viewer, std::span<const uint8_t> image,
                  std::vector<uint8_t>* program, std::string* error) {

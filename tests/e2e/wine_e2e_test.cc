@@ -171,6 +171,30 @@ TEST(WineE2E, StandardOutputIntoAFileGetsTheManuscriptInUtf8WithCrLf) {
   EXPECT_EQ(Slurp(out), "\r\n\r\ncaf\u00e9 \u2554\u2550\u2557\r\ngamma\r\n");
 }
 
+// A publisher's Windows program: docbuild.exe puts a manuscript into a copy of docview.exe
+// (named, or the one beside docbuild.exe), and the program shows it.
+TEST(WineE2E, DocbuildMakesAWindowsProgramThatShowsTheDocument) {
+  const TempDir dir("wine-publish");
+  const fs::path source = dir / "guide.txt";
+  WriteBytes(source, "title: Windows Guide\n---\nThe first line of the guide\nThe second line\n");
+  const std::string wine = "WINEPREFIX='" + kWindowsDir + "/wine-prefix' WINEDEBUG=-all '" +
+                           WINE_PATH + "' '" + kWindowsDir + "/docbuild.exe' --quiet '" +
+                           source.string() + "' --program";
+  const std::string named = wine + " --viewer '" + kWindowsDir + "/docview.exe' -o '" +
+                            (dir / "guide.exe").string() + "' < /dev/null";
+  ASSERT_EQ(std::system(named.c_str()), 0) << named;
+  const std::string beside = wine + " -o '" + (dir / "beside.exe").string() + "' < /dev/null";
+  ASSERT_EQ(std::system(beside.c_str()), 0) << beside;
+  EXPECT_EQ(Slurp(dir / "guide.exe"), Slurp(dir / "beside.exe"));
+
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start({WINE_PATH, (dir / "guide.exe").string()},
+                                  "The first line of the guide", WineOptions()));
+  EXPECT_EQ(s.Row(1).substr(0, 13), "Windows Guide");
+  EXPECT_EQ(s.Row(3), "The second line");
+  ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
+}
+
 // The console layer in process on Wine's console (tests/programs/console_probe.cc): the
 // screen buffers as full-screen mode is entered and left and the program ends, and resizes
 // as buffer-size events, which a pseudo-terminal cannot send to Wine.
