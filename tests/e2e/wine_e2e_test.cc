@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 
 const std::string kWindowsDir = WINDOWS_BUILD_DIR;
 
-// Wine quiet, in the prefix of the cross build (which the test run keeps a server for).
+// Wine quiet, in the prefix of the cross build (which the test run keeps a server for). The
+// commands run outside the pseudo-terminal get no stream of the test's: a Wine server they
+// might start would hold it open after the test.
 PtyOptions WineOptions(std::vector<std::string> env = {}) {
   PtyOptions options;
   options.env = {"WINEPREFIX=" + kWindowsDir + "/wine-prefix", "WINEDEBUG=-all"};
@@ -166,7 +168,7 @@ TEST(WineE2E, StandardOutputIntoAFileGetsTheManuscriptInUtf8WithCrLf) {
   const fs::path out = dir / "out.txt";
   const std::string command = "WINEPREFIX='" + kWindowsDir + "/wine-prefix' WINEDEBUG=-all '" +
                               WINE_PATH + "' '" + kWindowsDir + "/docview.exe' '" + image +
-                              "' > '" + out.string() + "' < /dev/null";
+                              "' > '" + out.string() + "' < /dev/null 2> /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   EXPECT_EQ(Slurp(out), "\r\n\r\ncaf\u00e9 \u2554\u2550\u2557\r\ngamma\r\n");
 }
@@ -181,9 +183,10 @@ TEST(WineE2E, DocbuildMakesAWindowsProgramThatShowsTheDocument) {
                            WINE_PATH + "' '" + kWindowsDir + "/docbuild.exe' --quiet '" +
                            source.string() + "' --program";
   const std::string named = wine + " --viewer '" + kWindowsDir + "/docview.exe' -o '" +
-                            (dir / "guide.exe").string() + "' < /dev/null";
+                            (dir / "guide.exe").string() + "' < /dev/null > /dev/null 2>&1";
   ASSERT_EQ(std::system(named.c_str()), 0) << named;
-  const std::string beside = wine + " -o '" + (dir / "beside.exe").string() + "' < /dev/null";
+  const std::string beside =
+      wine + " -o '" + (dir / "beside.exe").string() + "' < /dev/null > /dev/null 2>&1";
   ASSERT_EQ(std::system(beside.c_str()), 0) << beside;
   EXPECT_EQ(Slurp(dir / "guide.exe"), Slurp(dir / "beside.exe"));
 
