@@ -143,8 +143,11 @@ TEST(WineE2E, SendToFileWritesUtf8WithCrLf) {
 
 TEST(WineE2E, AProgramLineShowsItsOutputWithThePause) {
   const TempDir dir("wine-run");
+  // The child prints a line and lists the swap files of %TEMP%: the viewer's state is there,
+  // hidden, while the child runs.
   ImageSpec layout_plan =
-      SpecWithLines({"Before the program", "[X:cmd /c echo printed-by-the-child]Run it"});
+      SpecWithLines({"Before the program",
+                     "[X:cmd /c echo printed-by-the-child & dir /b /a %TEMP%\\btswap*]Run it"});
   layout_plan.Title = "Launch";
   const std::string image = WriteImage(dir / "doc.img", layout_plan);
   E2eSession s;
@@ -153,9 +156,13 @@ TEST(WineE2E, AProgramLineShowsItsOutputWithThePause) {
   // The user's own buffer: the line, the child's output below it, then the pause.
   EXPECT_TRUE(s.Has("Executing CMD")) << s.screen().Text();
   EXPECT_TRUE(s.Has("printed-by-the-child")) << s.screen().Text();
+  EXPECT_TRUE(s.Has("btswap1.$$$")) << "swapped out: " << s.screen().Text();
   ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "Run it"));
   EXPECT_EQ(s.Row(2), "Before the program");
   ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
+  for (const auto& user : fs::directory_iterator(kWindowsDir + "/wine-prefix/drive_c/users")) {
+    EXPECT_FALSE(fs::exists(user.path() / "Temp" / "btswap1.$$$")) << "the swap file is gone";
+  }
 }
 
 // Into a file the viewer writes the whole manuscript as Send to file does: UTF-8, CR LF.
