@@ -51,3 +51,19 @@ TEST(ConsoleCommandLine, Lpt1IsAPathOrACommandSplitAtSpaces) {
 }
 
 }  // namespace
+
+#include "platform/path_rules.h"
+
+namespace {
+
+TEST(PathRules, AProgramsNameIsItsPathsLastPart) {
+  EXPECT_EQ(ProgramNameOf("/usr/bin/catview"), "catview");
+  EXPECT_EQ(ProgramNameOf("guide"), "guide");
+  EXPECT_EQ(ProgramNameOf(""), "");
+  // The executable suffix goes where the host has one: "guide.exe" stays on POSIX.
+  EXPECT_EQ(ProgramNameOf("guide.exe"), kExecutableSuffix.empty() ? "guide.exe" : "guide");
+  EXPECT_EQ(ProgramNameOf("C:\\Tools\\CATVIEW.EXE"),
+            kExecutableSuffix.empty() ? "C:\\Tools\\CATVIEW.EXE" : "CATVIEW");
+}
+
+}  // namespace

@@ -16,6 +16,7 @@ inline constexpr std::string_view kDirectorySeparators = "\\/";
 inline constexpr const char* kRuntimeDirectoryVariable = nullptr;
 inline constexpr const char* kTemporaryDirectoryVariable = "TEMP";
 inline constexpr const char* kDefaultTemporaryDirectory = "C:\\Windows\\Temp";
+inline constexpr std::string_view kExecutableSuffix = ".exe";
 #else
 inline constexpr char kPathListSeparator = ':';
 inline constexpr char kDirectorySeparator = '/';
@@ -23,6 +24,7 @@ inline constexpr std::string_view kDirectorySeparators = "/";
 inline constexpr const char* kRuntimeDirectoryVariable = "XDG_RUNTIME_DIR";
 inline constexpr const char* kTemporaryDirectoryVariable = "TMPDIR";
 inline constexpr const char* kDefaultTemporaryDirectory = "/tmp";
+inline constexpr std::string_view kExecutableSuffix = "";
 #endif
 
 inline bool IsDirectorySeparator(char c) {
@@ -55,4 +57,21 @@ inline std::string JoinPath(std::string_view dir, std::string_view name) {
   std::string path(dir);
   if (!path.empty() && !IsDirectorySeparator(path.back())) path += kDirectorySeparator;
   return path + std::string(name);
+}
+
+/// The name a program was started by, as its user knows it: the path's last part, without the
+/// host's executable suffix (".exe", any case, on Windows).
+inline std::string_view ProgramNameOf(std::string_view path) {
+  const size_t cut = LastSeparator(path);
+  std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
+  const size_t n = kExecutableSuffix.size();
+  if (n > 0 && name.size() > n) {
+    bool same = true;
+    for (size_t i = 0; i < n; ++i) {
+      const char c = name[name.size() - n + i];
+      same = same && static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c) == kExecutableSuffix[i];
+    }
+    if (same) name.remove_suffix(n);
+  }
+  return name;
 }

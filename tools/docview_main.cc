@@ -2,7 +2,6 @@
 // names (docview IMAGE [COLOUR]); filled by `docbuild --program`, as in catview and manview, it
 // shows its own document and its argument is the colour.
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "document/embedded_image.h"
 #include "document/image_file.h"
 #include "document/message_text.h"
+#include "platform/path_rules.h"
 #include "viewer/start_up.h"
 #include "viewer/usage.h"
 
@@ -17,8 +17,7 @@ namespace {
 
 // The name the program was started by, for its messages and its usage.
 std::string ProgramName(const char* argv0) {
-  const char* slash = argv0 != nullptr ? std::strrchr(argv0, '/') : nullptr;
-  const std::string name = slash != nullptr ? slash + 1 : argv0 != nullptr ? argv0 : "";
+  const std::string name(ProgramNameOf(argv0 != nullptr ? argv0 : ""));
   return name.empty() ? "docview" : Printable(name);
 }
 

@@ -178,6 +178,13 @@ TEST(WineE2E, StandardOutputIntoAFileGetsTheManuscriptInUtf8WithCrLf) {
                               "' > '" + out.string() + "' < /dev/null 2> /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   EXPECT_EQ(Slurp(out), "\r\n\r\ncaf\u00e9 \u2554\u2550\u2557\r\ngamma\r\n");
+  // --help under the program's own name, without the directory and the ".exe".
+  const fs::path usage = dir / "usage.txt";
+  const std::string help = "WINEPREFIX='" + kWindowsDir + "/wine-prefix' WINEDEBUG=-all '" +
+                           WINE_PATH + "' '" + kWindowsDir + "/catview.exe' --help > '" +
+                           usage.string() + "' < /dev/null 2> /dev/null";
+  ASSERT_EQ(std::system(help.c_str()), 0) << help;
+  EXPECT_EQ(Slurp(usage).substr(0, 24), "usage: catview [COLOUR]\r") << Slurp(usage);
 }
 
 // A publisher's Windows program: docbuild.exe puts a manuscript into a copy of docview.exe
