@@ -127,6 +127,10 @@ void PrintErrors(const std::string& path, const std::vector<SourceError>& errors
 bool BuildFromSource(const BuildRequest& r, BuildResult* result) {
   std::string source;
   if (!ReadSource(r.input, &source)) return false;
+  if (source.size() >= 2 && source[0] == '\x1f' && source[1] == '\x8b') {
+    Complain("docbuild: " + r.input + " is compressed (gzip): unpack it first (gunzip -k)");
+    return false;
+  }
   MarkdownManuscript converted;
   if (r.markdown) {
     std::vector<SourceError> errors;
