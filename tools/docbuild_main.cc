@@ -31,15 +31,16 @@ constexpr std::string_view kUsage =
     "usage: docbuild SOURCE -o IMAGE              build IMAGE from the manuscript SOURCE\n"
     "       docbuild SOURCE --program -o PROGRAM  build PROGRAM: the viewer showing SOURCE\n"
     "       docbuild --program IMAGE -o PROGRAM   the same from an image (or a program)\n"
-    "       docbuild --markdown SOURCE -o IMAGE   build from Markdown (implied by .md, .markdown)\n"
-    "       docbuild SOURCE.md --manuscript  write the manuscript made from the Markdown\n"
-    "       docbuild --decode FILE      write a source that builds the image of FILE again\n"
-    "       docbuild --check FILE       list the faults and warnings of the image of FILE\n"
-    "       docbuild --print-dictionary list the dictionary codes and their text\n"
-    "       docbuild --help             show this text\n"
-    "FILE is an image or a program. With --program, --viewer VIEWER names the viewer program\n"
-    "to put the document into (default: docview beside docbuild). --quiet leaves out the\n"
-    "report of a build. Problems are reported on stderr; the exit status is then 2.\n";
+    "       docbuild --markdown SOURCE -o IMAGE   build IMAGE from the Markdown SOURCE\n"
+    "       docbuild SOURCE.md --manuscript       print the manuscript made from it\n"
+    "       docbuild --decode FILE                print a source that builds FILE's image\n"
+    "       docbuild --check FILE                 list the faults and warnings of FILE\n"
+    "       docbuild --print-dictionary           list the 128 dictionary entries\n"
+    "       docbuild --help                       show this text\n"
+    "FILE is an image or a program; a SOURCE named *.md or *.markdown is read as Markdown.\n"
+    "With --program, --viewer VIEWER names the viewer program to put the document into\n"
+    "(default: docview beside docbuild). --quiet leaves out the report of a build.\n"
+    "Problems are reported on stderr; the exit status is then 2.\n";
 
 // One line on stderr; bytes from files and arguments are shown escaped.
 void Complain(const std::string& message) { std::cerr << Printable(message) << "\n"; }
@@ -125,6 +126,10 @@ void PrintErrors(const std::string& path, const std::vector<SourceError>& errors
 bool BuildFromSource(const BuildRequest& r, BuildResult* result) {
   std::string source;
   if (!ReadSource(r.input, &source)) return false;
+  if (source.size() >= 2 && source[0] == '\x1f' && source[1] == '\x8b') {
+    Complain("docbuild: " + r.input + " is compressed (gzip): unpack it first (gunzip -k)");
+    return false;
+  }
   MarkdownManuscript converted;
   if (r.markdown) {
     std::vector<SourceError> errors;

@@ -86,11 +86,11 @@ bool BuildManuscript(const Manuscript& m, BuildResult* result, std::vector<Sourc
     } else {
       const size_t size =
           (n < plan.lines.size() ? plan.lines[n] : plan.backdrop[n - plan.lines.size()]).size();
-      const std::string why =
-          size >= kBlockSize ? "its " + std::to_string(size) + " bytes exceed a text block"
-          : plan.blocks == 1
-              ? "the text block is full (64,512 bytes); 'blocks: 2' gives a second one"
-              : "both text blocks are full (2 x 64,512 bytes)";
+      const std::string why = size >= kBlockSize
+                                  ? "its " + std::to_string(size) + " bytes exceed a text block"
+                              : plan.blocks == 1 ? "the text block is full (64,512 bytes); "
+                                                   "'blocks: 2' in the settings gives a second one"
+                                                 : "both text blocks are full (2 x 64,512 bytes)";
       errors->push_back({body[n]->line, 1, "this line does not fit: " + why});
     }
     return false;

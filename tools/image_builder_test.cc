@@ -129,6 +129,14 @@ TEST(BuildImage, AMissingEndOfSettingsIsOneError) {
   EXPECT_NE(errors[0].message.find("write a line holding only ---"), std::string::npos);
 }
 
+TEST(BuildImage, TooManySectionsIsOneError) {
+  // Every section start after the 56th would repeat the error; it is said once, at the first.
+  const std::vector<SourceError> errors = Errors("title: t\n---\n" + Repeat("@section s\nx\n", 80));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].line, 2 + 56 * 2 + 1);
+  EXPECT_NE(errors[0].message.find("every later section start"), std::string::npos);
+}
+
 TEST(BuildImage, SettingsOutsideTheirRangeNameTheLine) {
   struct Case {
     const char* setting;

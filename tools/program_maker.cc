@@ -6,6 +6,7 @@
 #include "document/image_check.h"
 #include "document/image_slot.h"
 #include "document/line_decoder.h"
+#include "tools/line_renderer.h"
 
 bool MakeProgram(std::span<const uint8_t> viewer, std::span<const uint8_t> image,
                  std::vector<uint8_t>* program, std::string* error) {
@@ -38,11 +39,7 @@ BuildStats ImageStats(std::span<const uint8_t> image) {
   stats.backdrop_lines = h.BackdropLines;
   for (int n = 1; n <= stats.manuscript_lines + stats.backdrop_lines; ++n) {
     const int block = report.blocks == 2 && n > h.BlockLastLineOf(1) ? 2 : 1;
-    const uint8_t* area = image.data() + kHeaderSize + kBlockSize * (block - 1);
-    const size_t offset = h.LineIndexOf(n);
-    const void* end = std::memchr(area + offset, kLineEnd, kBlockSize - offset);
-    stats.stored_bytes[block - 1] +=
-        (end ? static_cast<const uint8_t*>(end) - (area + offset) : kBlockSize - offset) + 1;
+    stats.stored_bytes[block - 1] += StoredLine(image, h, report.blocks, n).size() + 1;
     if (n <= stats.manuscript_lines)
       stats.decoded_bytes += GetLineText(doc, static_cast<uint16_t>(n), true).length + 1;
   }

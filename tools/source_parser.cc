@@ -32,6 +32,7 @@ struct Parser {
   std::vector<SourceError>* errors;
   int line = 0;                             // current source line
   std::set<std::string, std::less<>> seen;  // settings given once
+  bool too_many_sections = false;           // said once, at the first one too many
 
   void Error(int column, std::string message) {
     errors->push_back({line, column, std::move(message)});
@@ -171,8 +172,12 @@ void Parser::Directive(std::string_view name, std::string_view rest, int rest_co
   auto& lines = *backdrop ? m->backdrop : m->lines;
   if (name == "section") {
     if (*backdrop) return Error(1, "a section cannot start in the backdrop");
-    if (m->sections.size() == kMaxSectionTitles)
-      return Error(1, "too many sections: at most " + std::to_string(kMaxSectionTitles));
+    if (m->sections.size() == kMaxSectionTitles) {
+      if (too_many_sections) return;
+      too_many_sections = true;
+      return Error(1, "too many sections: at most " + std::to_string(kMaxSectionTitles) +
+                          " (this and every later section start); join sections to fit");
+    }
     SectionMark s;
     s.line = line;
     s.first_line = static_cast<int>(m->lines.size()) + 1;

@@ -75,18 +75,6 @@ void WriteSettings(const DocHeader& h, int blocks, std::string* out) {
   *out += "---\n";
 }
 
-// The stored bytes of line n: from its index entry to the first terminator of its block, or
-// to the block's end when there is none.
-std::string_view StoredLine(std::span<const uint8_t> image, const DocHeader& h, int blocks, int n) {
-  const int block = (blocks == 2 && n > h.BlockLastLineOf(1)) ? 2 : 1;
-  const uint8_t* area = image.data() + kHeaderSize + kBlockSize * (block - 1);
-  const size_t offset = h.LineIndexOf(n);
-  const void* end = std::memchr(area + offset, kLineEnd, kBlockSize - offset);
-  const size_t length =
-      end ? static_cast<const uint8_t*>(end) - (area + offset) : kBlockSize - offset;
-  return {reinterpret_cast<const char*>(area + offset), length};
-}
-
 // The number of leading section starts that @section lines can express: each within the
 // manuscript and after the one before it.
 int ExpressibleSections(const DocHeader& h) {

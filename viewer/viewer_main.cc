@@ -20,7 +20,8 @@ int WriteManuscriptOut(std::span<const uint8_t> image, const char* name) {
   BindDocument(image, &doc);
   const ManuscriptText manuscript = WholeManuscriptText(doc, HostTextConventions());
   if (!manuscript.allowed) {
-    std::fprintf(stderr, "%s: this document does not allow its text to be sent to a file\n", name);
+    std::fprintf(
+        stderr, "%s: this document does not allow its text to be sent to a pipe or a file\n", name);
     return 2;
   }
   std::string error;

@@ -155,6 +155,8 @@ TEST(Deliverables, TheCatalogueSentToAFileHasItsProgramLinesWhole) {
   ASSERT_TRUE(out.allowed);
   EXPECT_NE(out.text.find("\n[X:date]Show today's date and time\n"), std::string::npos);
   EXPECT_NE(out.text.find("sent to a file, a line is written whole"), std::string::npos);
+  // Each of them shows what it finds, so none may return to the page before a key is pressed.
+  EXPECT_EQ(out.text.find("[X -P"), std::string::npos);
 }
 
 TEST(Deliverables, TheHelpFileShowsWholeOnTheSmallestScreen) {

@@ -259,6 +259,17 @@ TEST_F(Publish, MessagesShowControlBytesEscaped) {
   EXPECT_NE(e.err.find("empty.txt:1:1: the source is empty"), std::string::npos) << e.err;
 }
 
+TEST_F(Publish, ACompressedSourceIsNamedAsSuch) {
+  const fs::path packed = dir_ / "README.md.gz";
+  ASSERT_EQ(std::system(("gzip -c " + Quote(source_.string()) + " > " + Quote(packed.string()))
+                            .c_str()),
+            0);
+  const Ran r = Docbuild(Quote(packed.string()) + " -o " + Quote((dir_ / "x.img").string()));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("is compressed (gzip): unpack it first"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "x.img"));
+}
+
 TEST_F(Publish, OutputThatIsLostIsAFailure) {
   const std::string image = (dir_ / "guide.img").string();
   ASSERT_EQ(Docbuild(Quote(source_.string()) + " -o " + Quote(image)).status, 0);
