@@ -37,7 +37,8 @@ std::string FindProgram(Platform& p, const std::string& name) {
     // A path is taken as it stands, as a shell takes it.
     if (p.files().FileStatTarget(name).exists) return name;
     std::string found = SearchPath(p, name, "");
-    if (found.empty() && name.find('.', LastSeparator(name)) == std::string::npos) {
+    if (kTriesProgramSuffixes && found.empty() &&
+        name.find('.', LastSeparator(name)) == std::string::npos) {
       found = SearchPath(p, name + ".com", "");
       if (found.empty()) found = SearchPath(p, name + ".exe", "");
     }
@@ -45,7 +46,7 @@ std::string FindProgram(Platform& p, const std::string& name) {
   }
   const std::vector<std::string> places = ProgramPlaces(p);
   std::string found = SearchPlaces(p, name, places);
-  if (found.empty() && name.find('.') == std::string::npos) {
+  if (kTriesProgramSuffixes && found.empty() && name.find('.') == std::string::npos) {
     // A ".com" anywhere along the list wins over an ".exe" before it.
     found = SearchPlaces(p, name + ".com", places);
     if (found.empty()) found = SearchPlaces(p, name + ".exe", places);

@@ -17,6 +17,8 @@ inline constexpr const char* kRuntimeDirectoryVariable = nullptr;
 inline constexpr const char* kTemporaryDirectoryVariable = "TEMP";
 inline constexpr const char* kDefaultTemporaryDirectory = "C:\\Windows\\Temp";
 inline constexpr std::string_view kExecutableSuffix = ".exe";
+// A program name without a dot is tried as written, then with .com, then with .exe.
+inline constexpr bool kTriesProgramSuffixes = true;
 #else
 inline constexpr char kPathListSeparator = ':';
 inline constexpr char kDirectorySeparator = '/';
@@ -25,6 +27,7 @@ inline constexpr const char* kRuntimeDirectoryVariable = "XDG_RUNTIME_DIR";
 inline constexpr const char* kTemporaryDirectoryVariable = "TMPDIR";
 inline constexpr const char* kDefaultTemporaryDirectory = "/tmp";
 inline constexpr std::string_view kExecutableSuffix = "";
+inline constexpr bool kTriesProgramSuffixes = false;
 #endif
 
 inline bool IsDirectorySeparator(char c) {
