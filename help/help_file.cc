@@ -6,6 +6,7 @@
 #include "input/keyboard.h"
 #include "input/prompts.h"
 #include "launch/path_search.h"
+#include "platform/path_rules.h"
 #include "screen/areas.h"
 #include "screen/colour_schemes.h"
 #include "screen/direct_write.h"
@@ -106,10 +107,9 @@ HelpState LookUpHelpFile(Platform& platform) {
   std::string path = SearchPlaces(platform, kHelpFileName, places).substr(0, kMaxPathLength);
   HelpState help;
   help.HelpFound = !path.empty();
-  if (help.HelpFound && path.front() != '/') {
-    std::string cwd = platform.files().CurrentDirectory();
-    if (cwd.empty() || cwd.back() != '/') cwd += '/';
-    path = (cwd + path).substr(0, kMaxPathLength);
+  if (help.HelpFound && !IsAbsolutePath(path)) {
+    const std::string cwd = platform.files().CurrentDirectory();
+    path = (cwd.empty() ? JoinPath("/", path) : JoinPath(cwd, path)).substr(0, kMaxPathLength);
   }
   help.HelpFilePath = path;
   return help;

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/path_rules.h"
 namespace {
 
 // dir/name; the current directory ("" or ".") adds nothing.
 std::string Join(std::string_view dir, std::string_view name) {
   if (dir.empty() || dir == ".") return std::string(name);
-  std::string path(dir);
-  if (path.back() != '/') path += '/';
-  return path + std::string(name);
+  return JoinPath(dir, name);
 }
 
 bool IsRegularFile(Platform& platform, const std::string& path) {
@@ -45,7 +44,7 @@ std::string FindInDirectory(Platform& platform, std::string_view dir, std::strin
 std::vector<std::string> SplitDirectoryList(std::string_view dirs) {
   std::vector<std::string> parts;
   for (;;) {
-    const size_t colon = dirs.find(':');
+    const size_t colon = dirs.find(kPathListSeparator);
     parts.emplace_back(dirs.substr(0, colon));
     if (colon == std::string_view::npos) return parts;
     dirs.remove_prefix(colon + 1);
@@ -53,8 +52,8 @@ std::vector<std::string> SplitDirectoryList(std::string_view dirs) {
 }
 
 std::string SearchPath(Platform& platform, std::string_view name, std::string_view dirs) {
-  if (name.empty() || name.back() == '/') return "";
-  const size_t slash = name.rfind('/');
+  if (name.empty() || IsDirectorySeparator(name.back())) return "";
+  const size_t slash = LastSeparator(name);
   if (slash != std::string_view::npos) {
     // The root directory itself is "/", not the empty current directory.
     const std::string_view dir = slash == 0 ? name.substr(0, 1) : name.substr(0, slash);
@@ -68,7 +67,7 @@ std::string SearchPath(Platform& platform, std::string_view name, std::string_vi
 
 std::string SearchPlaces(Platform& platform, std::string_view name,
                          const std::vector<std::string>& places) {
-  if (name.empty() || name.find('/') != std::string_view::npos) return "";
+  if (name.empty() || HasDirectoryPart(name)) return "";
   // Each directory once: the current directory again, or /bin beside the /usr/bin it links
   // to, cannot hold what the first look missed. They are taken one at a time up to the first
   // that holds the exact name (an exact name is one look each): the places after it are

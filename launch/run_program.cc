@@ -2,6 +2,7 @@
 
 #include "launch/path_search.h"
 #include "launch/swap_names.h"
+#include "platform/path_rules.h"
 
 namespace {
 
@@ -10,10 +11,9 @@ constexpr std::string_view kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
 
 // The found file's full name: a relative result is put under the current directory.
 std::string FullPath(Platform& p, const std::string& found) {
-  if (found.front() == '/') return found;
-  std::string dir = p.files().CurrentDirectory();
-  if (dir.empty() || dir.back() != '/') dir += '/';
-  return dir + found;
+  if (IsAbsolutePath(found)) return found;
+  const std::string dir = p.files().CurrentDirectory();
+  return dir.empty() ? JoinPath("/", found) : JoinPath(dir, found);
 }
 
 // Where a program name without a "/" is looked for: the directory of the viewer's own
@@ -33,11 +33,12 @@ std::vector<std::string> ProgramPlaces(Platform& p) {
 }
 
 std::string FindProgram(Platform& p, const std::string& name) {
-  if (name.find('/') != std::string::npos) {
+  if (HasDirectoryPart(name)) {
     // A path is taken as it stands, as a shell takes it.
     if (p.files().FileStatTarget(name).exists) return name;
     std::string found = SearchPath(p, name, "");
-    if (found.empty() && name.find('.', name.rfind('/')) == std::string::npos) {
+    if (kTriesProgramSuffixes && found.empty() &&
+        name.find('.', LastSeparator(name)) == std::string::npos) {
       found = SearchPath(p, name + ".com", "");
       if (found.empty()) found = SearchPath(p, name + ".exe", "");
     }
@@ -45,7 +46,7 @@ std::string FindProgram(Platform& p, const std::string& name) {
   }
   const std::vector<std::string> places = ProgramPlaces(p);
   std::string found = SearchPlaces(p, name, places);
-  if (found.empty() && name.find('.') == std::string::npos) {
+  if (kTriesProgramSuffixes && found.empty() && name.find('.') == std::string::npos) {
     // A ".com" anywhere along the list wins over an ".exe" before it.
     found = SearchPlaces(p, name + ".com", places);
     if (found.empty()) found = SearchPlaces(p, name + ".exe", places);
@@ -80,7 +81,7 @@ void RunProgram(Viewer& v, const std::string& name, const std::string& parameter
     v.launch.RunResult = kNotFound;
     return;
   }
-  const bool bare = name.find('/') == std::string::npos;
+  const bool bare = !HasDirectoryPart(name);
   std::string path = name;
   const std::string found = FindProgram(p, name);
   if (found.empty()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "launch/swapper.h"
+#include "platform/path_rules.h"
 #include "testing/launch_test_platform.h"
 #include "tests/fixtures/viewer_fixture.h"
 
@@ -72,9 +73,11 @@ TEST(RunProgram, FindsTheProgram) {
        "{root}/bin::{root}/usr"},
       {"the current directory as . on PATH", {"TOOL"}, "TOOL", "{root}/TOOL", "."},
       {"a relative PATH element, full path", {"bin/TOOL"}, "TOOL", "{root}/bin/TOOL", "bin"},
+      // The .com and .exe tries are the Windows console's; a POSIX system runs no such file.
       {".com along PATH before .exe", {"bin/tool.exe", "usr/tool.com"}, "TOOL",
-       "{root}/usr/tool.com"},
-      {".exe when there is no .com", {"usr/TOOL.EXE"}, "TOOL", "{root}/usr/TOOL.EXE"},
+       kTriesProgramSuffixes ? "{root}/usr/tool.com" : ""},
+      {".exe when there is no .com", {"usr/TOOL.EXE"}, "TOOL",
+       kTriesProgramSuffixes ? "{root}/usr/TOOL.EXE" : ""},
       {"a path as it stands", {"sub/TOOL"}, "sub/TOOL", "sub/TOOL"},
       {"a path in any case, full path", {"sub/tool"}, "sub/TOOL", "{root}/sub/tool"},
       {"a path found nowhere is tried as it stands", {}, "/none/TOOL", "/none/TOOL"},

@@ -1,5 +1,7 @@
 #include "launch/swap_names.h"
 
+#include "platform/path_rules.h"
+
 namespace {
 
 constexpr size_t kNumberAt = 6;  // "btswap1.$$$": the seventh character
@@ -13,11 +15,13 @@ bool IsUsableDirectory(Platform& platform, const std::string& dir) {
 }  // namespace
 
 std::string SwapDirectory(Platform& platform) {
-  const std::string runtime = platform.process().GetEnv("XDG_RUNTIME_DIR");
-  if (IsUsableDirectory(platform, runtime)) return runtime;
-  const std::string tmp = platform.process().GetEnv("TMPDIR");
+  if (kRuntimeDirectoryVariable != nullptr) {
+    const std::string runtime = platform.process().GetEnv(kRuntimeDirectoryVariable);
+    if (IsUsableDirectory(platform, runtime)) return runtime;
+  }
+  const std::string tmp = platform.process().GetEnv(kTemporaryDirectoryVariable);
   if (!tmp.empty()) return tmp;
-  return "/tmp";
+  return kDefaultTemporaryDirectory;
 }
 
 bool IsStaleSwapFile(Date modified, Date today) {
@@ -25,8 +29,7 @@ bool IsStaleSwapFile(Date modified, Date today) {
 }
 
 std::string SwapPath(const std::string& dir, const std::string& base_name) {
-  if (!dir.empty() && dir.back() == '/') return dir + base_name;
-  return dir + "/" + base_name;
+  return dir.empty() ? JoinPath("/", base_name) : JoinPath(dir, base_name);
 }
 
 bool ChooseSwapName(Platform& platform, const std::string& dir, std::string& base_name) {

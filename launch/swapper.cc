@@ -6,13 +6,14 @@
 
 #include "launch/run_program.h"
 #include "launch/swap_image.h"
+#include "platform/path_rules.h"
 
 namespace {
 
 std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
+  const size_t slash = LastSeparator(path);
   if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
 
 bool PrepareExpandedMemory(Viewer& v, Platform& p) {

@@ -41,11 +41,9 @@ void ShowProgress(Viewer& v, int line) {
 // characters, expansions and markers all fall where the page put them.
 void MarkMatch(Viewer& v, uint16_t line, int row, int position) {
   const ColourRoles& roles = v.screen.roles;
-  RenderInputs in{&v.view,         v.page.LineCount,      v.page.ShowBeyondEnd, roles.NormalAttr,
-                  roles.Code6Attr, roles.Code16Attr, roles.Code3Attr, roles.BlockAttr};
   Cell cells[kScreenColumns];
   int16_t text_index[kScreenColumns];
-  RenderLine(v.doc, in, line, cells, text_index);
+  RenderLine(v.doc, PageRenderInputs(v), line, cells, text_index);
   const int first = position - 1, last = first + static_cast<int>(v.search.SearchText.size());
   for (int c = 1; c <= kScreenColumns; ++c) {
     const int ti = text_index[c - 1];

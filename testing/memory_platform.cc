@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
+#include <string>
 #include <utility>
 
 #include "platform/pc_keys.h"
@@ -11,21 +13,30 @@
 namespace {
 
 std::string MakeTempDirectory() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/memory-platform-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::fprintf(stderr, "MemoryPlatform: cannot create a temporary directory in %s\n",
-                 pattern.c_str());
-    std::abort();
+  const fs::path base = tmp != nullptr && *tmp != '\0' ? fs::path(tmp) : fs::temp_directory_path(ec);
+  // A name of its own: create_directory fails on one that exists, so try the next.
+  static unsigned counter = 0;
+  const unsigned seed = static_cast<unsigned>(std::random_device{}());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path dir =
+        base / ("memory-platform-" + std::to_string(seed) + "-" + std::to_string(++counter));
+    if (fs::create_directory(dir, ec)) {
+      fs::permissions(dir, fs::perms::owner_all, ec);  // the user's alone, as mkdtemp makes it
+      return dir.string();
+    }
   }
-  return pattern;
+  std::fprintf(stderr, "MemoryPlatform: cannot create a temporary directory in %s\n",
+               base.string().c_str());
+  std::abort();
 }
 
 }  // namespace
 
 MemoryPlatform::MemoryPlatform(MemoryPlatformOptions options)
-    : PosixFileSystem(MakeTempDirectory()),
+    : NativeFileSystem(MakeTempDirectory()),
       bios_(options.display, options.rows),
       now_ms_(options.now_ms),
       today_(options.today),

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/posix_files.h"
+#include "platform/native_files.h"
 #include "platform/video_bios.h"
 
 struct MemoryPlatformOptions {
@@ -37,7 +37,7 @@ class MemoryPlatform : public Platform,
                        public Keyboard,
                        public Clock,
                        public Printer,
-                       public PosixFileSystem,
+                       public NativeFileSystem,
                        public Process,
                        public ExpandedMemory {
  public:
@@ -55,7 +55,7 @@ class MemoryPlatform : public Platform,
   Clock& clock() override { return *this; }
   Printer& printer() override { return *this; }
   /// The files of the temporary directory, as the POSIX part serves them.
-  PosixFileSystem& files() override { return *this; }
+  NativeFileSystem& files() override { return *this; }
   Process& process() override { return *this; }
   ExpandedMemory& ems() override { return *this; }
 

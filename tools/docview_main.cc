@@ -1,75 +1,60 @@
-// docview IMAGE [ARG]: any document image in the viewer; ARG is the viewer's own argument.
-#include <algorithm>
-#include <cerrno>
+// docview: the viewer program. Its slot empty, it shows the image file that its first argument
+// names (docview IMAGE [COLOUR]); filled by `docbuild --program`, as in catview and manview, it
+// shows its own document and its argument is the colour.
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "document/embedded_image.h"
+#include "document/image_file.h"
+#include "document/message_text.h"
+#include "platform/path_rules.h"
 #include "viewer/start_up.h"
 #include "viewer/usage.h"
 
 namespace {
 
-constexpr size_t kEnough = 1u << 20;  // far larger than any image: no need to read on
-
-// The bytes of a file (at most kEnough + 1), read straight into a buffer of the file's size;
-// a pipe's buffer grows as the bytes come.
-struct FileBytes {
-  std::unique_ptr<uint8_t[]> data;
-  size_t size = 0;
-};
-
-bool ReadImage(const char* path, FileBytes* bytes, std::string* error) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  std::error_code ec;
-  const uintmax_t file_size = std::filesystem::file_size(path, ec);
-  size_t capacity = !ec && file_size > 0 ? std::min(static_cast<size_t>(file_size), kEnough) + 1
-                                         : size_t{1} << 16;
-  bytes->data = std::make_unique_for_overwrite<uint8_t[]>(capacity);
-  for (;;) {
-    if (bytes->size == capacity) {
-      if (capacity > kEnough) break;
-      const size_t larger = std::min(capacity * 2, kEnough + 1);
-      auto grown = std::make_unique_for_overwrite<uint8_t[]>(larger);
-      std::memcpy(grown.get(), bytes->data.get(), bytes->size);
-      bytes->data = std::move(grown);
-      capacity = larger;
-    }
-    const size_t n = std::fread(bytes->data.get() + bytes->size, 1, capacity - bytes->size, f);
-    if (n == 0) break;
-    bytes->size += n;
-  }
-  const bool failed = std::ferror(f);
-  std::fclose(f);
-  if (failed) *error = "read error";
-  return !failed;
+// The name the program was started by, for its messages and its usage.
+std::string ProgramName(const char* argv0) {
+  const std::string name(ProgramNameOf(argv0 != nullptr ? argv0 : ""));
+  return name.empty() ? "docview" : Printable(name);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::optional<std::string> usage =
-          UsageRequested("docview", std::vector<std::string>(argv + 1, argv + argc))) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::span<const uint8_t> image;
+  std::string error;
+  switch (EmbeddedImage(&image, &error)) {
+    case SlotState::kDamaged:
+      std::fprintf(stderr, "%s: %s\n", ProgramName(argv[0]).c_str(), error.c_str());
+      return 2;
+    case SlotState::kFilled: {
+      // A program with its own document, whatever its name: no IMAGE argument.
+      std::string name = ProgramName(argv[0]);
+      if (std::optional<std::string> usage = UsageRequested(name == "docview" ? "" : name, args)) {
+        return PrintUsage(*usage);
+      }
+      return ViewerMain(image, name.c_str(), std::move(args));
+    }
+    case SlotState::kEmpty:
+      break;
+  }
+  if (std::optional<std::string> usage = UsageRequested("docview", args)) {
     return PrintUsage(*usage);
   }
-  if (argc < 2) {
+  if (args.empty()) {
     std::fprintf(stderr, "usage: docview IMAGE [COLOUR]\n");
     return 2;
   }
-  FileBytes image;
-  std::string error;
-  if (!ReadImage(argv[1], &image, &error)) {
-    std::fprintf(stderr, "%s: cannot be read: %s\n", argv[1], error.c_str());
+  DocumentFile file;
+  const std::string name = Printable(args[0]);
+  if (!ReadDocumentFile(args[0], &file, &error)) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
     return 2;
   }
-  return ViewerMain({image.data.get(), image.size}, argv[1],
-                    std::vector<std::string>(argv + 2, argv + argc));
+  return ViewerMain(file.image, name.c_str(),
+                    std::vector<std::string>(args.begin() + 1, args.end()));
 }

@@ -70,7 +70,8 @@ bool BuildManuscript(const Manuscript& m, BuildResult* result, std::vector<Sourc
     stats.decoded_bytes += encoded.decoded_length + 1;
   }
   if (m.lines.empty())
-    errors->push_back({m.last_line, 0, "the manuscript has no lines after the settings"});
+    errors->push_back(
+        {std::max(m.last_line, 1), 1, "the manuscript has no lines after the settings"});
   if (errors->size() != errors_before) return false;
 
   for (const SectionMark& s : m.sections)
@@ -85,11 +86,11 @@ bool BuildManuscript(const Manuscript& m, BuildResult* result, std::vector<Sourc
     } else {
       const size_t size =
           (n < plan.lines.size() ? plan.lines[n] : plan.backdrop[n - plan.lines.size()]).size();
-      const std::string why =
-          size >= kBlockSize ? "its " + std::to_string(size) + " bytes exceed a text block"
-          : plan.blocks == 1
-              ? "the text block is full (64,512 bytes); 'blocks: 2' gives a second one"
-              : "both text blocks are full (2 x 64,512 bytes)";
+      const std::string why = size >= kBlockSize
+                                  ? "its " + std::to_string(size) + " bytes exceed a text block"
+                              : plan.blocks == 1 ? "the text block is full (64,512 bytes); "
+                                                   "'blocks: 2' in the settings gives a second one"
+                                                 : "both text blocks are full (2 x 64,512 bytes)";
       errors->push_back({body[n]->line, 1, "this line does not fit: " + why});
     }
     return false;

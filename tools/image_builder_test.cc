@@ -95,7 +95,8 @@ TEST(BuildImage, CharactersWithoutAByteNameLineAndColumn) {
 
 TEST(BuildImage, SourceSyntaxErrors) {
   const ErrorCase cases[] = {
-      {"no end of settings", "title: t\n", 1, 0, "end with a line ---"},
+      {"no end of settings", "title: t\n", 1, 1, "no line --- ends the settings"},
+      {"empty source", "", 1, 1, "the source is empty"},
       {"not a setting", "title\n---\nx\n", 1, 1, "setting: value"},
       {"unknown setting", "colour: 3\n---\nx\n", 1, 1, "unknown setting 'colour'"},
       {"set twice", "title: a\ntitle: b\n---\nx\n", 2, 1, "set twice"},
@@ -117,6 +118,53 @@ TEST(BuildImage, SourceSyntaxErrors) {
       {"patch fault", "---\nx\n@patch 2477 00 00\n", 3, 0, "LineCount is 0"},
   };
   for (const ErrorCase& c : cases) ExpectFirstError(c);
+}
+
+TEST(BuildImage, AMissingEndOfSettingsIsOneError) {
+  // Every body line would read as a broken setting; the one error names the first of them.
+  const std::vector<SourceError> errors =
+      Errors("title: t\n# a comment\nThe first line\nThe second: line\nThe third\n");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].line, 3);
+  EXPECT_NE(errors[0].message.find("write a line holding only ---"), std::string::npos);
+}
+
+TEST(BuildImage, TooManySectionsIsOneError) {
+  // Every section start after the 56th would repeat the error; it is said once, at the first.
+  const std::vector<SourceError> errors = Errors("title: t\n---\n" + Repeat("@section s\nx\n", 80));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].line, 2 + 56 * 2 + 1);
+  EXPECT_NE(errors[0].message.find("every later section start"), std::string::npos);
+}
+
+TEST(BuildImage, SettingsOutsideTheirRangeNameTheLine) {
+  struct Case {
+    const char* setting;
+    const char* value;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"colour-scheme", "0", true},        {"colour-scheme", "18", true},
+      {"colour-scheme", "19", false},      {"colour-scheme", "99", false},
+      {"menu-style", "1", true},           {"menu-style", "50", true},
+      {"menu-style", "0", false},          {"menu-style", "51", false},
+      {"output-permission", "3", true},    {"output-permission", "4", false},
+      {"output-permission", "0x00", true}, {"DocBarAttr", "0xFF", true},
+      {"DocMenuAttr", "256", false},       {"left-margin", "255", true},
+  };
+  for (const Case& c : cases) {
+    const std::string source =
+        std::string("title: t\n") + c.setting + ": " + c.value + "\n---\nx\n";
+    BuildResult result;
+    std::vector<SourceError> errors;
+    EXPECT_EQ(BuildImage(source, &result, &errors), c.ok) << c.setting << " " << c.value;
+    if (c.ok) continue;
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].line, 2) << c.setting;
+    EXPECT_EQ(errors[0].column, static_cast<int>(std::string(c.setting).size()) + 3);
+    EXPECT_NE(errors[0].message.find(c.setting), std::string::npos) << errors[0].message;
+    EXPECT_NE(errors[0].message.find(" to "), std::string::npos) << errors[0].message;
+  }
 }
 
 TEST(BuildImage, ReportsEveryBadLine) {

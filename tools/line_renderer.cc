@@ -1,6 +1,7 @@
 #include "tools/line_renderer.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "document/cp437.h"
@@ -61,6 +62,16 @@ bool Reproduces(const BodyLine& line, const LineContext& context, std::string_vi
 }
 
 }  // namespace
+
+std::string_view StoredLine(std::span<const uint8_t> image, const DocHeader& h, int blocks, int n) {
+  const int block = (blocks == 2 && n > h.BlockLastLineOf(1)) ? 2 : 1;
+  const uint8_t* area = image.data() + kHeaderSize + kBlockSize * (block - 1);
+  const size_t offset = h.LineIndexOf(n);
+  const void* end = std::memchr(area + offset, kLineEnd, kBlockSize - offset);
+  const size_t length =
+      end ? static_cast<const uint8_t*>(end) - (area + offset) : kBlockSize - offset;
+  return {reinterpret_cast<const char*>(area + offset), length};
+}
 
 std::string RawLine(std::string_view bytes) {
   std::string out = "@raw";

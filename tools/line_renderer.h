@@ -2,10 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "document/doc_header.h"
 #include "tools/line_encoder.h"
+
+/// The stored bytes of line n of an image with `blocks` text blocks and header h: from its
+/// index entry to the first line end of its block, or to the block's end when there is none.
+std::string_view StoredLine(std::span<const uint8_t> image, const DocHeader& h, int blocks, int n);
 
 /// The source line that stores exactly `stored`: text with markup, or @runs / @attr-runs,
 /// when encoding that gives the same bytes back; otherwise @raw with the bytes in hexadecimal.

@@ -32,6 +32,7 @@ struct Parser {
   std::vector<SourceError>* errors;
   int line = 0;                             // current source line
   std::set<std::string, std::less<>> seen;  // settings given once
+  bool too_many_sections = false;           // said once, at the first one too many
 
   void Error(int column, std::string message) {
     errors->push_back({line, column, std::move(message)});
@@ -90,28 +91,42 @@ void Parser::Setting(std::string_view key, std::string_view value, int column) {
   ImageSpec& h = m->header;
   if (key != "heading" && key != "info" && !seen.emplace(key).second)
     return Error(1, "'" + std::string(key) + "' is set twice");
+  // Settings of one byte, with the values the viewer gives a meaning to.
   struct ByteSetting {
     std::string_view key;
     uint8_t* field;
     bool on_off;
+    int low = 0, high = 255;
   };
   const ByteSetting bytes[] = {
-      {"colour-scheme", &h.ColourScheme, false},  {"DocBarAttr", &h.DocBarAttr, false},
-      {"DocNormalAttr", &h.DocNormalAttr, false}, {"DocCode6Attr", &h.DocCode6Attr, false},
-      {"DocCode16Attr", &h.DocCode16Attr, false}, {"DocCode3Attr", &h.DocCode3Attr, false},
-      {"DocMenuAttr", &h.DocMenuAttr, false},     {"DocMenuBarAttr", &h.DocMenuBarAttr, false},
-      {"menu-style", &h.MenuStyle, false},        {"output-permission", &h.OutputPermission, false},
-      {"left-margin", &h.LeftMargin, false},      {"compressed", &h.Compressed, true},
+      {"colour-scheme", &h.ColourScheme, false, 0, 18},
+      {"DocBarAttr", &h.DocBarAttr, false},
+      {"DocNormalAttr", &h.DocNormalAttr, false},
+      {"DocCode6Attr", &h.DocCode6Attr, false},
+      {"DocCode16Attr", &h.DocCode16Attr, false},
+      {"DocCode3Attr", &h.DocCode3Attr, false},
+      {"DocMenuAttr", &h.DocMenuAttr, false},
+      {"DocMenuBarAttr", &h.DocMenuBarAttr, false},
+      {"menu-style", &h.MenuStyle, false, 1, 50},
+      {"output-permission", &h.OutputPermission, false, 0, 3},
+      {"left-margin", &h.LeftMargin, false},
+      {"compressed", &h.Compressed, true},
       {"backdrop", &h.BackdropOn, true},
   };
   for (const ByteSetting& s : bytes) {
     if (key != s.key) continue;
     int v = 0;
-    if (!(s.on_off ? ParseOnOff(value, &v) : ParseByteNumber(value, &v)))
-      Error(column, std::string(key) + (s.on_off ? " is on, off or a number from 0 to 255"
-                                                 : " is a number from 0 to 255 (or 0x00 to 0xFF)"));
-    else
+    if (!(s.on_off ? ParseOnOff(value, &v) : ParseByteNumber(value, &v)) || v < s.low ||
+        v > s.high) {
+      const std::string range = "from " + std::to_string(s.low) + " to " + std::to_string(s.high);
+      Error(column,
+            std::string(key) + (s.on_off ? " is on, off or a number from 0 to 255"
+                                : s.high == 255
+                                    ? " is a number from 0 to 255 (or 0x00 to 0xFF)"
+                                    : " is a number " + range + ", not " + std::string(value)));
+    } else {
       *s.field = static_cast<uint8_t>(v);
+    }
     return;
   }
   if (key == "title") {
@@ -157,8 +172,12 @@ void Parser::Directive(std::string_view name, std::string_view rest, int rest_co
   auto& lines = *backdrop ? m->backdrop : m->lines;
   if (name == "section") {
     if (*backdrop) return Error(1, "a section cannot start in the backdrop");
-    if (m->sections.size() == kMaxSectionTitles)
-      return Error(1, "too many sections: at most " + std::to_string(kMaxSectionTitles));
+    if (m->sections.size() == kMaxSectionTitles) {
+      if (too_many_sections) return;
+      too_many_sections = true;
+      return Error(1, "too many sections: at most " + std::to_string(kMaxSectionTitles) +
+                          " (this and every later section start); join sections to fit");
+    }
     SectionMark s;
     s.line = line;
     s.first_line = static_cast<int>(m->lines.size()) + 1;
@@ -250,6 +269,12 @@ bool ParseSource(std::string_view source, Manuscript* manuscript,
   const std::vector<std::string_view> lines = SplitLines(source);
   manuscript->last_line = static_cast<int>(lines.size());
 
+  if (lines.empty()) {
+    p.line = 1;
+    p.Error(1, "the source is empty: a manuscript is its settings, a line ---, then the body");
+    return false;
+  }
+
   size_t i = 0;
   bool settings_ended = false;
   for (; i < lines.size(); ++i) {
@@ -271,8 +296,15 @@ bool ParseSource(std::string_view source, Manuscript* manuscript,
     p.Setting(l.substr(0, colon), l.substr(value_at), static_cast<int>(value_at) + 1);
   }
   if (!settings_ended) {
-    p.line = static_cast<int>(lines.size());
-    p.Error(0, "the settings end with a line ---, and the body follows it");
+    // Without the line --- every body line reads as a broken setting: one error says why.
+    int first = static_cast<int>(lines.size());
+    for (size_t e = errors_before; e < errors->size(); ++e)
+      first = std::min(first, (*errors)[e].line);
+    errors->resize(errors_before);
+    p.line = first;
+    p.Error(1,
+            "no line --- ends the settings: write a line holding only --- after the last "
+            "setting, and the body after it");
     return false;
   }
 

@@ -51,7 +51,11 @@ void WriteSettings(const DocHeader& h, int blocks, std::string* out) {
   Setting("title", HeaderValue(h.Title.view()), out);
   for (int k = 1; k <= h.HeadingCount; ++k)
     Setting("heading", HeaderValue(h.Heading(k).view()), out);
-  Setting("colour-scheme", std::to_string(h.ColourScheme), out);
+  // A value that a setting refuses is written as the default; a patch then gives the byte.
+  const auto in_range = [](uint8_t v, int low, int high, int otherwise) {
+    return std::to_string(v >= low && v <= high ? v : otherwise);
+  };
+  Setting("colour-scheme", in_range(h.ColourScheme, 0, 18, 0), out);
   Setting("DocBarAttr", Hex(h.DocBarAttr), out);
   Setting("DocNormalAttr", Hex(h.DocNormalAttr), out);
   Setting("DocCode6Attr", Hex(h.DocCode6Attr), out);
@@ -59,28 +63,16 @@ void WriteSettings(const DocHeader& h, int blocks, std::string* out) {
   Setting("DocCode3Attr", Hex(h.DocCode3Attr), out);
   Setting("DocMenuAttr", Hex(h.DocMenuAttr), out);
   Setting("DocMenuBarAttr", Hex(h.DocMenuBarAttr), out);
-  Setting("menu-style", std::to_string(h.MenuStyle), out);
+  Setting("menu-style", in_range(h.MenuStyle, 1, 50, 1), out);
   for (int k = 1; k <= h.InfoLineCount; ++k)
     Setting("info", HeaderValue(h.InfoLine(k).view()), out);
-  Setting("output-permission", std::to_string(h.OutputPermission), out);
+  Setting("output-permission", in_range(h.OutputPermission, 0, 3, 3), out);
   Setting("page-break", PageBreak(h.PageBreakChar), out);
   Setting("left-margin", std::to_string(h.LeftMargin), out);
   Setting("compressed", OnOff(h.Compressed), out);
   Setting("backdrop", OnOff(h.BackdropOn), out);
   Setting("blocks", std::to_string(blocks), out);
   *out += "---\n";
-}
-
-// The stored bytes of line n: from its index entry to the first terminator of its block, or
-// to the block's end when there is none.
-std::string_view StoredLine(std::span<const uint8_t> image, const DocHeader& h, int blocks, int n) {
-  const int block = (blocks == 2 && n > h.BlockLastLineOf(1)) ? 2 : 1;
-  const uint8_t* area = image.data() + kHeaderSize + kBlockSize * (block - 1);
-  const size_t offset = h.LineIndexOf(n);
-  const void* end = std::memchr(area + offset, kLineEnd, kBlockSize - offset);
-  const size_t length =
-      end ? static_cast<const uint8_t*>(end) - (area + offset) : kBlockSize - offset;
-  return {reinterpret_cast<const char*>(area + offset), length};
 }
 
 // The number of leading section starts that @section lines can express: each within the

@@ -176,6 +176,14 @@ TEST(DecodeImage, OddImagesRebuildExactly) {
          h.BlockLastLine[4].set(77);
        },
        "compressed: 5"},
+      {"values that settings refuse",
+       [&](std::vector<uint8_t>& i) {
+         DocHeader& h = header(i);
+         h.ColourScheme = 99;
+         h.OutputPermission = 9;
+         h.MenuStyle = 0;
+       },
+       "colour-scheme: 0\n"},
       {"uncompressed", [&](std::vector<uint8_t>& i) { header(i).Compressed = 0; }, "@home"},
       {"section tables that disagree",
        [&](std::vector<uint8_t>& i) {

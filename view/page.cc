@@ -34,12 +34,15 @@ std::string Trimmed(std::string_view s) {
 
 }  // namespace
 
-void DrawLine(Viewer& v, uint16_t n, int r) {
+RenderInputs PageRenderInputs(const Viewer& v) {
   const ColourRoles& roles = v.screen.roles;
-  RenderInputs in{&v.view,         v.page.LineCount,      v.page.ShowBeyondEnd, roles.NormalAttr,
-                  roles.Code6Attr, roles.Code16Attr, roles.Code3Attr, roles.BlockAttr};
+  return {&v.view,         v.page.LineCount, v.page.ShowBeyondEnd, roles.NormalAttr,
+          roles.Code6Attr, roles.Code16Attr, roles.Code3Attr,      roles.BlockAttr};
+}
+
+void DrawLine(Viewer& v, uint16_t n, int r) {
   Cell row[kScreenColumns];
-  RenderLine(v.doc, in, n, row);
+  RenderLine(v.doc, PageRenderInputs(v), n, row);
   VideoAccess video(v.screen);
   const int first = VideoAccess::Index(1, r);
   for (int c = 0; c < kScreenColumns; ++c) video.Write(first + c, row[c]);

@@ -4,8 +4,12 @@
 
 #include <cstdint>
 
+#include "view/render_line.h"
 #include "view/viewer.h"
 
+/// What RenderLine needs to draw a line of the viewer's page: the view, the page and the
+/// colour roles.
+RenderInputs PageRenderInputs(const Viewer& v);
 /// Line n across columns 1..80 of screen row r.
 void DrawLine(Viewer& v, uint16_t n, int r);
 /// The page body: rows 2 .. ScreenRows - 1 from FirstLine on.

@@ -17,6 +17,10 @@ constexpr ProgramUsage kPrograms[] = {
      "Shows the document image IMAGE (made by docbuild) full-screen on the terminal."},
 };
 
+// A program that `docbuild --program` made, under a name of its publisher's choosing.
+constexpr ProgramUsage kPublished = {"", "[COLOUR]",
+                                     "Shows the document it carries full-screen on the terminal."};
+
 constexpr std::string_view kArgument =
     "COLOUR is a colour scheme number, 0 to 18. When standard output is a pipe or a\n"
     "file, the whole text is written there instead, as Send to file writes it, and\n"
@@ -60,7 +64,7 @@ std::string Manual(std::string_view program) {
          "  253, 254  the viewer's state could not be taken back after a program\n"
          "\n"
          "The manual page: man " +
-         std::string(program) + "; the whole user manual: manview.\n";
+         std::string(program.empty() ? "catview" : program) + "; the whole user manual: manview.\n";
 }
 
 }  // namespace
@@ -74,7 +78,9 @@ std::optional<std::string> UsageRequested(std::string_view program,
            std::string(p.what) + "\n" + std::string(kArgument) + std::string(kKeys) +
            std::string(kEnvironment) + Manual(p.program);
   }
-  return std::nullopt;
+  return "usage: " + std::string(program) + " " + std::string(kPublished.synopsis) + "\n" +
+         std::string(kPublished.what) + "\n" + std::string(kArgument) + std::string(kKeys) +
+         std::string(kEnvironment) + Manual(kPublished.program);
 }
 
 int PrintUsage(const std::string& text) {

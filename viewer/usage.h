@@ -7,9 +7,10 @@
 #include <string>
 #include <string_view>
 
-/// The usage text of the viewer program `program` ("catview", "manview", "docview") when its
-/// arguments (after the program name) are "--help" or "-h" alone; nothing otherwise, so
-/// that every other argument keeps its meaning.
+/// The usage text of the viewer program `program` ("catview", "manview", "docview", or the
+/// name of a program that `docbuild --program` made) when its arguments (after the program
+/// name) are "--help" or "-h" alone; nothing otherwise, so that every other argument keeps
+/// its meaning.
 std::optional<std::string> UsageRequested(std::string_view program,
                                           std::span<const std::string> args);
 

@@ -20,6 +20,7 @@ TEST(Usage, HelpOrHAloneGiveTheProgramsUsage) {
       {"manview", {"-h"}, "usage: manview [COLOUR]"},
       {"docview", {"--help"}, "usage: docview IMAGE [COLOUR]"},
       {"docview", {"-h"}, "usage: docview IMAGE [COLOUR]"},
+      {"guide", {"--help"}, "usage: guide [COLOUR]"},
       {"catview", {}, nullptr},
       {"catview", {"4"}, nullptr},
       {"catview", {"--help", "4"}, nullptr},

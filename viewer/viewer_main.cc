@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/image_check.h"
+#include "platform/native_platform.h"
 #include "platform/text_conventions.h"
 #include "platform/text_output.h"
 #include "viewer/manuscript_out.h"
@@ -19,7 +20,8 @@ int WriteManuscriptOut(std::span<const uint8_t> image, const char* name) {
   BindDocument(image, &doc);
   const ManuscriptText manuscript = WholeManuscriptText(doc, HostTextConventions());
   if (!manuscript.allowed) {
-    std::fprintf(stderr, "%s: this document does not allow its text to be sent to a file\n", name);
+    std::fprintf(
+        stderr, "%s: this document does not allow its text to be sent to a pipe or a file\n", name);
     return 2;
   }
   std::string error;
@@ -43,7 +45,7 @@ int ViewerMain(std::span<const uint8_t> image, const char* image_name,
   // page reader is there: it does not start full-screen.
   if (!StandardOutputIsTerminal()) return WriteManuscriptOut(image, image_name);
   std::string error;
-  std::unique_ptr<Platform> platform = MakeTerminalPlatform(&error);
+  std::unique_ptr<Platform> platform = MakeNativePlatform(&error);
   if (!platform) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;

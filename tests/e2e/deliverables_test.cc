@@ -155,6 +155,8 @@ TEST(Deliverables, TheCatalogueSentToAFileHasItsProgramLinesWhole) {
   ASSERT_TRUE(out.allowed);
   EXPECT_NE(out.text.find("\n[X:date]Show today's date and time\n"), std::string::npos);
   EXPECT_NE(out.text.find("sent to a file, a line is written whole"), std::string::npos);
+  // Each of them shows what it finds, so none may return to the page before a key is pressed.
+  EXPECT_EQ(out.text.find("[X -P"), std::string::npos);
 }
 
 TEST(Deliverables, TheHelpFileShowsWholeOnTheSmallestScreen) {
@@ -226,6 +228,20 @@ TEST(Deliverables, InstalledProgramsRunFromAPrefix) {
     }
     ASSERT_NO_FATAL_FAILURE(s.Quit());
   }
+
+  // The installed docbuild makes a program from the installed example, with the viewer
+  // installed beside it; the format it follows is where docbuild(1) says.
+  const std::filesystem::path docs = prefix / "share/doc/docviewer";
+  EXPECT_TRUE(std::filesystem::exists(docs / "FORMAT.md"));
+  const std::filesystem::path guide = prefix / "guide";
+  const std::string make = "'" + (bin / "docbuild").string() + "' --quiet '" +
+                           (docs / "guide.txt").string() + "' --program -o '" + guide.string() +
+                           "'";
+  ASSERT_EQ(std::system(make.c_str()), 0) << make;
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start({guide.string()}, "Select with arrow keys"));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("c", "Welcome to A Short Guide."));
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
   std::filesystem::remove_all(prefix);
 }
 

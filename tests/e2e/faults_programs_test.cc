@@ -122,12 +122,15 @@ TEST(ProgramFaults, ASignalWhileAProgramRunsRemovesTheSwapFileAndReachesTheChild
   const int signals[] = {SIGTERM, SIGHUP};
   for (const int sig : signals) {
     SCOPED_TRACE(strsignal(sig));
-    const std::string got = "\"$(dirname \"$0\")/got\"";
     // The child also gets SIGHUP from the terminal when the viewer, which leads the
-    // terminal's session here, ends: it notes every signal that comes.
+    // terminal's session here, ends: it notes every signal that comes. That SIGHUP goes to
+    // the whole process group, so a trap that started a process of its own (a command
+    // substitution, dirname) could lose it to the hang-up: the traps use builtins only, with
+    // the file's name found before any signal can come.
     SwappedRun run("swsig",
-                   "trap 'echo TERM >> " + got + "; done=1' TERM\n"
-                   "trap 'echo HUP >> " + got + "; done=1' HUP\n"
+                   "got=\"$(dirname \"$0\")/got\"\n"
+                   "trap 'echo TERM >> \"$got\"; done=1' TERM\n"
+                   "trap 'echo HUP >> \"$got\"; done=1' HUP\n"
                    "touch \"$(dirname \"$0\")/running\"\n"
                    "while [ -z \"$done\" ]; do sleep 0.02; done\n");
     E2eSession s;

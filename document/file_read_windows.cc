@@ -1,0 +1,55 @@
+// Reading a whole regular file on Windows, refusing anything else by its kind without a read.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "document/file_read.h"
+
+bool ReadRegularFile(const std::string& path, size_t max_size, std::vector<uint8_t>* bytes,
+                     std::string* error) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    *error = "is a directory, not a document image or program file";
+    return false;
+  }
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    *error = "cannot be read: Windows error " + std::to_string(GetLastError());
+    return false;
+  }
+  bool ok = true;
+  const DWORD type = GetFileType(file);
+  LARGE_INTEGER size{};
+  if (type != FILE_TYPE_DISK) {
+    *error = std::string("is ") + (type == FILE_TYPE_PIPE ? "a pipe" : "a device") +
+             ", not a document image or program file";
+    ok = false;
+  } else if (!GetFileSizeEx(file, &size)) {
+    *error = "cannot be read: Windows error " + std::to_string(GetLastError());
+    ok = false;
+  } else if (static_cast<uint64_t>(size.QuadPart) > max_size) {
+    *error = "is " + std::to_string(size.QuadPart) +
+             " bytes, larger than any document image or viewer program";
+    ok = false;
+  } else {
+    bytes->resize(static_cast<size_t>(size.QuadPart));
+    size_t done = 0;
+    while (ok && done < bytes->size()) {
+      DWORD n = 0;
+      const DWORD count = static_cast<DWORD>(std::min<size_t>(bytes->size() - done, 1u << 20));
+      if (!ReadFile(file, bytes->data() + done, count, &n, nullptr)) {
+        *error = "cannot be read: Windows error " + std::to_string(GetLastError());
+        ok = false;
+      } else if (n == 0) {
+        break;  // the file shrank while it was read
+      }
+      done += n;
+    }
+    bytes->resize(done);
+  }
+  CloseHandle(file);
+  return ok;
+}
