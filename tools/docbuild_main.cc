@@ -16,6 +16,7 @@
 #include "document/image_file.h"
 #include "document/message_text.h"
 #include "tools/dictionary_listing.h"
+#include "tools/docbuild_help.h"
 #include "tools/image_builder.h"
 #include "tools/markdown_converter.h"
 #include "tools/output_file.h"
@@ -226,7 +227,7 @@ int Run(const std::vector<std::string>& args) {
   const std::string& first = args[0];
   if (first == "--help" || first == "-h") {
     if (args.size() != 1) return Usage("--help takes no arguments");
-    std::cout << kUsage;
+    std::cout << DocbuildHelp(kUsage);
     return 0;
   }
   if (first == "--print-dictionary") {

@@ -178,13 +178,31 @@ TEST(WineE2E, StandardOutputIntoAFileGetsTheManuscriptInUtf8WithCrLf) {
                               "' > '" + out.string() + "' < /dev/null 2> /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   EXPECT_EQ(Slurp(out), "\r\n\r\ncaf\u00e9 \u2554\u2550\u2557\r\ngamma\r\n");
-  // --help under the program's own name, without the directory and the ".exe".
-  const fs::path usage = dir / "usage.txt";
-  const std::string help = "WINEPREFIX='" + kWindowsDir + "/wine-prefix' WINEDEBUG=-all '" +
-                           WINE_PATH + "' '" + kWindowsDir + "/catview.exe' --help > '" +
-                           usage.string() + "' < /dev/null 2> /dev/null";
-  ASSERT_EQ(std::system(help.c_str()), 0) << help;
-  EXPECT_EQ(Slurp(usage).substr(0, 24), "usage: catview [COLOUR]\r") << Slurp(usage);
+  // --help prints the manual page of the program, known by its own name without the directory
+  // and the ".exe", its Windows paragraphs included, in CR LF lines.
+  const struct {
+    const char* program;
+    const char* header;
+    const char* phrase;
+  } pages[] = {
+      {"catview", "CATVIEW(1) ", "On Windows LPT1 names the port in the same way"},
+      {"docview", "DOCVIEW(1) ", "On Windows the text written there is always UTF-8"},
+      {"docbuild", "DOCBUILD(1) ", "On Windows the default viewer is docview.exe"},
+  };
+  for (const auto& page : pages) {
+    const fs::path usage = dir / (std::string(page.program) + ".txt");
+    const std::string help = "WINEPREFIX='" + kWindowsDir + "/wine-prefix' WINEDEBUG=-all '" +
+                             WINE_PATH + "' '" + kWindowsDir + "/" + page.program +
+                             ".exe' --help > '" + usage.string() + "' < /dev/null 2> /dev/null";
+    ASSERT_EQ(std::system(help.c_str()), 0) << help;
+    const std::string text = Slurp(usage);
+    EXPECT_EQ(text.substr(0, std::string(page.header).size()), page.header) << text;
+    EXPECT_NE(text.find(page.phrase), std::string::npos) << page.program;
+    EXPECT_NE(text.find("\r\nSEE ALSO\r\n"), std::string::npos) << page.program;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+      ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << page.program << ": a bare LF at " << at;
+    }
+  }
 }
 
 // A publisher's Windows program: docbuild.exe puts a manuscript into a copy of docview.exe
