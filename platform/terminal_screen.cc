@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "document/cp437.h"
 #include "platform/terminal_glyphs.h"
 #include "platform/terminal_signals.h"
 
@@ -53,19 +54,6 @@ termios RawModes(const termios& user) {
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
   return t;
-}
-
-void AppendUtf8(char32_t c, std::string* out) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 bool Fail(std::string* error, std::string message) {
