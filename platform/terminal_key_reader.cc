@@ -129,17 +129,30 @@ bool KeyReader::Fill(int timeout_ms) {
       continue;
     }
     if (ready <= 0 || (p.revents & POLLIN) == 0) return false;
-    char bytes[4096];
-    ssize_t n = read(fd_, bytes, sizeof bytes);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    if (pos_ == buffer_.size()) {
-      buffer_.clear();
-      pos_ = 0;
-    }
-    buffer_.append(bytes, static_cast<size_t>(n));
-    return true;
+    if (Read()) return true;
+    if (ended_ || left == 0) return false;
   }
+}
+
+bool KeyReader::ReadReady() {
+  Read();
+  return !ended_;
+}
+
+bool KeyReader::Read() {
+  char bytes[4096];
+  ssize_t n = read(fd_, bytes, sizeof bytes);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  if (n <= 0) {
+    ended_ = true;
+    return false;
+  }
+  if (pos_ == buffer_.size()) {
+    buffer_.clear();
+    pos_ = 0;
+  }
+  buffer_.append(bytes, static_cast<size_t>(n));
+  return true;
 }
 
 InputEvent KeyReader::Next(int timeout_ms) {

@@ -34,9 +34,19 @@ class KeyReader : public InputSource {
   void PutBack(const InputEvent& event) override;
   std::string_view KeyName(int code) override { return ExtendedKeyName(code); }
 
+  /// Events that Next gives without reading the terminal: bytes read already, or put back.
+  bool Buffered() const { return !back_.empty() || Available() > 0; }
+  /// Takes what has come with one read and no poll before it, for a caller whose own poll has
+  /// just found fd readable. False when fd is at its end (a terminal that has hung up).
+  bool ReadReady();
+  /// A read has found fd at its end or failed: nothing more will come.
+  bool ended() const { return ended_; }
+
  private:
   /// Waits up to timeout_ms for input and takes what has come in one read; false when none.
   bool Fill(int timeout_ms);
+  /// One read of what has come, appended to the buffer; false when nothing was taken.
+  bool Read();
   size_t Available() const { return buffer_.size() - pos_; }
 
   int fd_;
@@ -46,5 +56,6 @@ class KeyReader : public InputSource {
   int esc_delay_ms_;
   std::string buffer_;
   size_t pos_ = 0;
+  bool ended_ = false;
   std::vector<InputEvent> back_;
 };

@@ -120,11 +120,13 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
     const TerminalTraits& t = screen_.traits();
     screen_.WriteText(prompt.substr(0, length),
                       CursesStyleFor(attr, /*blink=*/false, t.display, t.pairs));
-    screen_.WaitForKeyOutside();
+    screen_.WaitForKeyOutside([this] { return WaitForAnyKey(); });
     screen_.Write("\r\n");  // what comes later on this screen starts below the prompt
   }
 
   // ---- Keyboard ----
+  // Keys read already come first; without one, the wait for the terminal or a signal is the
+  // only poll, and what the terminal has then is taken with one read.
   BiosKey ReadKey(bool wake_on_resize) override {
     Present();
     for (;;) {
@@ -134,19 +136,15 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
         return BiosKey{.resized = true};
       }
       if (pending_key_) return TakePending();
-      bool had_input = false;
-      if (std::optional<BiosKey> key = NextKey(&had_input)) return *key;
-      if (!had_input) WaitForInput();
+      if (!input_->Buffered()) {
+        WaitForInput();
+        continue;
+      }
+      if (std::optional<BiosKey> key = NextKey(/*poll_terminal=*/false)) return *key;
     }
   }
 
-  bool KeyWaiting() override {
-    if (NowMs() - last_present_ms_ >= kPollPresentMs) Present();
-    HandleSignalEvents();
-    bool had_input = false;
-    if (!pending_key_) pending_key_ = NextKey(&had_input);
-    return pending_key_.has_value();
-  }
+  bool KeyWaiting() override { return KeyWaitingAfterPoll(/*poll_terminal=*/true); }
 
   // ---- Clock ----
   uint64_t NowMs() override {
@@ -185,13 +183,24 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
     return key;
   }
 
-  // A key that has come already; Ctrl-Z suspends the viewer instead. *had_input tells
-  // whether anything came at all.
-  std::optional<BiosKey> NextKey(bool* had_input) {
+  // Whether a key has come, kept for the next ReadKey; poll_terminal false when the caller
+  // has just polled the terminal and taken what it had.
+  bool KeyWaitingAfterPoll(bool poll_terminal) {
+    if (NowMs() - last_present_ms_ >= kPollPresentMs) Present();
+    HandleSignalEvents();
+    if (!pending_key_) pending_key_ = NextKey(poll_terminal);
+    return pending_key_.has_value();
+  }
+
+  // A key that has come already; Ctrl-Z suspends the viewer instead. Without poll_terminal
+  // only what the key reader holds is looked at (the rest of a key sequence cut short is
+  // still waited for).
+  std::optional<BiosKey> NextKey(bool poll_terminal) {
     for (;;) {
+      if (!poll_terminal && !input_->Buffered()) return std::nullopt;
       InputEvent event = input_->Next(0);
+      if (input_->ended()) HangUp();
       if (event.kind == InputEvent::kNone) return std::nullopt;
-      *had_input = true;
       std::optional<BiosKey> key = DecodeInput(event, *input_, input_options_);
       if (!key) continue;  // no key at all: an unknown sequence
       if (key->ascii == kCtrlZ) {
@@ -205,25 +214,42 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
   // The key poll of a wait for the printer port: the signals' pipe and a terminal that has
   // gone are seen to as in the wait for a key.
   bool KeyWaitingForPrinter() {
-    pollfd fds[2] = {{screen_.tty_fd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
-    if (poll(fds, 2, 0) > 0) {
-      if ((fds[1].revents & POLLIN) != 0) wake_fd_ready_ = true;
-      if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
-          (fds[0].revents & POLLIN) == 0) {
-        raise(SIGHUP);
-      }
-    }
-    return KeyWaiting();
+    PollInput(0);
+    return KeyWaitingAfterPoll(/*poll_terminal=*/false);
   }
 
   // Waits until the terminal or a signal has something.
-  void WaitForInput() {
+  void WaitForInput() { PollInput(-1); }
+
+  // Polls the terminal and the signals' pipe up to timeout_ms; what the terminal has is taken
+  // into the key reader with one read.
+  void PollInput(int timeout_ms) {
     pollfd fds[2] = {{screen_.tty_fd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0) return;
+    if (poll(fds, 2, timeout_ms) <= 0) return;
     if ((fds[1].revents & POLLIN) != 0) wake_fd_ready_ = true;
-    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (fds[0].revents & POLLIN) == 0) {
-      // The terminal is gone: nothing more will come, so end as a hang-up does.
-      raise(SIGHUP);
+    if ((fds[0].revents & POLLIN) != 0) {
+      if (!input_->ReadReady()) HangUp();  // readable at its end: the terminal has hung up
+    } else if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      HangUp();
+    }
+  }
+
+  // The terminal is gone: nothing more will come, so end as a hang-up does.
+  static void HangUp() { raise(SIGHUP); }
+
+  // One key for a pause outside full-screen mode: what the key reader holds first, else the
+  // next from the terminal, an escape sequence taken whole. True when it was Ctrl-Z.
+  bool WaitForAnyKey() {
+    for (;;) {
+      HandleSignalEvents();
+      if (!input_->Buffered()) {
+        WaitForInput();
+        continue;
+      }
+      InputEvent event = input_->Next(0);
+      if (event.kind == InputEvent::kNone) continue;
+      std::optional<BiosKey> key = DecodeInput(event, *input_, input_options_);
+      return key && key->ascii == kCtrlZ;
     }
   }
 

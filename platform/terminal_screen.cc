@@ -4,8 +4,6 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
@@ -21,9 +19,6 @@ namespace {
 
 constexpr char kMetaSendsEscOn[] = "\033[?1036h";
 constexpr char kMetaSendsEscOff[] = "\033[?1036l";
-constexpr int kEscDelayMs = 50;
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kCtrlZ = 26;
 
 // What hands the terminal back: plain colours, the whole screen as the scroll region (the
 // presenter keeps the page body's set), the cursor at the bottom left, the cursor keys in
@@ -215,7 +210,7 @@ void TerminalScreen::WriteText(std::string_view cp437, const CursesStyle& style)
   Write(bytes);
 }
 
-void TerminalScreen::WaitForKeyOutside() const {
+void TerminalScreen::WaitForKeyOutside(const std::function<bool()>& wait_key) const {
   termios raw = user_modes_;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
@@ -224,36 +219,10 @@ void TerminalScreen::WaitForKeyOutside() const {
   tcsetattr(tty_fd_, TCSADRAIN, &raw);
   // A signal that ends the viewer during the wait finds the user's modes to put back.
   SetTerminalRestore(tty_fd_, caps_.sgr0 + caps_.op, user_modes_, raw);
-  auto wait_for_input = [this](int timeout_ms) {
-    pollfd p = {tty_fd_, POLLIN, 0};
-    int n;
-    while ((n = poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
-    }
-    // The terminal is gone: nothing more can come, so end as a hang-up does.
-    if (n < 0 || (n > 0 && (p.revents & POLLIN) == 0)) raise(SIGHUP);
-    return n > 0 && (p.revents & POLLIN) != 0;
-  };
-  for (;;) {
-    if (!wait_for_input(-1)) break;
-    uint8_t key = 0;
-    const ssize_t n = read(tty_fd_, &key, 1);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n != 1) {
-      raise(SIGHUP);
-      break;
-    }
-    if (key == kCtrlZ) {
-      tcsetattr(tty_fd_, TCSADRAIN, &user_modes_);
-      StopSelf();
-      tcsetattr(tty_fd_, TCSADRAIN, &raw);
-      continue;
-    }
-    // The rest of a key's escape sequence is part of the key, not a key for the viewer.
-    char rest[64];
-    while (key == kEsc && wait_for_input(kEscDelayMs)) {
-      if (read(tty_fd_, rest, sizeof rest) <= 0) break;
-    }
-    break;
+  while (wait_key()) {  // Ctrl-Z
+    tcsetattr(tty_fd_, TCSADRAIN, &user_modes_);
+    StopSelf();
+    tcsetattr(tty_fd_, TCSADRAIN, &raw);
   }
   ClearTerminalRestore();
   tcsetattr(tty_fd_, TCSADRAIN, &user_modes_);

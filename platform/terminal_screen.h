@@ -57,9 +57,11 @@ class TerminalScreen {
   /// Writes code page 437 text at the cursor as the screen shows it (UTF-8 or ASCII stand-ins,
   /// never a control byte), in the look of `style` (the terminal's own colours by default).
   void WriteText(std::string_view cp437, const CursesStyle& style = {}) const;
-  /// Waits for one key with the terminal in raw mode and the user's modes again afterwards;
-  /// the rest of an escape sequence is taken with it. Ctrl-Z stops the viewer meanwhile.
-  void WaitForKeyOutside() const;
+  /// Waits for one key with the terminal in raw mode and the user's modes again afterwards:
+  /// `wait_key` waits for it (from the same key reader as in full-screen mode, so that keys
+  /// read already come first and a sequence is taken whole) and tells whether it was Ctrl-Z,
+  /// which stops the viewer with the user's modes and then waits again.
+  void WaitForKeyOutside(const std::function<bool()>& wait_key) const;
 
   int tty_fd() const { return tty_fd_; }
   const TerminalTraits& traits() const { return traits_; }
