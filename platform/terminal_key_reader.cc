@@ -128,7 +128,12 @@ bool KeyReader::Fill(int timeout_ms) {
       if (left == 0) return false;
       continue;
     }
-    if (ready <= 0 || (p.revents & POLLIN) == 0) return false;
+    if (ready <= 0) return false;
+    if ((p.revents & POLLIN) == 0) {
+      // Hung up with nothing left to read (a pipe shows no POLLIN then, a terminal does).
+      if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) ended_ = true;
+      return false;
+    }
     if (Read()) return true;
     if (ended_ || left == 0) return false;
   }

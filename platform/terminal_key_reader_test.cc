@@ -25,7 +25,7 @@ class PipeInput {
   }
   ~PipeInput() {
     close(fds_[0]);
-    close(fds_[1]);
+    if (fds_[1] >= 0) close(fds_[1]);
   }
   static std::vector<KeyBinding> Keys() {
     return {{"\033[A", KEY_UP},       {"\033[1;5D", KEY_MAX + 1}, {"\033OP", KEY_F(1)},
@@ -35,6 +35,10 @@ class PipeInput {
     ASSERT_EQ(write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
   KeyReader& reader() { return *reader_; }
+  void CloseWriter() {
+    close(fds_[1]);
+    fds_[1] = -1;
+  }
 
   // Every event that has come, as text: c65 for a character, k259 for a key code.
   std::string Drain() {
@@ -132,6 +136,32 @@ TEST(KeyReaderTest, TheTerminfoTableNamesTheExtendedKeys) {
   EXPECT_EQ(code_of("\033[4~"), KEY_END);
   EXPECT_EQ(ExtendedKeyName(code_of("\033[1;5D")), "kLFT5");
   EXPECT_EQ(ExtendedKeyName(KEY_UP), "");
+}
+
+// ReadReady is for a caller whose poll found input: one read takes the burst, and the keys of
+// it then come without reading again.
+TEST(KeyReaderTest, ReadReadyTakesTheBurstThatNextThenGives) {
+  PipeInput input;
+  EXPECT_FALSE(input.reader().Buffered());
+  input.Send("a\033[A");
+  ASSERT_TRUE(input.reader().ReadReady());
+  EXPECT_TRUE(input.reader().Buffered());
+  EXPECT_EQ(input.reader().Next(0), (InputEvent{InputEvent::kChar, 'a'}));
+  EXPECT_EQ(input.reader().Next(0), (InputEvent{InputEvent::kKeyCode, KEY_UP}));
+  EXPECT_FALSE(input.reader().Buffered());
+  input.reader().PutBack(InputEvent{InputEvent::kChar, 'b'});
+  EXPECT_TRUE(input.reader().Buffered());
+}
+
+TEST(KeyReaderTest, InputAtItsEndIsToldApartFromNoInputYet) {
+  PipeInput input;
+  EXPECT_EQ(input.reader().Next(0).kind, InputEvent::kNone);
+  EXPECT_FALSE(input.reader().ended());
+  input.Send("x");
+  input.CloseWriter();
+  EXPECT_EQ(input.Drain(), "c120");  // what came before the end still comes
+  EXPECT_TRUE(input.reader().ended());
+  EXPECT_FALSE(input.reader().ReadReady());
 }
 
 }  // namespace

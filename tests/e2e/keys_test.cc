@@ -1,6 +1,7 @@
 // Keys typed at an xterm reach the program as the keyboard BIOS codes: key_echo appends each
 // key's "ascii scan" to a file.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -131,6 +132,13 @@ class KeyEcho {
     ASSERT_NO_FATAL_FAILURE(
         session_.Start({TestProgramPath("key_echo"), path_}, "key echo ready", {.env = env}));
   }
+  /// Started by a shell that stays the terminal's session leader and ignores SIGHUP: the
+  /// program is not told by a signal when the terminal hangs up.
+  void StartBehindShell() {
+    ASSERT_NO_FATAL_FAILURE(session_.Start(
+        {"/bin/sh", "-c", "trap '' HUP; \"$0\" \"$1\"", TestProgramPath("key_echo"), path_},
+        "key echo ready"));
+  }
   PtyTerminal& term() { return session_.term; }
   std::vector<std::string> Lines() const { return LinesOf(path_); }
   /// Waits up to timeout_ms for the line of the next key.
@@ -226,6 +234,45 @@ TEST(KeysTest, LoneEscArrivesAfterTheShortDelayOrThatOfEscdelay) {
     EXPECT_EQ(echo.Type("Alt-c"), Expected(0, 0x2E)) << "Esc c within a long delay";
     ASSERT_NO_FATAL_FAILURE(echo.End());
   }
+}
+
+// A pause outside full-screen mode (as after a child program) takes the key typed with the one
+// before it in a single burst, which the key reader holds already; an escape sequence ends the
+// pause whole, whether it was read already or comes later.
+TEST(KeysTest, APauseOutsideTheScreenTakesTheKeyTypedWithThePreviousOne) {
+  struct PauseCase {
+    const char* burst;      // Ctrl-P and what comes with it
+    const char* later;      // sent once the pause is on the screen, or nullptr
+  };
+  const PauseCase cases[] = {
+      {"\x10" "a", nullptr},
+      {"\x10\x1b[A", nullptr},
+      {"\x10", "\x1b[B"},
+  };
+  for (const PauseCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.burst) + (c.later ? c.later : "")));
+    KeyEcho echo;
+    ASSERT_NO_FATAL_FAILURE(echo.Start());
+    ASSERT_TRUE(echo.term().Send(c.burst));
+    if (c.later != nullptr) {
+      ASSERT_TRUE(echo.term().WaitForText("paused", kKeyTimeoutMs));
+      EXPECT_EQ(echo.Lines().size(), 1u) << "the pause ended without a key";
+      ASSERT_TRUE(echo.term().Send(c.later));
+    }
+    ASSERT_TRUE(echo.WaitForLines(2, kKeyTimeoutMs)) << "the pause still waits";
+    EXPECT_EQ(echo.Lines(), (std::vector<std::string>{Expected(16, 0x19), "pause"}));
+    EXPECT_EQ(echo.Type("q"), Expected('q', 0x10)) << "the key after the pause";
+    ASSERT_NO_FATAL_FAILURE(echo.End());
+  }
+}
+
+TEST(KeysTest, ATerminalThatHangsUpEndsTheProgramWithoutASignalFromIt) {
+  KeyEcho echo;
+  ASSERT_NO_FATAL_FAILURE(echo.StartBehindShell());
+  EXPECT_EQ(echo.Type("q"), Expected('q', 0x10));
+  echo.term().Close();
+  ASSERT_TRUE(echo.term().WaitForExit(kE2eTimeoutMs)) << "the program still runs";
+  EXPECT_EQ(echo.term().exit_status(), (ChildExit{.ended = true, .code = 128 + SIGHUP}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Reads keys until Ctrl-X: each key's "ascii scan" (decimal) is appended as a line to the file
-// named by the one argument and shown on the screen. Shows "key echo ready" on row 1.
+// named by the one argument and shown on the screen. Shows "key echo ready" on row 1. Ctrl-P
+// leaves full-screen mode, pauses there for a key as after a child program ("pause" appended
+// once it has come) and enters full-screen mode again.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 namespace {
 
 constexpr uint8_t kCtrlX = 24;
+constexpr uint8_t kCtrlP = 16;
 
 void Show(Platform& platform, int row, const std::string& text) {
   Cell* line = platform.adapter().VideoMemory() + (row - 1) * kScreenColumns;
@@ -45,6 +48,13 @@ int main(int argc, char** argv) {
     std::fflush(out);
     Show(*platform, 3, "key " + std::to_string(count) + ": " + line);
     if (key.ascii == kCtrlX) break;
+    if (key.ascii == kCtrlP) {
+      platform->adapter().LeaveScreen();
+      platform->adapter().PauseOutsideScreen("paused", 0x07);
+      std::fprintf(out, "pause\n");
+      std::fflush(out);
+      platform->adapter().EnterScreen();
+    }
   }
   std::fclose(out);
   return 0;
