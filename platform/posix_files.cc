@@ -162,6 +162,12 @@ bool PosixFileSystem::FileDelete(const std::string& name) {
 
 namespace {
 
+// The path searches at start-up stat every directory of PATH: the user is asked for once.
+uid_t EffectiveUser() {
+  static const uid_t user = geteuid();
+  return user;
+}
+
 FileInfo Stat(const std::string& path, bool follow_links) {
   FileInfo info;
   struct stat st;
@@ -169,14 +175,16 @@ FileInfo Stat(const std::string& path, bool follow_links) {
   info.exists = true;
   info.regular = S_ISREG(st.st_mode);
   info.directory = S_ISDIR(st.st_mode);
-  info.owned_by_user = st.st_uid == geteuid();
+  info.owned_by_user = st.st_uid == EffectiveUser();
   info.executable = info.regular && access(path.c_str(), X_OK) == 0;
   info.size = st.st_size;
   info.device = static_cast<uint64_t>(st.st_dev);
   info.inode = static_cast<uint64_t>(st.st_ino);
+  // A file's date only: the local time zone is read at the first date, and the look-ups of
+  // start-up stat nothing but directories when they find nothing.
   struct tm local;
   const time_t mtime = st.st_mtime;
-  if (localtime_r(&mtime, &local) != nullptr) {
+  if (info.regular && localtime_r(&mtime, &local) != nullptr) {
     info.modified = Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
   }
   return info;
