@@ -115,7 +115,9 @@ KeyReader::KeyReader(int fd, std::vector<KeyBinding> keys, bool utf8, int esc_de
   for (const KeyBinding& k : keys_) {
     if (!k.bytes.empty()) first_byte_[static_cast<unsigned char>(k.bytes[0])] = true;
   }
-  buffer_.reserve(4096);
+  // The table is kept for the whole run: no room for more. The buffer grows to what a burst
+  // of input needs (a few bytes a key), not to what one read could take.
+  keys_.shrink_to_fit();
 }
 
 bool KeyReader::Fill(int timeout_ms) {
