@@ -125,10 +125,11 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
   }
 
   // ---- Keyboard ----
-  // Keys read already come first; without one, the wait for the terminal or a signal is the
-  // only poll, and what the terminal has then is taken with one read.
+  // Keys read already come first: the screen is presented when the viewer is about to wait,
+  // so that keys typed ahead (a paste into a prompt) cost one update, not one each. The wait
+  // for the terminal or a signal is the only poll, and what the terminal has then is taken
+  // with one read.
   BiosKey ReadKey(bool wake_on_resize) override {
-    Present();
     for (;;) {
       HandleSignalEvents();
       if (wake_on_resize && resize_unreported_) {
@@ -137,6 +138,7 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
       }
       if (pending_key_) return TakePending();
       if (!input_->Buffered()) {
+        Present();
         WaitForInput();
         continue;
       }
