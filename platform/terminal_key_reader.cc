@@ -130,6 +130,7 @@ bool KeyReader::Fill(int timeout_ms) {
       if (left == 0) return false;
       continue;
     }
+    if (ready == 0 && timeout_ms > 0) waited_out_ = true;
     if (ready <= 0) return false;
     if ((p.revents & POLLIN) == 0) {
       // Hung up with nothing left to read (a pipe shows no POLLIN then, a terminal does).
@@ -168,7 +169,14 @@ InputEvent KeyReader::Next(int timeout_ms) {
     back_.pop_back();
     return e;
   }
-  if (Available() == 0 && !Fill(timeout_ms)) return InputEvent{};
+  // Right after a wait for the rest of a sequence has run out, a look without waiting would
+  // ask the terminal again what it has just said it does not have.
+  const bool waited_out = waited_out_;
+  waited_out_ = false;
+  if (Available() == 0) {
+    if (timeout_ms <= 0 && waited_out) return InputEvent{};
+    if (!Fill(timeout_ms)) return InputEvent{};
+  }
   unsigned char b = static_cast<unsigned char>(buffer_[pos_]);
   if (first_byte_[b]) {
     for (;;) {

@@ -57,5 +57,6 @@ class KeyReader : public InputSource {
   std::string buffer_;
   size_t pos_ = 0;
   bool ended_ = false;
+  bool waited_out_ = false;  // the last wait for input ran out, in the last Next
   std::vector<InputEvent> back_;
 };

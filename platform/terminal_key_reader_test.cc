@@ -164,4 +164,16 @@ TEST(KeyReaderTest, InputAtItsEndIsToldApartFromNoInputYet) {
   EXPECT_FALSE(input.reader().ReadReady());
 }
 
+// The Esc delay is the one wait for the rest of a sequence: what comes after it has run out
+// is the next key, and the look without waiting that follows at once (the decoder's, for an
+// Alt key) does not ask the terminal again.
+TEST(KeyReaderTest, WhatComesAfterTheEscDelayIsTheNextKey) {
+  PipeInput input;
+  input.Send("\033");
+  EXPECT_EQ(input.reader().Next(0), (InputEvent{InputEvent::kChar, 27}));
+  input.Send("x");
+  EXPECT_EQ(input.reader().Next(0).kind, InputEvent::kNone);
+  EXPECT_EQ(input.reader().Next(0), (InputEvent{InputEvent::kChar, 'x'}));
+}
+
 }  // namespace
