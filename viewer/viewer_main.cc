@@ -32,6 +32,18 @@ int WriteManuscriptOut(std::span<const uint8_t> image, const char* name) {
   return 0;
 }
 
+// The viewer's state (tens of KB) lives in this frame only, not beneath the image check's and
+// the terminal set-up's deep frames: the stack's high-water mark is the larger of them, not
+// their sum.
+[[gnu::noinline]] int RunFullScreen(Platform* platform, std::span<const uint8_t> image,
+                                    std::vector<std::string> args, std::string* lost_state) {
+  Viewer v = MakeViewer(platform, image, std::move(args));
+  InitModules(v);
+  const int code = RunViewer(v);
+  *lost_state = v.swap.LostState;
+  return code;
+}
+
 }  // namespace
 
 int ViewerMain(std::span<const uint8_t> image, const char* image_name,
@@ -50,11 +62,9 @@ int ViewerMain(std::span<const uint8_t> image, const char* image_name,
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-  Viewer v = MakeViewer(platform.get(), image, std::move(args));
-  InitModules(v);
-  const int code = RunViewer(v);
+  std::string lost_state;
+  const int code = RunFullScreen(platform.get(), image, std::move(args), &lost_state);
   // An ending with a fixed exit code says why once the terminal is the user's again.
-  const std::string lost_state = v.swap.LostState;
   platform.reset();
   if (!lost_state.empty()) {
     std::fprintf(stderr, "%s: %s; the viewer's state could not be taken back\n", image_name,
