@@ -127,8 +127,8 @@ uint8_t StoredByte(std::mt19937& random) {
   if (r < 40) return static_cast<uint8_t>('a' + random() % 26);
   if (r < 70) return static_cast<uint8_t>(127 + random() % 128);  // a dictionary code
   if (r < 90) return kKinds[random() % std::size(kKinds)];
-  uint8_t b;
-  do b = static_cast<uint8_t>(random()); while (b == kLineEnd);
+  uint8_t b = static_cast<uint8_t>(random());
+  while (b == kLineEnd) b = static_cast<uint8_t>(random());
   return b;
 }
 
@@ -181,9 +181,8 @@ TEST(GetLineTextReference, RandomBlocksAndBrokenIndexes) {
     std::vector<uint8_t> image = MakeImage(SpecWithLines({"x"}));
     if (c.blocks == 2) image.resize(ImageSize(2));
     for (size_t p = kHeaderSize; p < image.size(); ++p)
-      image[p] = static_cast<int>(random() % 1000) < c.terminators_per_1000
-                     ? kLineEnd
-                     : StoredByte(random);
+      image[p] = static_cast<int>(random() % 1000) < c.terminators_per_1000 ? kLineEnd
+                                                                            : StoredByte(random);
     DocHeader& h = HeaderOf(image);
     const int lines = 3000;
     h.LineCount.set(lines);
