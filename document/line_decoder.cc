@@ -1,8 +1,90 @@
 #include "document/line_decoder.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "document/dictionary.h"
 
 namespace {
+
+// An ordinary line is decoded through two tables indexed by the stored byte: what it stands
+// for, padded to eight characters so that every byte is written as one 8-byte store, and how
+// many of those characters count. One text table per setting of dictionary expansion (a
+// compressed image's ordinary line, or a literal line or an uncompressed image) and one length
+// table per setting of expansion and of keepCodes.
+constexpr int kStoreWidth = 8;
+
+struct PaddedText {
+  char chars[kStoreWidth];
+};
+
+struct DecodeTables {
+  std::array<std::array<PaddedText, 256>, 2> text;  // [expand][byte]
+  std::array<std::array<uint8_t, 256>, 4> length;   // [expand * 2 + keepCodes][byte]
+};
+
+DecodeTables BuildDecodeTables() {
+  DecodeTables t{};
+  for (int expand = 0; expand < 2; ++expand) {
+    for (int c = 0; c < 256; ++c) {
+      const uint8_t byte = static_cast<uint8_t>(c);
+      PaddedText& text = t.text[expand][c];
+      int length = 1;
+      if (byte == kTab) {
+        std::memset(text.chars, ' ', kStoreWidth);
+        length = kStoreWidth;
+      } else if (expand && IsDictionaryCode(byte)) {
+        const std::string_view e = Expansion(byte);
+        std::memcpy(text.chars, e.data(), e.size());  // at most six characters
+        length = static_cast<int>(e.size());
+      } else {
+        text.chars[0] = static_cast<char>(byte);
+      }
+      for (int keep = 0; keep < 2; ++keep)
+        t.length[expand * 2 + keep][c] =
+            static_cast<uint8_t>(!keep && IsAttributeCode(byte) ? 0 : length);
+    }
+  }
+  return t;
+}
+
+const DecodeTables& Tables() {
+  static const DecodeTables tables = BuildDecodeTables();
+  return tables;
+}
+
+// The text of an ordinary line from src up to its terminator, the end of the block (end) or
+// the 255th character, whichever comes first, into out (255 characters). Returns the length.
+int DecodeOrdinary(const uint8_t* src, const uint8_t* end, bool expand, bool keepCodes,
+                   char* out) {
+  const DecodeTables& tables = Tables();
+  const PaddedText* text = tables.text[expand].data();
+  const uint8_t* length = tables.length[expand * 2 + keepCodes].data();
+  // While a whole store fits in the text: chunks of bytes so many that even eight characters
+  // each keep the store inside, so that the loop tests only for the terminator.
+  constexpr int kLastWholeStore = kMaxLineText - kStoreWidth;
+  int n = 0;
+  while (n <= kLastWholeStore && src != end) {
+    const int fit = (kLastWholeStore - n) / kStoreWidth + 1;
+    const uint8_t* const stop = src + std::min<ptrdiff_t>(end - src, fit);
+    for (; src != stop; ++src) {
+      const uint8_t c = *src;
+      if (c == kLineEnd) return n;
+      std::memcpy(out + n, text[c].chars, kStoreWidth);
+      n += length[c];
+    }
+  }
+  // The last few characters, each expansion cut to what still fits.
+  for (; n < kMaxLineText && src != end; ++src) {
+    const uint8_t c = *src;
+    if (c == kLineEnd) break;
+    const int count = std::min<int>(length[c], kMaxLineText - n);
+    std::memcpy(out + n, text[c].chars, count);
+    n += count;
+  }
+  return n;
+}
 
 // The value of the escape 0, 0, d inside a run.
 uint8_t EscapedValue(uint8_t d) {
@@ -89,14 +171,12 @@ LineText GetLineText(Document& doc, uint16_t n, bool keepCodes) {
   const bool compressed = h.Compressed != 0;
   s.Literal = compressed && doc.Byte(p) == kLiteralMark;
   if (s.Literal) ++p;
-  const bool expand = compressed && !s.Literal;
-  for (uint8_t c; (c = doc.Byte(p)) != kLineEnd && !text.full(); ++p) {
-    if (c == kTab)
-      text.append_repeated(' ', 8);
-    else if (expand && IsDictionaryCode(c))
-      text.append(Expansion(c));
-    else if (keepCodes || !IsAttributeCode(c))
-      text.push(c);
-  }
+  // The line never leaves its block: a position at or past the block's end reads as a
+  // terminator, as ByteAt does.
+  if (static_cast<size_t>(p) >= kBlockSize) return text;
+  const uint8_t* block = doc.image.blocks[s.block - 1];
+  text.length = static_cast<uint8_t>(DecodeOrdinary(block + p, block + kBlockSize,
+                                                    compressed && !s.Literal, keepCodes,
+                                                    text.chars));
   return text;
 }

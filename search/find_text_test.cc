@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "document/dictionary.h"
 #include "platform/pc_keys.h"
 #include "search/line_match.h"
@@ -65,6 +68,46 @@ TEST(FindUpperCased, LettersAToZOnly) {
       {"xxxxrin", "RING", 0},  // a start too near the end
   };
   for (const Case& c : cases) EXPECT_EQ(FindUpperCased(c.line, c.needle), c.position) << c.line;
+}
+
+// The word-at-a-time scan against a plain position-by-position comparison: lines of every
+// length up to beyond 255 over a small alphabet, so that first letters, near misses and hits
+// fall at every place in an eight-byte word and at the ends of the line.
+TEST(FindUpperCased, AsAPlainComparisonAtEveryPosition) {
+  auto reference = [](std::string_view line, std::string_view needle) {
+    const size_t length = std::min<size_t>(line.size(), 255);
+    if (needle.empty()) return 0;
+    for (size_t i = 0; i + needle.size() <= length; ++i) {
+      size_t k = 0;
+      while (k < needle.size() &&
+             (line[i + k] >= 'a' && line[i + k] <= 'z' ? line[i + k] - 32 : line[i + k]) ==
+                 needle[k])
+        ++k;
+      if (k == needle.size()) return static_cast<int>(i) + 1;
+    }
+    return 0;
+  };
+  struct Case {
+    uint32_t seed;
+    const char* alphabet;  // of the lines
+    const char* needle;    // upper-cased
+  };
+  const Case cases[] = {
+      {1, "abAB", "AB"},          {2, "qQuU x", "QUQ"},
+      {3, "aA[{@`", "[A"},        {4, "xyz", "X"},
+      {5, "ab\x82\x90", "\x82" "B"}, {6, "eE", "EEEEEEEEEE"},
+      {7, "rRiInNgG ", "RING"},   {8, "0123456789", "9"},
+  };
+  for (const Case& c : cases) {
+    std::mt19937 random(c.seed);
+    const std::string alphabet = c.alphabet;
+    for (int k = 0; k < 2000; ++k) {
+      std::string line(random() % 300, ' ');
+      for (char& ch : line) ch = alphabet[random() % alphabet.size()];
+      ASSERT_EQ(FindUpperCased(line, c.needle), reference(line, c.needle))
+          << "seed " << c.seed << ": " << line;
+    }
+  }
 }
 
 TEST(FindText, HitPlacement) {
