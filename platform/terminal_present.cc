@@ -13,6 +13,9 @@ static_assert(sizeof(Cell) == 2, "rows of cells are compared as bytes");
 // Another order of the rows is tried only for updates of this many rows or fewer (a Down,
 // a bar): for a page the pen changes within the rows outweigh the one saved.
 constexpr int kMaxReorderedRows = 4;
+// Runs of one cell shorter than this are written as they are: a repeat or an erase costs
+// about as much.
+constexpr int kMinRun = 5;
 
 // A stand-in for a line-drawing character the terminal cannot draw.
 char PlainLineGraphic(char name) {
@@ -195,30 +198,57 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
     scrolls.clear();
   }
   int shown_rows = std::min(bios.rows(), rows_);
-  for (const ScrollEvent& scroll : scrolls) ApplyScroll(scroll, shown_rows);
   const Cell* memory = bios.memory();
-  // Rows in order; or a row whose first change is in the pen as it stands first, when that
-  // is shorter: a key that changes the body and a bar may then switch the pen once, not
-  // twice.
-  int first = FirstRowInPen(memory, shown_rows);
-  if (first <= 0 || first == FirstChangedRow(memory, shown_rows) ||
-      ChangedRows(memory, shown_rows) > kMaxReorderedRows) {
-    DrawRows(memory, shown_rows, -1);
-  } else {
+  for (const ScrollEvent& scroll : scrolls) ApplyScroll(scroll, shown_rows, memory, false);
+  // Rows that the terminal shows elsewhere (a page turned by less than a page, a program
+  // that redraws instead of scrolling): a terminal scroll and the rest drawn, when that is
+  // shorter than drawing them all.
+  ScrollEvent shift{};
+  if (FindShift(memory, shown_rows, &shift)) {
     Drawn before = Save();
-    DrawRows(memory, shown_rows, -1);
-    std::string in_order = out_.substr(before.out_size);
-    Drawn after_in_order = Save();
+    DrawChanges(memory, shown_rows);
+    std::string drawn = out_.substr(before.out_size);
+    Drawn after_drawn = Save();
     Restore(before);
-    DrawRows(memory, shown_rows, first);
-    if (out_.size() - before.out_size > in_order.size()) {
-      out_.resize(before.out_size);
-      out_ += in_order;
-      Restore(after_in_order);
+    if (!ApplyScroll(shift, shown_rows, memory, true)) {
+      out_ += drawn;
+      Restore(after_drawn);
+    } else {
+      DrawChanges(memory, shown_rows);
+      if (out_.size() - before.out_size >= drawn.size()) {
+        out_.resize(before.out_size);
+        out_ += drawn;
+        Restore(after_drawn);
+      }
     }
+  } else {
+    DrawChanges(memory, shown_rows);
   }
   PlaceCursor(bios, shown_rows);
   return out_;
+}
+
+void Presenter::DrawChanges(const Cell* memory, int rows) {
+  // Rows in order; or a row whose first change is in the pen as it stands first, when that
+  // is shorter: a key that changes the body and a bar may then switch the pen once, not
+  // twice.
+  int first = FirstRowInPen(memory, rows);
+  if (first <= 0 || first == FirstChangedRow(memory, rows) ||
+      ChangedRows(memory, rows) > kMaxReorderedRows) {
+    DrawRows(memory, rows, -1);
+    return;
+  }
+  Drawn before = Save();
+  DrawRows(memory, rows, -1);
+  std::string in_order = out_.substr(before.out_size);
+  Drawn after_in_order = Save();
+  Restore(before);
+  DrawRows(memory, rows, first);
+  if (out_.size() - before.out_size > in_order.size()) {
+    out_.resize(before.out_size);
+    out_ += in_order;
+    Restore(after_in_order);
+  }
 }
 
 void Presenter::ShowNotice(int rows, int cols) {
@@ -250,14 +280,15 @@ void Presenter::ShowNotice(int rows, int cols) {
   known_.assign(known_.size(), false);
 }
 
-void Presenter::ApplyScroll(const ScrollEvent& scroll, int rows) {
+bool Presenter::ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* memory,
+                            bool pen_change) {
   if (scroll.left != 0 || scroll.right != kCols - 1 || scroll.top < 0 || scroll.bottom >= rows ||
       scroll.top > scroll.bottom || scroll.lines < 1) {
-    return;  // not whole rows of the screen: the changed cells are drawn instead
+    return false;  // not whole rows of the screen: the changed cells are drawn instead
   }
   int height = scroll.bottom - scroll.top + 1;
   int n = scroll.lines;
-  if (n >= height) return;  // every row is drawn anew anyway
+  if (n >= height) return false;  // every row is drawn anew anyway
   bool at_bottom = scroll.bottom == rows_ - 1;
 
   // A scroll region over the rows, scrolled at its edge. The region is kept set: the next
@@ -272,7 +303,9 @@ void Presenter::ApplyScroll(const ScrollEvent& scroll, int rows) {
     // Setting a region moves the cursor (home, on most terminals): an absolute move follows.
     by_region = region_set ? MoveString(edge, 0)
                            : Parm(caps_.csr, scroll.top, scroll.bottom) + Parm(caps_.cup, edge, 0);
-    by_region += Repeat(step, n);
+    std::string steps = Repeat(step, n);
+    if (n > 1) Shorter(&steps, Parm(scroll.up ? caps_.indn : caps_.rin, n));
+    by_region += steps;
   }
   // Lines deleted at one edge of the rows and inserted at the other, which keeps the rows
   // below in place; on the whole screen as the region.
@@ -310,11 +343,36 @@ void Presenter::ApplyScroll(const ScrollEvent& scroll, int rows) {
   std::string best;
   Shorter(&best, by_region);
   Shorter(&best, by_lines);
-  if (best.empty()) return;  // no way to scroll: the changed cells are drawn instead
+  if (best.empty()) return false;  // no way to scroll: the changed cells are drawn instead
 
-  // The rows scrolled in are erased in the pen's background; beyond the 80 columns that
-  // stays, so the pen is the terminal's own there.
-  if (cols_ > kCols && pen_.bg != -1) SetPen(Pen{}, acs_);
+  // The rows scrolled in are erased in the pen's background. Where that shows the blanks
+  // video memory has there, in the pen they are drawn with, they are drawn by the scroll.
+  const int in_top = scroll.up ? scroll.bottom - n + 1 : scroll.top;
+  const int in_bottom = in_top + n - 1;
+  int blank_attr = -1;
+  {
+    std::array<int, 256> blanks{};
+    for (int r = in_top; r <= in_bottom; ++r) {
+      const Cell* line = memory + static_cast<ptrdiff_t>(r) * kCols;
+      for (int c = 0; c < kCols; ++c) {
+        if (line[c].ch == ' ' || blank_[line[c].attr]) ++blanks[line[c].attr];
+      }
+    }
+    int most = 0;
+    for (int a = 0; a < 256; ++a) {
+      const Pen& pen = pens_[a];
+      if (blanks[a] <= most || !ErasesIn(pen)) continue;
+      if (!pen_change && !(pen_known_ && pen == pen_)) continue;
+      most = blanks[a];
+      blank_attr = a;
+    }
+  }
+  if (blank_attr >= 0) {
+    SetPen(pens_[blank_attr], acs_known_ && acs_);
+  } else if (cols_ > kCols && pen_.bg != -1) {
+    // Beyond the 80 columns the erased cells stay: the pen is the terminal's own there.
+    SetPen(Pen{}, acs_);
+  }
   Put(best);
   region_known_ = true;
   if (best == by_region) {
@@ -335,7 +393,14 @@ void Presenter::ApplyScroll(const ScrollEvent& scroll, int rows) {
     std::copy_n(shown_.begin() + at(from), kCols, shown_.begin() + at(to));
     std::copy_n(known_.begin() + at(from), kCols, known_.begin() + at(to));
   };
-  auto forget_row = [&](int r) { std::fill_n(known_.begin() + at(r), kCols, false); };
+  auto forget_row = [&](int r) {
+    if (blank_attr >= 0) {
+      std::fill_n(shown_.begin() + at(r), kCols, Cell{' ', static_cast<uint8_t>(blank_attr)});
+      std::fill_n(known_.begin() + at(r), kCols, true);
+    } else {
+      std::fill_n(known_.begin() + at(r), kCols, false);
+    }
+  };
   if (scroll.up) {
     for (int r = scroll.top; r <= scroll.bottom; ++r) {
       if (r + n <= scroll.bottom) {
@@ -353,6 +418,117 @@ void Presenter::ApplyScroll(const ScrollEvent& scroll, int rows) {
       }
     }
   }
+  return true;
+}
+
+bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift) const {
+  if (caps_.csr.empty() && (caps_.dl.empty() || caps_.il.empty())) return false;
+  auto line_of = [&](int r) { return memory + static_cast<ptrdiff_t>(r) * kCols; };
+  auto shown_of = [&](int r) { return shown_.data() + static_cast<ptrdiff_t>(r) * kCols; };
+  auto row_known = [&](int r) {
+    return memchr(known_.data() + static_cast<size_t>(r) * kCols, 0, kCols) == nullptr;
+  };
+  auto hash = [](const Cell* line) {
+    uint64_t h = 14695981039346656037u;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line);
+    for (size_t i = 0; i < kCols * sizeof(Cell); ++i) h = (h ^ bytes[i]) * 1099511628211u;
+    return h;
+  };
+  // What drawing a row costs, roughly: its changed cells before its blank tail, and an
+  // erase for a changed tail.
+  auto cost = [&](int r, bool known_before) {
+    const Cell* line = line_of(r);
+    const Cell* shown = shown_of(r);
+    const uint8_t* known = known_.data() + static_cast<size_t>(r) * kCols;
+    int tail = kCols;
+    while (tail > 0 && line[tail - 1].ch == ' ' && line[tail - 1].attr == line[kCols - 1].attr) {
+      --tail;
+    }
+    int cells = 0;
+    bool tail_changed = false;
+    for (int c = 0; c < kCols; ++c) {
+      bool same = known_before && known[c] && shown[c] == line[c];
+      if (same) continue;
+      if (c < tail) {
+        ++cells;
+      } else {
+        tail_changed = true;
+      }
+    }
+    return cells + (tail_changed ? 3 : 0);
+  };
+
+  // A row worth finding elsewhere: changed, and not blank (a blank row is an erase).
+  std::vector<uint64_t> memory_hash(static_cast<size_t>(rows));
+  std::vector<std::pair<uint64_t, int>> shown_hash;
+  std::vector<int> changed;
+  for (int r = 0; r < rows; ++r) {
+    memory_hash[r] = hash(line_of(r));
+    if (row_known(r)) shown_hash.emplace_back(hash(shown_of(r)), r);
+    const Cell* line = line_of(r);
+    if (!RowSame(r, line) && (line[0].ch != ' ' || cost(r, false) > 3)) changed.push_back(r);
+  }
+  if (changed.size() < 2 || shown_hash.empty()) return false;
+  std::sort(shown_hash.begin(), shown_hash.end());
+  // The shifts that bring some changed row from where the terminal shows it.
+  std::vector<int> shifts;
+  for (int r : changed) {
+    auto range = std::equal_range(shown_hash.begin(), shown_hash.end(),
+                                  std::make_pair(memory_hash[r], 0),
+                                  [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto it = range.first; it != range.second; ++it) {
+      int k = it->second - r;
+      if (k != 0 && memcmp(shown_of(it->second), line_of(r), kCols * sizeof(Cell)) == 0) {
+        shifts.push_back(k);
+      }
+    }
+  }
+  std::sort(shifts.begin(), shifts.end());
+  shifts.erase(std::unique(shifts.begin(), shifts.end()), shifts.end());
+  if (shifts.size() > 8) return false;  // rows that repeat all over: no one shift of the screen
+
+  std::vector<uint8_t> shown_known(static_cast<size_t>(rows));
+  std::vector<uint64_t> shown_row_hash(static_cast<size_t>(rows));
+  for (const auto& [h, r] : shown_hash) {
+    shown_known[r] = 1;
+    shown_row_hash[r] = h;
+  }
+  auto matches = [&](int r, int k) {
+    int from = r + k;
+    return from >= 0 && from < rows && shown_known[from] && shown_row_hash[from] == memory_hash[r] &&
+           memcmp(shown_of(from), line_of(r), kCols * sizeof(Cell)) == 0;
+  };
+  int best_saving = 0;
+  for (int k : shifts) {
+    for (int a = 0; a < rows;) {
+      if (!matches(a, k)) {
+        ++a;
+        continue;
+      }
+      int b = a;
+      while (b + 1 < rows && matches(b + 1, k)) ++b;
+      // Rows a..b come from a+k..b+k; the scroll covers both, and the rows it scrolls in
+      // are drawn anew.
+      int top = k > 0 ? a : a + k;
+      int bottom = k > 0 ? b + k : b;
+      int n = k > 0 ? k : -k;
+      int saving = 0;
+      for (int r = a; r <= b; ++r) {
+        if (!RowSame(r, line_of(r))) saving += cost(r, true);
+      }
+      int in_top = k > 0 ? bottom - n + 1 : top;
+      for (int r = in_top; r < in_top + n; ++r) {
+        if (RowSame(r, line_of(r))) saving -= cost(r, false);
+      }
+      if (saving > best_saving) {
+        best_saving = saving;
+        *shift = ScrollEvent{top, 0, bottom, kCols - 1, n, k > 0};
+      }
+      a = b + 1;
+    }
+  }
+  // A scroll costs a dozen bytes or more.
+  return best_saving > 12;
 }
 
 void Presenter::DrawRows(const Cell* memory, int rows, int first) {
@@ -364,7 +540,7 @@ void Presenter::DrawRows(const Cell* memory, int rows, int first) {
 
 Presenter::Drawn Presenter::Save() const {
   return Drawn{out_.size(), shown_, known_, cur_row_, cur_col_, pen_, pen_known_, acs_,
-               acs_known_};
+               acs_known_, region_known_, region_top_, region_bottom_};
 }
 
 void Presenter::Restore(const Drawn& d) {
@@ -377,6 +553,9 @@ void Presenter::Restore(const Drawn& d) {
   pen_known_ = d.pen_known;
   acs_ = d.acs;
   acs_known_ = d.acs_known;
+  region_known_ = d.region_known;
+  region_top_ = d.region_top;
+  region_bottom_ = d.region_bottom;
 }
 
 bool Presenter::RowSame(int r, const Cell* line) const {
@@ -416,8 +595,10 @@ int Presenter::FirstRowInPen(const Cell* memory, int rows) const {
   return -1;
 }
 
-bool Presenter::Erases(const Pen& pen) const {
-  if (caps_.el.empty() || pen.underline || pen.reverse) return false;
+bool Presenter::Erases(const Pen& pen) const { return !caps_.el.empty() && ErasesIn(pen); }
+
+bool Presenter::ErasesIn(const Pen& pen) const {
+  if (pen.underline || pen.reverse) return false;
   if (pen.bg == -1) return true;
   return caps_.bce && cols_ == kCols;  // beyond the 80 columns the terminal's own background
 }
@@ -476,6 +657,57 @@ void Presenter::DrawRow(const Cell* line, int r) {
     }
     MoveTo(r, c);
     SetPen(pen, g.acs);
+    // A run of one cell: the character repeated, or blanks erased, where that is shorter.
+    int limit = caps_.am && !caps_.xenl && cols_ == kCols && r == rows_ - 1 ? kCols - 1 : kCols;
+    int run = 1;
+    while (c + run < limit && line[c + run] == line[c]) ++run;
+    if (run >= kMinRun) {
+      const std::string* by = nullptr;
+      size_t cost = static_cast<size_t>(run) * g.size;
+      bool stays = false;  // erasing leaves the cursor where it is
+      unsigned char byte = static_cast<unsigned char>(g.bytes[0]);
+      // A repeat that ends with the cursor on the last column is not used: some emulators
+      // (libvterm 0.1.4) then take the cursor as past the margin and wrap the next glyph.
+      int rep_run = c + run == cols_ - 1 ? run - 1 : run;
+      if (!caps_.rep.empty() && g.size == 1 && !g.acs && byte >= 0x20 && byte < 0x7F &&
+          rep_run >= kMinRun) {
+        const std::string& rep = Parm(caps_.rep, byte, rep_run);
+        if (!rep.empty() && rep.size() < static_cast<size_t>(rep_run)) {
+          by = &rep;
+          cost = rep.size() + static_cast<size_t>(run - rep_run);
+        }
+      }
+      if (!caps_.ech.empty() && g.bytes[0] == ' ' && g.size == 1 && ErasesIn(pen)) {
+        const std::string& ech = Parm(caps_.ech, run);
+        // And the move past the erased cells, when there is more to draw.
+        size_t after = 0;
+        bool more = false;
+        for (int k = c + run; k < kCols && !more; ++k) more = !same(k);
+        if (more) {
+          std::string move = Parm(caps_.cup, r, c + run);
+          Shorter(&move, Parm(caps_.cuf, run));
+          Shorter(&move, Parm(caps_.hpa, c + run));
+          after = move.size();
+        }
+        if (!ech.empty() && ech.size() + after < cost) {
+          by = &ech;
+          cost = ech.size() + after;
+          stays = true;
+        }
+      }
+      if (by != nullptr) {
+        Put(*by);
+        if (!stays) run = rep_run;
+        for (int k = c; k < c + run; ++k) {
+          shown[k] = line[k];
+          known[k] = true;
+        }
+        if (!stays) cur_col_ += run;
+        if (cur_col_ >= cols_) cur_row_ = cur_col_ = -1;
+        c += run - 1;
+        continue;
+      }
+    }
     out_.append(g.bytes, g.size);
     shown[c] = line[c];
     known[c] = true;

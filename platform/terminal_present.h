@@ -56,7 +56,16 @@ class Presenter {
   void BuildGlyphs();
   void BuildPens(bool blink);
   void ShowNotice(int rows, int cols);
-  void ApplyScroll(const ScrollEvent& scroll, int rows);
+  /// Scrolls rows of the terminal as video memory's rows moved; false when the terminal
+  /// cannot scroll them. The rows scrolled in come out blank in the pen of the commonest
+  /// blank that `memory` has there, when erasing shows that blank: set first when
+  /// `pen_change`, else only when the pen stands so already.
+  bool ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* memory, bool pen_change);
+  /// Rows of video memory that the terminal shows at other rows: the shift of a run of rows
+  /// that saves the most cells to draw, as a scroll; false when none is worth one.
+  bool FindShift(const Cell* memory, int rows, ScrollEvent* shift) const;
+  /// The changed rows in the order that is shortest to draw.
+  void DrawChanges(const Cell* memory, int rows);
   void DrawRow(const Cell* line, int r);
   /// Every row, `first` (when not -1) before the others.
   void DrawRows(const Cell* memory, int rows, int first);
@@ -74,6 +83,8 @@ class Presenter {
     int cur_row, cur_col;
     Pen pen;
     bool pen_known, acs, acs_known;
+    bool region_known;
+    int region_top, region_bottom;
   };
   Drawn Save() const;
   void Restore(const Drawn& d);
@@ -94,6 +105,8 @@ class Presenter {
   std::string PenChange(const Pen& pen, bool acs, bool* acs_after) const;
   /// Erase to end of line draws blanks in this pen.
   bool Erases(const Pen& pen) const;
+  /// Erasing (lines, characters, scrolled-in rows) leaves blanks as drawn in this pen.
+  bool ErasesIn(const Pen& pen) const;
   void Put(std::string_view s) { out_.append(s); }
   void PutParm(const std::string& cap, int a, int b);
   const std::string& Parm(const std::string& cap, int a) const;
