@@ -16,6 +16,8 @@ constexpr int kMaxReorderedRows = 4;
 // Runs of one cell shorter than this are written as they are: a repeat or an erase costs
 // about as much.
 constexpr int kMinRun = 5;
+// Rows that the terminal shows elsewhere are looked for when at least this many changed.
+constexpr int kMinShiftedRows = 3;
 
 // A stand-in for a line-drawing character the terminal cannot draw.
 char PlainLineGraphic(char name) {
@@ -161,6 +163,7 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
     BuildPens(blink_);
     std::fill(known_.begin(), known_.end(), false);
   }
+  const bool cleared = clear_;
   if (clear_) {
     shown_.assign(static_cast<size_t>(kCols) * rows_, Cell{});
     known_.assign(shown_.size(), false);
@@ -206,7 +209,7 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
   ScrollEvent shift{};
   if (FindShift(memory, shown_rows, &shift)) {
     Drawn before = Save();
-    DrawChanges(memory, shown_rows);
+    DrawChanges(memory, shown_rows, cleared);
     std::string drawn = out_.substr(before.out_size);
     Drawn after_drawn = Save();
     Restore(before);
@@ -214,7 +217,7 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
       out_ += drawn;
       Restore(after_drawn);
     } else {
-      DrawChanges(memory, shown_rows);
+      DrawChanges(memory, shown_rows, cleared);
       if (out_.size() - before.out_size >= drawn.size()) {
         out_.resize(before.out_size);
         out_ += drawn;
@@ -222,28 +225,33 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
       }
     }
   } else {
-    DrawChanges(memory, shown_rows);
+    DrawChanges(memory, shown_rows, cleared);
   }
   PlaceCursor(bios, shown_rows);
   return out_;
 }
 
-void Presenter::DrawChanges(const Cell* memory, int rows) {
+void Presenter::DrawChanges(const Cell* memory, int rows, bool cleared) {
   // Rows in order; or a row whose first change is in the pen as it stands first, when that
   // is shorter: a key that changes the body and a bar may then switch the pen once, not
-  // twice.
+  // twice. On a screen drawn from clear, the rows from that one on and then those above it:
+  // the body in the pen of the clear, then both bars in theirs.
   int first = FirstRowInPen(memory, rows);
-  if (first <= 0 || first == FirstChangedRow(memory, rows) ||
-      ChangedRows(memory, rows) > kMaxReorderedRows) {
-    DrawRows(memory, rows, -1);
+  if (first <= 0 || first == FirstChangedRow(memory, rows)) {
+    DrawRows(memory, rows, -1, false);
+    return;
+  }
+  bool rotate = ChangedRows(memory, rows) > kMaxReorderedRows;
+  if (rotate && !cleared) {
+    DrawRows(memory, rows, -1, false);
     return;
   }
   Drawn before = Save();
-  DrawRows(memory, rows, -1);
+  DrawRows(memory, rows, -1, false);
   std::string in_order = out_.substr(before.out_size);
   Drawn after_in_order = Save();
   Restore(before);
-  DrawRows(memory, rows, first);
+  DrawRows(memory, rows, first, rotate);
   if (out_.size() - before.out_size > in_order.size()) {
     out_.resize(before.out_size);
     out_ += in_order;
@@ -430,8 +438,12 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift) cons
   };
   auto hash = [](const Cell* line) {
     uint64_t h = 14695981039346656037u;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(line);
-    for (size_t i = 0; i < kCols * sizeof(Cell); ++i) h = (h ^ bytes[i]) * 1099511628211u;
+    for (size_t i = 0; i < kCols * sizeof(Cell); i += sizeof(uint64_t)) {
+      uint64_t word;
+      memcpy(&word, reinterpret_cast<const char*>(line) + i, sizeof word);
+      h = (h ^ word) * 1099511628211u;
+      h ^= h >> 29;
+    }
     return h;
   };
   // What drawing a row costs, roughly: its changed cells before its blank tail, and an
@@ -458,17 +470,21 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift) cons
     return cells + (tail_changed ? 3 : 0);
   };
 
-  // A row worth finding elsewhere: changed, and not blank (a blank row is an erase).
-  std::vector<uint64_t> memory_hash(static_cast<size_t>(rows));
-  std::vector<std::pair<uint64_t, int>> shown_hash;
+  // Rows worth finding elsewhere: changed, and not blank (a blank row is an erase). A few
+  // (a scroll by a row with a bar, a changed word) are not worth looking for.
   std::vector<int> changed;
   for (int r = 0; r < rows; ++r) {
-    memory_hash[r] = hash(line_of(r));
-    if (row_known(r)) shown_hash.emplace_back(hash(shown_of(r)), r);
     const Cell* line = line_of(r);
     if (!RowSame(r, line) && (line[0].ch != ' ' || cost(r, false) > 3)) changed.push_back(r);
   }
-  if (changed.size() < 2 || shown_hash.empty()) return false;
+  if (changed.size() < static_cast<size_t>(kMinShiftedRows)) return false;
+  std::vector<uint64_t> memory_hash(static_cast<size_t>(rows));
+  std::vector<std::pair<uint64_t, int>> shown_hash;
+  for (int r = 0; r < rows; ++r) {
+    memory_hash[r] = hash(line_of(r));
+    if (row_known(r)) shown_hash.emplace_back(hash(shown_of(r)), r);
+  }
+  if (shown_hash.empty()) return false;
   std::sort(shown_hash.begin(), shown_hash.end());
   // The shifts that bring some changed row from where the terminal shows it.
   std::vector<int> shifts;
@@ -531,7 +547,14 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift) cons
   return best_saving > 12;
 }
 
-void Presenter::DrawRows(const Cell* memory, int rows, int first) {
+void Presenter::DrawRows(const Cell* memory, int rows, int first, bool rotate) {
+  if (rotate) {
+    for (int i = 0; i < rows; ++i) {
+      int r = (first + i) % rows;
+      DrawRow(memory + static_cast<ptrdiff_t>(r) * kCols, r);
+    }
+    return;
+  }
   if (first >= 0) DrawRow(memory + static_cast<ptrdiff_t>(first) * kCols, first);
   for (int r = 0; r < rows; ++r) {
     if (r != first) DrawRow(memory + static_cast<ptrdiff_t>(r) * kCols, r);

@@ -64,11 +64,13 @@ class Presenter {
   /// Rows of video memory that the terminal shows at other rows: the shift of a run of rows
   /// that saves the most cells to draw, as a scroll; false when none is worth one.
   bool FindShift(const Cell* memory, int rows, ScrollEvent* shift) const;
-  /// The changed rows in the order that is shortest to draw.
-  void DrawChanges(const Cell* memory, int rows);
+  /// The changed rows in the order that is shortest to draw; `cleared` when the terminal
+  /// was cleared for them.
+  void DrawChanges(const Cell* memory, int rows, bool cleared);
   void DrawRow(const Cell* line, int r);
-  /// Every row, `first` (when not -1) before the others.
-  void DrawRows(const Cell* memory, int rows, int first);
+  /// Every row, `first` (when not -1) before the others; or, with `rotate`, the rows from
+  /// `first` to the last and then those above it.
+  void DrawRows(const Cell* memory, int rows, int first, bool rotate);
   /// Row r of the terminal is known to show line (a comparison of whole rows).
   bool RowSame(int r, const Cell* line) const;
   /// How many rows have changes.
