@@ -206,26 +206,40 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
   // Rows that the terminal shows elsewhere (a page turned by less than a page, a program
   // that redraws instead of scrolling): a terminal scroll and the rest drawn, when that is
   // shorter than drawing them all.
+  // Where the rows it saves certainly outweigh the scroll and what it costs the rows it
+  // brings in, the scroll is taken; otherwise both ways are drawn and the shorter kept.
   ScrollEvent shift{};
-  if (FindShift(memory, shown_rows, &shift)) {
-    Drawn before = Save();
+  int saved = 0;
+  if (!FindShift(memory, shown_rows, &shift, &saved)) {
     DrawChanges(memory, shown_rows, cleared);
-    std::string drawn = out_.substr(before.out_size);
-    Drawn after_drawn = Save();
-    Restore(before);
-    if (!ApplyScroll(shift, shown_rows, memory, true)) {
-      out_ += drawn;
-      Restore(after_drawn);
-    } else {
+  } else {
+    Drawn before = Save();
+    size_t pen_bytes = 0;
+    if (!ApplyScroll(shift, shown_rows, memory, true, &pen_bytes)) {
       DrawChanges(memory, shown_rows, cleared);
-      if (out_.size() - before.out_size >= drawn.size()) {
-        out_.resize(before.out_size);
-        out_ += drawn;
-        Restore(after_drawn);
+    } else {
+      // The pen set for the erase may have to be changed again for the first cell drawn;
+      // the cursor is elsewhere for the first move; a scroll region left set makes the
+      // moves across its margins absolute ones.
+      int loss = ShiftLoss(before, shift, memory);
+      long scroll_bytes = static_cast<long>(out_.size() - before.out_size + pen_bytes);
+      const bool region_full = region_top_ == 0 && region_bottom_ == rows_ - 1;
+      long moves = static_cast<long>(Parm(caps_.cup, rows_ - 1, kCols - 1).size()) *
+                   (region_full ? 1 : 3);
+      bool certain = loss >= 0 && saved - scroll_bytes - loss - moves > 0;
+      DrawChanges(memory, shown_rows, cleared);
+      if (!certain) {
+        std::string scrolled = out_.substr(before.out_size);
+        Drawn after_scrolled = Save();
+        Restore(before);
+        DrawChanges(memory, shown_rows, cleared);
+        if (out_.size() - before.out_size > scrolled.size()) {
+          out_.resize(before.out_size);
+          out_ += scrolled;
+          Restore(after_scrolled);
+        }
       }
     }
-  } else {
-    DrawChanges(memory, shown_rows, cleared);
   }
   PlaceCursor(bios, shown_rows);
   return out_;
@@ -289,7 +303,7 @@ void Presenter::ShowNotice(int rows, int cols) {
 }
 
 bool Presenter::ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* memory,
-                            bool pen_change) {
+                            bool pen_change, size_t* pen_bytes) {
   if (scroll.left != 0 || scroll.right != kCols - 1 || scroll.top < 0 || scroll.bottom >= rows ||
       scroll.top > scroll.bottom || scroll.lines < 1) {
     return false;  // not whole rows of the screen: the changed cells are drawn instead
@@ -376,7 +390,9 @@ bool Presenter::ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* mem
     }
   }
   if (blank_attr >= 0) {
+    size_t before = out_.size();
     SetPen(pens_[blank_attr], acs_known_ && acs_);
+    if (pen_bytes != nullptr) *pen_bytes = out_.size() - before;
   } else if (cols_ > kCols && pen_.bg != -1) {
     // Beyond the 80 columns the erased cells stay: the pen is the terminal's own there.
     SetPen(Pen{}, acs_);
@@ -429,7 +445,46 @@ bool Presenter::ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* mem
   return true;
 }
 
-bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift) const {
+int Presenter::ShiftLoss(const Drawn& before, const ScrollEvent& shift, const Cell* memory) const {
+  // A pen change of the longest kind: a reset and both colours of 256.
+  constexpr int kPenChange = 30;
+  const int in_top = shift.up ? shift.bottom - shift.lines + 1 : shift.top;
+  int loss = 0;
+  for (int r = in_top; r < in_top + shift.lines; ++r) {
+    const size_t at = static_cast<size_t>(r) * kCols;
+    const Cell* line = memory + at;
+    auto was_same = [&](int c) { return before.known[at + c] && before.shown[at + c] == line[c]; };
+    auto is_same = [&](int c) { return known_[at + c] && shown_[at + c] == line[c]; };
+    int first = -1, last = -1;  // the span of cells that had changes
+    for (int c = 0; c < kCols; ++c) {
+      if (!is_same(c) && !known_[at + c]) return -1;
+      if (!was_same(c)) {
+        if (first < 0) first = c;
+        last = c;
+      }
+    }
+    // Cells that were drawn already and are now to be drawn: a run inside the span was
+    // crossed at a byte's cost at least; one outside it takes a move to reach.
+    for (int c = 0; c < kCols;) {
+      if (!(was_same(c) && !is_same(c))) {
+        ++c;
+        continue;
+      }
+      int start = c;
+      int bytes = 0;
+      for (; c < kCols && was_same(c) && !is_same(c); ++c) {
+        const Glyph& g = blank_[line[c].attr] ? glyphs_[' '] : glyphs_[line[c].ch];
+        bytes += g.size;
+        if (c > 0 && !(pens_[line[c].attr] == pens_[line[c - 1].attr])) bytes += kPenChange;
+      }
+      bool inside = first >= 0 && first < start && c <= last;
+      loss += inside ? bytes - 1 : bytes + (start > 0 ? 8 : 0);
+    }
+  }
+  return loss;
+}
+
+bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int* saved) const {
   if (caps_.csr.empty() && (caps_.dl.empty() || caps_.il.empty())) return false;
   auto line_of = [&](int r) { return memory + static_cast<ptrdiff_t>(r) * kCols; };
   auto shown_of = [&](int r) { return shown_.data() + static_cast<ptrdiff_t>(r) * kCols; };
@@ -446,28 +501,40 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift) cons
     }
     return h;
   };
-  // What drawing a row costs, roughly: its changed cells before its blank tail, and an
-  // erase for a changed tail.
-  auto cost = [&](int r, bool known_before) {
+  // The fewest bytes drawing a row can take: each changed cell before its blank tail is
+  // written (a run of one cell is a repeat or an erase of a few bytes), a changed tail is an
+  // erase to end of line at least.
+  auto least = [&](int r, bool known_before) {
     const Cell* line = line_of(r);
     const Cell* shown = shown_of(r);
     const uint8_t* known = known_.data() + static_cast<size_t>(r) * kCols;
+    auto same = [&](int c) { return known_before && known[c] && shown[c] == line[c]; };
+    // The blank tail as drawing takes it: blanks (or cells of an attribute that shows no
+    // glyph) in the pen of the last cell, where erasing draws that pen.
+    const Pen& last_pen = pens_[line[kCols - 1].attr];
     int tail = kCols;
-    while (tail > 0 && line[tail - 1].ch == ' ' && line[tail - 1].attr == line[kCols - 1].attr) {
-      --tail;
-    }
-    int cells = 0;
-    bool tail_changed = false;
-    for (int c = 0; c < kCols; ++c) {
-      bool same = known_before && known[c] && shown[c] == line[c];
-      if (same) continue;
-      if (c < tail) {
-        ++cells;
-      } else {
-        tail_changed = true;
+    if (Erases(last_pen)) {
+      while (tail > 0 && (line[tail - 1].ch == ' ' || blank_[line[tail - 1].attr]) &&
+             pens_[line[tail - 1].attr] == last_pen) {
+        --tail;
       }
     }
-    return cells + (tail_changed ? 3 : 0);
+    const int limit = r == rows_ - 1 ? kCols - 1 : kCols;  // the last cell may be left out
+    int bytes = 0, tail_changed = 0;
+    for (int c = 0; c < limit;) {
+      if (same(c)) {
+        ++c;
+      } else if (c >= tail) {
+        ++tail_changed;
+        ++c;
+      } else {
+        int run = 1;
+        while (c + run < std::min(tail, limit) && line[c + run] == line[c] && !same(c + run)) ++run;
+        bytes += run >= kMinRun ? kMinRun - 1 : run;
+        c += run;
+      }
+    }
+    return bytes + std::min(tail_changed, 2);
   };
 
   // Rows worth finding elsewhere: changed, and not blank (a blank row is an erase). A few
@@ -475,7 +542,7 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift) cons
   std::vector<int> changed;
   for (int r = 0; r < rows; ++r) {
     const Cell* line = line_of(r);
-    if (!RowSame(r, line) && (line[0].ch != ' ' || cost(r, false) > 3)) changed.push_back(r);
+    if (!RowSame(r, line) && (line[0].ch != ' ' || least(r, false) > 2)) changed.push_back(r);
   }
   if (changed.size() < static_cast<size_t>(kMinShiftedRows)) return false;
   std::vector<uint64_t> memory_hash(static_cast<size_t>(rows));
@@ -530,15 +597,19 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift) cons
       int n = k > 0 ? k : -k;
       int saving = 0;
       for (int r = a; r <= b; ++r) {
-        if (!RowSame(r, line_of(r))) saving += cost(r, true);
+        if (!RowSame(r, line_of(r))) saving += least(r, true);
       }
       int in_top = k > 0 ? bottom - n + 1 : top;
       for (int r = in_top; r < in_top + n; ++r) {
-        if (RowSame(r, line_of(r))) saving -= cost(r, false);
+        if (RowSame(r, line_of(r))) saving -= least(r, false);
       }
       if (saving > best_saving) {
         best_saving = saving;
         *shift = ScrollEvent{top, 0, bottom, kCols - 1, n, k > 0};
+        *saved = 0;
+        for (int r = a; r <= b; ++r) {
+          if (!RowSame(r, line_of(r))) *saved += least(r, true);
+        }
       }
       a = b + 1;
     }

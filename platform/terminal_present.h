@@ -60,10 +60,12 @@ class Presenter {
   /// cannot scroll them. The rows scrolled in come out blank in the pen of the commonest
   /// blank that `memory` has there, when erasing shows that blank: set first when
   /// `pen_change`, else only when the pen stands so already.
-  bool ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* memory, bool pen_change);
+  bool ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* memory, bool pen_change,
+                   size_t* pen_bytes = nullptr);
   /// Rows of video memory that the terminal shows at other rows: the shift of a run of rows
-  /// that saves the most cells to draw, as a scroll; false when none is worth one.
-  bool FindShift(const Cell* memory, int rows, ScrollEvent* shift) const;
+  /// that saves the most cells to draw, as a scroll, and the fewest bytes it saves drawing
+  /// those rows; false when none is worth one.
+  bool FindShift(const Cell* memory, int rows, ScrollEvent* shift, int* saved) const;
   /// The changed rows in the order that is shortest to draw; `cleared` when the terminal
   /// was cleared for them.
   void DrawChanges(const Cell* memory, int rows, bool cleared);
@@ -90,6 +92,9 @@ class Presenter {
   };
   Drawn Save() const;
   void Restore(const Drawn& d);
+  /// The most bytes that drawing the rows a scroll brought in can cost more than drawing
+  /// them as `before` had them; -1 when not known (rows the scroll left unknown).
+  int ShiftLoss(const Drawn& before, const ScrollEvent& shift, const Cell* memory) const;
   /// The first row with changes whose first change is drawn in the pen as it stands, or -1.
   int FirstRowInPen(const Cell* memory, int rows) const;
   void PlaceCursor(const VideoBios& bios, int rows);
