@@ -214,18 +214,28 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
     DrawChanges(memory, shown_rows, cleared);
   } else {
     Drawn before = Save();
+    // Rows outside the scroll whose first change is in the pen as it stands go first (the
+    // bottom bar, when a bar was drawn last): the pen then changes once for the erase.
+    bool drawn_first = false;
+    for (int r = 0; r < shown_rows; ++r) {
+      if ((r < shift.top || r > shift.bottom) && StartsInPen(memory, r)) {
+        DrawRow(memory + static_cast<ptrdiff_t>(r) * kCols, r);
+        drawn_first = true;
+      }
+    }
+    const size_t scroll_start = out_.size();
     size_t pen_bytes = 0;
     if (!ApplyScroll(shift, shown_rows, memory, true, &pen_bytes)) {
       DrawChanges(memory, shown_rows, cleared);
     } else {
       // The pen set for the erase may have to be changed again for the first cell drawn;
-      // the cursor is elsewhere for the first move; a scroll region left set makes the
-      // moves across its margins absolute ones.
+      // the cursor is elsewhere for the first move (and for the rows drawn first); a scroll
+      // region left set makes the moves across its margins absolute ones.
       int loss = ShiftLoss(before, shift, memory);
-      long scroll_bytes = static_cast<long>(out_.size() - before.out_size + pen_bytes);
+      long scroll_bytes = static_cast<long>(out_.size() - scroll_start + pen_bytes);
       const bool region_full = region_top_ == 0 && region_bottom_ == rows_ - 1;
       long moves = static_cast<long>(Parm(caps_.cup, rows_ - 1, kCols - 1).size()) *
-                   (region_full ? 1 : 3);
+                   ((region_full ? 1 : 3) + (drawn_first ? 2 : 0));
       bool certain = loss >= 0 && saved - scroll_bytes - loss - moves > 0;
       DrawChanges(memory, shown_rows, cleared);
       if (!certain) {
@@ -674,19 +684,23 @@ int Presenter::FirstChangedRow(const Cell* memory, int rows) const {
 }
 
 int Presenter::FirstRowInPen(const Cell* memory, int rows) const {
-  if (!pen_known_) return -1;
   for (int r = 0; r < rows; ++r) {
-    const Cell* line = memory + static_cast<ptrdiff_t>(r) * kCols;
-    if (RowSame(r, line)) continue;
-    const Cell* shown = shown_.data() + static_cast<ptrdiff_t>(r) * kCols;
-    auto known = known_.begin() + static_cast<ptrdiff_t>(r) * kCols;
-    for (int c = 0; c < kCols; ++c) {
-      if (known[c] && shown[c] == line[c]) continue;
-      if (pens_[line[c].attr] == pen_) return r;
-      break;
-    }
+    if (StartsInPen(memory, r)) return r;
   }
   return -1;
+}
+
+bool Presenter::StartsInPen(const Cell* memory, int r) const {
+  if (!pen_known_) return false;
+  const Cell* line = memory + static_cast<ptrdiff_t>(r) * kCols;
+  if (RowSame(r, line)) return false;
+  const Cell* shown = shown_.data() + static_cast<ptrdiff_t>(r) * kCols;
+  auto known = known_.begin() + static_cast<ptrdiff_t>(r) * kCols;
+  for (int c = 0; c < kCols; ++c) {
+    if (known[c] && shown[c] == line[c]) continue;
+    return pens_[line[c].attr] == pen_;
+  }
+  return false;
 }
 
 bool Presenter::Erases(const Pen& pen) const { return !caps_.el.empty() && ErasesIn(pen); }

@@ -97,6 +97,8 @@ class Presenter {
   int ShiftLoss(const Drawn& before, const ScrollEvent& shift, const Cell* memory) const;
   /// The first row with changes whose first change is drawn in the pen as it stands, or -1.
   int FirstRowInPen(const Cell* memory, int rows) const;
+  /// Row r has changes and its first change is drawn in the pen as it stands.
+  bool StartsInPen(const Cell* memory, int r) const;
   void PlaceCursor(const VideoBios& bios, int rows);
 
   void MoveTo(int row, int col);
