@@ -205,9 +205,9 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
   for (const ScrollEvent& scroll : scrolls) ApplyScroll(scroll, shown_rows, memory, false);
   // Rows that the terminal shows elsewhere (a page turned by less than a page, a program
   // that redraws instead of scrolling): a terminal scroll and the rest drawn, when that is
-  // shorter than drawing them all.
-  // Where the rows it saves certainly outweigh the scroll and what it costs the rows it
-  // brings in, the scroll is taken; otherwise both ways are drawn and the shorter kept.
+  // shorter than drawing them all. Where the bytes the scroll saves certainly outweigh it
+  // and what it costs the rows it brings in, it is taken; otherwise both ways are drawn and
+  // the shorter kept.
   ScrollEvent shift{};
   int saved = 0;
   if (!FindShift(memory, shown_rows, &shift, &saved)) {

@@ -1,8 +1,10 @@
 // Presents video memory on the terminal. The presenter keeps the cells the terminal shows,
 // compares them with video memory and builds one buffer of terminfo sequences that brings the
 // terminal up to date: BIOS scrolls as terminal scrolls (a scroll region or line insertion and
-// deletion, whichever is shorter), then the changed cells with the shortest cursor movements
-// and only the attribute changes they need, blank tails as erase to end of line.
+// deletion, whichever is shorter), rows that the terminal shows at other rows (a page redrawn
+// one row short of a page) as a terminal scroll where that is shorter, then the changed cells
+// with the shortest cursor movements and only the attribute changes they need, blank tails as
+// erase to end of line, runs of one cell as a repeat or an erase of characters.
 #pragma once
 
 #include <array>
