@@ -231,12 +231,13 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
       // The pen set for the erase may have to be changed again for the first cell drawn;
       // the cursor is elsewhere for the first move (and for the rows drawn first); a scroll
       // region left set makes the moves across its margins absolute ones.
-      int loss = ShiftLoss(before, shift, memory);
+      int loss = 0;
+      bool loss_known = ShiftLoss(before, shift, memory, &loss);
       long scroll_bytes = static_cast<long>(out_.size() - scroll_start + pen_bytes);
       const bool region_full = region_top_ == 0 && region_bottom_ == rows_ - 1;
       long moves = static_cast<long>(Parm(caps_.cup, rows_ - 1, kCols - 1).size()) *
                    ((region_full ? 1 : 3) + (drawn_first ? 2 : 0));
-      bool certain = loss >= 0 && saved - scroll_bytes - loss - moves > 0;
+      bool certain = loss_known && saved - scroll_bytes - loss - moves > 0;
       DrawChanges(memory, shown_rows, cleared);
       if (!certain) {
         std::string scrolled = out_.substr(before.out_size);
@@ -455,7 +456,20 @@ bool Presenter::ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* mem
   return true;
 }
 
-int Presenter::ShiftLoss(const Drawn& before, const ScrollEvent& shift, const Cell* memory) const {
+int Presenter::BlankTail(const Cell* line) const {
+  const Pen& last_pen = pens_[line[kCols - 1].attr];
+  int tail = kCols;
+  if (Erases(last_pen)) {
+    while (tail > 0 && (line[tail - 1].ch == ' ' || blank_[line[tail - 1].attr]) &&
+           pens_[line[tail - 1].attr] == last_pen) {
+      --tail;
+    }
+  }
+  return tail;
+}
+
+bool Presenter::ShiftLoss(const Drawn& before, const ScrollEvent& shift, const Cell* memory,
+                          int* net) const {
   // A pen change of the longest kind: a reset and both colours of 256.
   constexpr int kPenChange = 30;
   const int in_top = shift.up ? shift.bottom - shift.lines + 1 : shift.top;
@@ -467,12 +481,21 @@ int Presenter::ShiftLoss(const Drawn& before, const ScrollEvent& shift, const Ce
     auto is_same = [&](int c) { return known_[at + c] && shown_[at + c] == line[c]; };
     int first = -1, last = -1;  // the span of cells that had changes
     for (int c = 0; c < kCols; ++c) {
-      if (!is_same(c) && !known_[at + c]) return -1;
+      if (!is_same(c) && !known_[at + c]) return false;
       if (!was_same(c)) {
         if (first < 0) first = c;
         last = c;
       }
     }
+    // A changed blank tail that the scroll erased takes no erase to end of line now.
+    const int tail = BlankTail(line);
+    int tail_changed = 0;
+    bool tail_drawn = true;
+    for (int c = tail; c < kCols; ++c) {
+      tail_changed += was_same(c) ? 0 : 1;
+      tail_drawn = tail_drawn && is_same(c);
+    }
+    if (tail_drawn) loss -= std::min(tail_changed, static_cast<int>(caps_.el.size()));
     // Cells that were drawn already and are now to be drawn: a run inside the span was
     // crossed at a byte's cost at least; one outside it takes a move to reach.
     for (int c = 0; c < kCols;) {
@@ -491,7 +514,8 @@ int Presenter::ShiftLoss(const Drawn& before, const ScrollEvent& shift, const Ce
       loss += inside ? bytes - 1 : bytes + (start > 0 ? 8 : 0);
     }
   }
-  return loss;
+  *net = loss;
+  return true;
 }
 
 bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int* saved) const {
@@ -519,16 +543,7 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
     const Cell* shown = shown_of(r);
     const uint8_t* known = known_.data() + static_cast<size_t>(r) * kCols;
     auto same = [&](int c) { return known_before && known[c] && shown[c] == line[c]; };
-    // The blank tail as drawing takes it: blanks (or cells of an attribute that shows no
-    // glyph) in the pen of the last cell, where erasing draws that pen.
-    const Pen& last_pen = pens_[line[kCols - 1].attr];
-    int tail = kCols;
-    if (Erases(last_pen)) {
-      while (tail > 0 && (line[tail - 1].ch == ' ' || blank_[line[tail - 1].attr]) &&
-             pens_[line[tail - 1].attr] == last_pen) {
-        --tail;
-      }
-    }
+    const int tail = BlankTail(line);
     const int limit = r == rows_ - 1 ? kCols - 1 : kCols;  // the last cell may be left out
     int bytes = 0, tail_changed = 0;
     for (int c = 0; c < limit;) {
@@ -555,6 +570,57 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
     if (!RowSame(r, line) && (line[0].ch != ' ' || least(r, false) > 2)) changed.push_back(r);
   }
   if (changed.size() < static_cast<size_t>(kMinShiftedRows)) return false;
+  // What a row scrolled in saves, roughly: its changed blank tail, erased by the scroll,
+  // less the cells before it that it shows already and are then drawn again.
+  auto erased = [&](int r) {
+    if (RowSame(r, line_of(r))) return -least(r, false);
+    const Cell* line = line_of(r);
+    const Cell* shown = shown_of(r);
+    const uint8_t* known = known_.data() + static_cast<size_t>(r) * kCols;
+    const int tail = BlankTail(line);
+    // (A cell alone costs a byte to pass over as well: runs of them count.)
+    int drawn_again = 0;
+    for (int c = 0, run = 0; c <= tail; ++c) {
+      if (c < tail && known[c] && shown[c] == line[c] && line[c].ch != ' ') {
+        ++run;
+      } else {
+        drawn_again += std::max(run - 1, 0);
+        run = 0;
+      }
+    }
+    if (!Erases(pens_[line[kCols - 1].attr])) return -drawn_again;
+    int changed_tail = 0;
+    for (int c = tail; c < kCols; ++c) {
+      changed_tail += known[c] && shown[c] == line[c] ? 0 : 1;
+    }
+    return std::min(changed_tail, 2) - drawn_again;
+  };
+  int best_saving = 0;
+  // Rows drawn anew all over (a page of its own): a scroll of the whole block of them erases
+  // their blank tails at once.
+  for (int i = 0; i < rows;) {
+    if (RowSame(i, line_of(i))) {
+      ++i;
+      continue;
+    }
+    int j = i;
+    while (j + 1 < rows && !RowSame(j + 1, line_of(j + 1))) ++j;
+    int top = i, bottom = j;
+    // Rows at its ends that mostly show what they are to show (a bar with a new line
+    // number) are left out.
+    while (bottom > top && erased(bottom) < 0) --bottom;
+    while (top < bottom && erased(top) < 0) ++top;
+    if (bottom - top + 1 >= kMinShiftedRows) {
+      int saving = 0;
+      for (int r = top + 1; r <= bottom; ++r) saving += erased(r);
+      if (saving > best_saving) {
+        best_saving = saving;
+        *shift = ScrollEvent{top, 0, bottom, kCols - 1, bottom - top, true};
+        *saved = 0;
+      }
+    }
+    i = j + 1;
+  }
   std::vector<uint64_t> memory_hash(static_cast<size_t>(rows));
   std::vector<std::pair<uint64_t, int>> shown_hash;
   for (int r = 0; r < rows; ++r) {
@@ -578,7 +644,7 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
   }
   std::sort(shifts.begin(), shifts.end());
   shifts.erase(std::unique(shifts.begin(), shifts.end()), shifts.end());
-  if (shifts.size() > 8) return false;  // rows that repeat all over: no one shift of the screen
+  if (shifts.size() > 8) shifts.clear();  // rows that repeat all over: no one shift of them
 
   std::vector<uint8_t> shown_known(static_cast<size_t>(rows));
   std::vector<uint64_t> shown_row_hash(static_cast<size_t>(rows));
@@ -591,7 +657,6 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
     return from >= 0 && from < rows && shown_known[from] && shown_row_hash[from] == memory_hash[r] &&
            memcmp(shown_of(from), line_of(r), kCols * sizeof(Cell)) == 0;
   };
-  int best_saving = 0;
   for (int k : shifts) {
     for (int a = 0; a < rows;) {
       if (!matches(a, k)) {
@@ -610,9 +675,7 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
         if (!RowSame(r, line_of(r))) saving += least(r, true);
       }
       int in_top = k > 0 ? bottom - n + 1 : top;
-      for (int r = in_top; r < in_top + n; ++r) {
-        if (RowSame(r, line_of(r))) saving -= least(r, false);
-      }
+      for (int r = in_top; r < in_top + n; ++r) saving += erased(r);
       if (saving > best_saving) {
         best_saving = saving;
         *shift = ScrollEvent{top, 0, bottom, kCols - 1, n, k > 0};

@@ -94,9 +94,14 @@ class Presenter {
   };
   Drawn Save() const;
   void Restore(const Drawn& d);
-  /// The most bytes that drawing the rows a scroll brought in can cost more than drawing
-  /// them as `before` had them; -1 when not known (rows the scroll left unknown).
-  int ShiftLoss(const Drawn& before, const ScrollEvent& shift, const Cell* memory) const;
+  /// *net: the most bytes that drawing the rows a scroll brought in can cost more than
+  /// drawing them as `before` had them (less when it saves); false when not known (rows the
+  /// scroll left unknown).
+  bool ShiftLoss(const Drawn& before, const ScrollEvent& shift, const Cell* memory,
+                 int* net) const;
+  /// Where the blank tail of a row of video memory begins, as drawing takes it: blanks in
+  /// the pen of the last cell, where erasing to end of line draws that pen; kCols for none.
+  int BlankTail(const Cell* line) const;
   /// The first row with changes whose first change is drawn in the pen as it stands, or -1.
   int FirstRowInPen(const Cell* memory, int rows) const;
   /// Row r has changes and its first change is drawn in the pen as it stands.
