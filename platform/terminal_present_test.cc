@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/terminal_colours.h"
 #include "platform/terminal_glyphs.h"
@@ -122,11 +124,12 @@ TerminalCaps CapsFor(const Terminfo& t, bool without_rep) {
 
 class Session {
  public:
-  Session(const Terminfo& t, bool utf8, int rows, int cols, bool without_rep = false)
+  Session(const Terminfo& t, bool utf8, int rows, int cols, bool without_rep = false,
+          const TerminalCaps* caps = nullptr)
       : t_(t),
         utf8_(utf8),
         bios_(t.display(), rows),
-        presenter_(CapsFor(t, without_rep),
+        presenter_(caps != nullptr ? *caps : CapsFor(t, without_rep),
                    PresentTraits{.utf8 = utf8, .display = t.display(), .pairs = t.pairs()}),
         model_(rows, cols),
         rows_(rows),
@@ -395,23 +398,41 @@ void PaintPage(Cell* memory, int rows, int first_line) {
   }
 }
 
-// PgDn keeps one row: the old bottom row of the body becomes the new top one. The terminal
-// scrolls the body instead of being sent that row again; a page with no row in common is
-// the measure.
-TEST(PresenterTest, APageTurnWithOneRowOfOverlapScrollsTheBody) {
+// A new page of the body goes out with a scroll: PgDn keeps one row (the old bottom row of
+// the body becomes the new top one), which is then not sent again; a page with no row in
+// common (Home, End) has its rows erased by the scroll, so that their blank tails take no
+// erase to end of line. The measure is the same terminal without any way to scroll.
+TEST(PresenterTest, ANewPageOfTheBodyGoesOutWithAScroll) {
   Terminfo t("xterm-256color");
   ASSERT_TRUE(t.ok());
-  std::string bytes[2];
-  for (int overlap = 0; overlap < 2; ++overlap) {
-    Session s(t, true, 25, 80);
-    PaintPage(s.bios().memory(), 25, 0);
-    s.Present();
-    PaintPage(s.bios().memory(), 25, overlap ? 22 : 23);
-    bytes[overlap] = s.Present();
-    EXPECT_EQ(s.Difference(), "") << "overlap " << overlap;
+  TerminalCaps no_scroll = t.caps();
+  no_scroll.csr.clear();
+  no_scroll.il.clear();
+  no_scroll.il1.clear();
+  no_scroll.dl.clear();
+  no_scroll.dl1.clear();
+  struct Case {
+    const char* name;
+    int next_line;  // the document line on the first body row of the next page
+    size_t saved;   // at least this many bytes fewer
+  };
+  // The kept row is 40 to 80 cells, a scroll about 20 bytes; 22 erases are 66.
+  const Case cases[] = {{"PgDn, one row kept", 22, 40}, {"a page of its own", 300, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes[2];
+    for (int scrolls = 0; scrolls < 2; ++scrolls) {
+      Session s(t, true, 25, 80, false, scrolls ? nullptr : &no_scroll);
+      PaintPage(s.bios().memory(), 25, 0);
+      s.Present();
+      std::vector<Cell> top_bar(s.bios().memory(), s.bios().memory() + kScreenColumns);
+      PaintPage(s.bios().memory(), 25, c.next_line);
+      std::copy(top_bar.begin(), top_bar.end(), s.bios().memory());  // the top bar stays
+      bytes[scrolls] = s.Present();
+      EXPECT_EQ(s.Difference(), "") << (scrolls ? "with scrolls" : "without");
+    }
+    EXPECT_LT(bytes[1].size() + c.saved, bytes[0].size()) << bytes[1].size() << " " << bytes[0].size();
   }
-  // The kept row is 60 to 80 cells; the scroll costs about 20 bytes.
-  EXPECT_LT(bytes[1].size() + 30, bytes[0].size()) << bytes[1].size() << " " << bytes[0].size();
 }
 
 // Runs of one cell go out as a repeat of the character, or erased where the terminal can
