@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/terminal_glyphs.h"
 
@@ -18,6 +19,9 @@ constexpr int kMaxReorderedRows = 4;
 constexpr int kMinRun = 5;
 // Rows that the terminal shows elsewhere are looked for when at least this many changed.
 constexpr int kMinShiftedRows = 3;
+// A block of rows drawn anew is erased by a scroll when the estimate of what that saves
+// (about two bytes a changed blank tail) is above this.
+constexpr int kMinErasedTails = 24;
 
 // A stand-in for a line-drawing character the terminal cannot draw.
 char PlainLineGraphic(char name) {
@@ -567,12 +571,16 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
   std::vector<int> changed;
   for (int r = 0; r < rows; ++r) {
     const Cell* line = line_of(r);
-    if (!RowSame(r, line) && (line[0].ch != ' ' || least(r, false) > 2)) changed.push_back(r);
+    if (RowSame(r, line)) continue;
+    int c = 0;
+    while (c < kCols && (line[c].ch == ' ' || blank_[line[c].attr])) ++c;
+    if (c < kCols) changed.push_back(r);
   }
   if (changed.size() < static_cast<size_t>(kMinShiftedRows)) return false;
   // What a row scrolled in saves, roughly: its changed blank tail, erased by the scroll,
   // less the cells before it that it shows already and are then drawn again.
-  auto erased = [&](int r) {
+  std::vector<int> erased_of(static_cast<size_t>(rows), INT_MIN);  // remembered by row
+  auto erased_now = [&](int r) {
     if (RowSame(r, line_of(r))) return -least(r, false);
     const Cell* line = line_of(r);
     const Cell* shown = shown_of(r);
@@ -595,10 +603,25 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
     }
     return std::min(changed_tail, 2) - drawn_again;
   };
+  auto erased = [&](int r) {
+    int& e = erased_of[static_cast<size_t>(r)];
+    if (e == INT_MIN) e = erased_now(r);
+    return e;
+  };
   int best_saving = 0;
   // Rows drawn anew all over (a page of its own): a scroll of the whole block of them erases
   // their blank tails at once.
-  for (int i = 0; i < rows;) {
+  // (Cheaply first: enough rows whose last cell is a changed blank that erasing draws.)
+  int blank_ends = 0;
+  for (int r = 0; r < rows; ++r) {
+    const Cell& last = line_of(r)[kCols - 1];
+    const size_t at = static_cast<size_t>(r) * kCols + kCols - 1;
+    if ((last.ch == ' ' || blank_[last.attr]) && !(known_[at] && shown_[at] == last) &&
+        Erases(pens_[last.attr])) {
+      ++blank_ends;
+    }
+  }
+  for (int i = 0; i < rows && blank_ends * 2 > kMinErasedTails;) {
     if (RowSame(i, line_of(i))) {
       ++i;
       continue;
@@ -611,9 +634,11 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
     while (bottom > top && erased(bottom) < 0) --bottom;
     while (top < bottom && erased(top) < 0) ++top;
     if (bottom - top + 1 >= kMinShiftedRows) {
+      // Worth a scroll only where many tails are erased: the estimate is rough, and where it
+      // is not certain both ways are drawn.
       int saving = 0;
       for (int r = top + 1; r <= bottom; ++r) saving += erased(r);
-      if (saving > best_saving) {
+      if (saving > kMinErasedTails && saving > best_saving) {
         best_saving = saving;
         *shift = ScrollEvent{top, 0, bottom, kCols - 1, bottom - top, true};
         *saved = 0;
@@ -792,6 +817,9 @@ void Presenter::DrawRow(const Cell* line, int r) {
   }
   cur_line_ = line;
   cur_shown_row_ = r;
+  // Runs end before the last cell where writing that cell is left out.
+  const int run_limit =
+      caps_.am && !caps_.xenl && cols_ == kCols && r == rows_ - 1 ? kCols - 1 : kCols;
   for (; c < kCols; ++c) {
     if (same(c)) continue;
     if (c >= tail) {
@@ -829,9 +857,10 @@ void Presenter::DrawRow(const Cell* line, int r) {
     MoveTo(r, c);
     SetPen(pen, g.acs);
     // A run of one cell: the character repeated, or blanks erased, where that is shorter.
-    int limit = caps_.am && !caps_.xenl && cols_ == kCols && r == rows_ - 1 ? kCols - 1 : kCols;
     int run = 1;
-    while (c + run < limit && line[c + run] == line[c]) ++run;
+    if (c + kMinRun <= run_limit && line[c + 1] == line[c]) {
+      while (c + run < run_limit && line[c + run] == line[c]) ++run;
+    }
     if (run >= kMinRun) {
       const std::string* by = nullptr;
       size_t cost = static_cast<size_t>(run) * g.size;
