@@ -21,7 +21,7 @@ constexpr int kMinRun = 5;
 constexpr int kMinShiftedRows = 3;
 // A block of rows drawn anew is erased by a scroll when the estimate of what that saves
 // (about two bytes a changed blank tail) is above this.
-constexpr int kMinErasedTails = 24;
+constexpr int kMinErasedTails = 16;
 
 // A stand-in for a line-drawing character the terminal cannot draw.
 char PlainLineGraphic(char name) {
@@ -611,13 +611,12 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
   int best_saving = 0;
   // Rows drawn anew all over (a page of its own): a scroll of the whole block of them erases
   // their blank tails at once.
-  // (Cheaply first: enough rows whose last cell is a changed blank that erasing draws.)
+  // (Cheaply first: enough changed rows that end in a blank that erasing draws.)
   int blank_ends = 0;
   for (int r = 0; r < rows; ++r) {
     const Cell& last = line_of(r)[kCols - 1];
-    const size_t at = static_cast<size_t>(r) * kCols + kCols - 1;
-    if ((last.ch == ' ' || blank_[last.attr]) && !(known_[at] && shown_[at] == last) &&
-        Erases(pens_[last.attr])) {
+    if ((last.ch == ' ' || blank_[last.attr]) && Erases(pens_[last.attr]) &&
+        !RowSame(r, line_of(r))) {
       ++blank_ends;
     }
   }
