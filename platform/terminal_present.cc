@@ -651,7 +651,7 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
     memory_hash[r] = hash(line_of(r));
     if (row_known(r)) shown_hash.emplace_back(hash(shown_of(r)), r);
   }
-  if (shown_hash.empty()) return false;
+  if (shown_hash.empty()) return best_saving > 12;
   std::sort(shown_hash.begin(), shown_hash.end());
   // The shifts that bring some changed row from where the terminal shows it.
   std::vector<int> shifts;
