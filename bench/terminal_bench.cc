@@ -2,8 +2,8 @@
 // one-row change and for a one-row scroll of the page body (counter "bytes"), and the time
 // from the key to the last byte of the update (the iteration time). Runs screen_paint on a
 // pseudo-terminal through the end-to-end harness. Beside it, in process, the presenter alone
-// (TERM=xterm-256color): a full repaint of changed cells and a one-row scroll of the body,
-// each with its one write to /dev/null.
+// (TERM=xterm-256color): a full repaint of changed cells, a one-row scroll of the body and a
+// page turn that keeps one row, each with its one write to /dev/null.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -129,6 +129,41 @@ void BM_PresentBodyScroll(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PresentBodyScroll)->Unit(benchmark::kMicrosecond);
+
+// A PgDn: the body between the bars shows the next page, whose first row is the last row of
+// the page before (video memory redrawn, no BIOS scroll), and the bottom bar's line number
+// changes.
+void BM_PresentPageTurn(benchmark::State& state) {
+  InProcess p(static_cast<int>(state.range(0)));
+  if (!p.ok()) {
+    state.SkipWithError("no terminfo entry for xterm-256color");
+    return;
+  }
+  VideoBios& bios = p.bios();
+  int rows = bios.rows();
+  int body = rows - 2;
+  int line = 0;  // the document line on the first body row
+  auto paint = [&] {
+    for (int r = 1; r <= body; ++r) {
+      PaintRow(bios.memory() + r * kScreenColumns, line + r, kBodyAttr);
+    }
+    Cell* number = bios.memory() + (rows - 1) * kScreenColumns + 70;
+    for (int i = 4; i >= 0; --i) {
+      number[i] = Cell{static_cast<uint8_t>('0' + (line >> (i * 3)) % 10), kStatusAttr};
+    }
+  };
+  paint();
+  p.Update();
+  uint64_t bytes = 0;
+  for (auto _ : state) {
+    line += body - 1;
+    paint();
+    bytes += p.Update();
+  }
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PresentPageTurn)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 constexpr int kTimeoutMs = 5000;
 constexpr int kQuietMs = 20;  // an update is over when the terminal has been quiet this long

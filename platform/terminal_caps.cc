@@ -86,6 +86,10 @@ TerminalCaps TerminalCaps::FromTerminfo() {
   c.sgr = raw("sgr");
   c.setaf = raw("setaf");
   c.setab = raw("setab");
+  c.indn = raw("indn");
+  c.rin = raw("rin");
+  c.ech = raw("ech");
+  c.rep = raw("rep");
   c.am = Flag("am");
   c.xenl = Flag("xenl");
   c.bce = Flag("bce");

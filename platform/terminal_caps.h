@@ -15,6 +15,9 @@ struct TerminalCaps {
   std::string civis, cnorm, smcup, rmcup, smkx, rmkx, bel;
   // Parameterised strings (raw terminfo text, padding included).
   std::string cup, hpa, vpa, cuu, cud, cub, cuf, il, dl, csr, sgr, setaf, setab;
+  std::string indn, rin;  // scroll forward or back by a count
+  std::string ech;        // erase a count of characters, the cursor staying
+  std::string rep;        // a character and how many times it is written
   bool am = false;    // writing the last column wraps
   bool xenl = false;  // ... only with the next character
   bool bce = false;   // erasing fills with the current background

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/terminal_glyphs.h"
 
@@ -13,6 +14,14 @@ static_assert(sizeof(Cell) == 2, "rows of cells are compared as bytes");
 // Another order of the rows is tried only for updates of this many rows or fewer (a Down,
 // a bar): for a page the pen changes within the rows outweigh the one saved.
 constexpr int kMaxReorderedRows = 4;
+// Runs of one cell shorter than this are written as they are: a repeat or an erase costs
+// about as much.
+constexpr int kMinRun = 5;
+// Rows that the terminal shows elsewhere are looked for when at least this many changed.
+constexpr int kMinShiftedRows = 3;
+// A block of rows drawn anew is erased by a scroll when the estimate of what that saves
+// (about two bytes a changed blank tail) is above this.
+constexpr int kMinErasedTails = 16;
 
 // A stand-in for a line-drawing character the terminal cannot draw.
 char PlainLineGraphic(char name) {
@@ -158,6 +167,7 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
     BuildPens(blink_);
     std::fill(known_.begin(), known_.end(), false);
   }
+  const bool cleared = clear_;
   if (clear_) {
     shown_.assign(static_cast<size_t>(kCols) * rows_, Cell{});
     known_.assign(shown_.size(), false);
@@ -195,30 +205,87 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
     scrolls.clear();
   }
   int shown_rows = std::min(bios.rows(), rows_);
-  for (const ScrollEvent& scroll : scrolls) ApplyScroll(scroll, shown_rows);
   const Cell* memory = bios.memory();
-  // Rows in order; or a row whose first change is in the pen as it stands first, when that
-  // is shorter: a key that changes the body and a bar may then switch the pen once, not
-  // twice.
-  int first = FirstRowInPen(memory, shown_rows);
-  if (first <= 0 || first == FirstChangedRow(memory, shown_rows) ||
-      ChangedRows(memory, shown_rows) > kMaxReorderedRows) {
-    DrawRows(memory, shown_rows, -1);
+  for (const ScrollEvent& scroll : scrolls) ApplyScroll(scroll, shown_rows, memory, false);
+  // Rows that the terminal shows elsewhere (a page turned by less than a page, a program
+  // that redraws instead of scrolling): a terminal scroll and the rest drawn, when that is
+  // shorter than drawing them all. Where the bytes the scroll saves certainly outweigh it
+  // and what it costs the rows it brings in, it is taken; otherwise both ways are drawn and
+  // the shorter kept.
+  ScrollEvent shift{};
+  int saved = 0;
+  if (!FindShift(memory, shown_rows, &shift, &saved)) {
+    DrawChanges(memory, shown_rows, cleared);
   } else {
     Drawn before = Save();
-    DrawRows(memory, shown_rows, -1);
-    std::string in_order = out_.substr(before.out_size);
-    Drawn after_in_order = Save();
-    Restore(before);
-    DrawRows(memory, shown_rows, first);
-    if (out_.size() - before.out_size > in_order.size()) {
-      out_.resize(before.out_size);
-      out_ += in_order;
-      Restore(after_in_order);
+    // Rows outside the scroll whose first change is in the pen as it stands go first (the
+    // bottom bar, when a bar was drawn last): the pen then changes once for the erase.
+    bool drawn_first = false;
+    for (int r = 0; r < shown_rows; ++r) {
+      if ((r < shift.top || r > shift.bottom) && StartsInPen(memory, r)) {
+        DrawRow(memory + static_cast<ptrdiff_t>(r) * kCols, r);
+        drawn_first = true;
+      }
+    }
+    const size_t scroll_start = out_.size();
+    size_t pen_bytes = 0;
+    if (!ApplyScroll(shift, shown_rows, memory, true, &pen_bytes)) {
+      DrawChanges(memory, shown_rows, cleared);
+    } else {
+      // The pen set for the erase may have to be changed again for the first cell drawn;
+      // the cursor is elsewhere for the first move (and for the rows drawn first); a scroll
+      // region left set makes the moves across its margins absolute ones.
+      int loss = 0;
+      bool loss_known = ShiftLoss(before, shift, memory, &loss);
+      long scroll_bytes = static_cast<long>(out_.size() - scroll_start + pen_bytes);
+      const bool region_full = region_top_ == 0 && region_bottom_ == rows_ - 1;
+      long moves = static_cast<long>(Parm(caps_.cup, rows_ - 1, kCols - 1).size()) *
+                   ((region_full ? 1 : 3) + (drawn_first ? 2 : 0));
+      bool certain = loss_known && saved - scroll_bytes - loss - moves > 0;
+      DrawChanges(memory, shown_rows, cleared);
+      if (!certain) {
+        std::string scrolled = out_.substr(before.out_size);
+        Drawn after_scrolled = Save();
+        Restore(before);
+        DrawChanges(memory, shown_rows, cleared);
+        if (out_.size() - before.out_size > scrolled.size()) {
+          out_.resize(before.out_size);
+          out_ += scrolled;
+          Restore(after_scrolled);
+        }
+      }
     }
   }
   PlaceCursor(bios, shown_rows);
   return out_;
+}
+
+void Presenter::DrawChanges(const Cell* memory, int rows, bool cleared) {
+  // Rows in order; or a row whose first change is in the pen as it stands first, when that
+  // is shorter: a key that changes the body and a bar may then switch the pen once, not
+  // twice. On a screen drawn from clear, the rows from that one on and then those above it:
+  // the body in the pen of the clear, then both bars in theirs.
+  int first = FirstRowInPen(memory, rows);
+  if (first <= 0 || first == FirstChangedRow(memory, rows)) {
+    DrawRows(memory, rows, -1, false);
+    return;
+  }
+  bool rotate = ChangedRows(memory, rows) > kMaxReorderedRows;
+  if (rotate && !cleared) {
+    DrawRows(memory, rows, -1, false);
+    return;
+  }
+  Drawn before = Save();
+  DrawRows(memory, rows, -1, false);
+  std::string in_order = out_.substr(before.out_size);
+  Drawn after_in_order = Save();
+  Restore(before);
+  DrawRows(memory, rows, first, rotate);
+  if (out_.size() - before.out_size > in_order.size()) {
+    out_.resize(before.out_size);
+    out_ += in_order;
+    Restore(after_in_order);
+  }
 }
 
 void Presenter::ShowNotice(int rows, int cols) {
@@ -250,14 +317,15 @@ void Presenter::ShowNotice(int rows, int cols) {
   known_.assign(known_.size(), false);
 }
 
-void Presenter::ApplyScroll(const ScrollEvent& scroll, int rows) {
+bool Presenter::ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* memory,
+                            bool pen_change, size_t* pen_bytes) {
   if (scroll.left != 0 || scroll.right != kCols - 1 || scroll.top < 0 || scroll.bottom >= rows ||
       scroll.top > scroll.bottom || scroll.lines < 1) {
-    return;  // not whole rows of the screen: the changed cells are drawn instead
+    return false;  // not whole rows of the screen: the changed cells are drawn instead
   }
   int height = scroll.bottom - scroll.top + 1;
   int n = scroll.lines;
-  if (n >= height) return;  // every row is drawn anew anyway
+  if (n >= height) return false;  // every row is drawn anew anyway
   bool at_bottom = scroll.bottom == rows_ - 1;
 
   // A scroll region over the rows, scrolled at its edge. The region is kept set: the next
@@ -272,7 +340,9 @@ void Presenter::ApplyScroll(const ScrollEvent& scroll, int rows) {
     // Setting a region moves the cursor (home, on most terminals): an absolute move follows.
     by_region = region_set ? MoveString(edge, 0)
                            : Parm(caps_.csr, scroll.top, scroll.bottom) + Parm(caps_.cup, edge, 0);
-    by_region += Repeat(step, n);
+    std::string steps = Repeat(step, n);
+    if (n > 1) Shorter(&steps, Parm(scroll.up ? caps_.indn : caps_.rin, n));
+    by_region += steps;
   }
   // Lines deleted at one edge of the rows and inserted at the other, which keeps the rows
   // below in place; on the whole screen as the region.
@@ -310,11 +380,38 @@ void Presenter::ApplyScroll(const ScrollEvent& scroll, int rows) {
   std::string best;
   Shorter(&best, by_region);
   Shorter(&best, by_lines);
-  if (best.empty()) return;  // no way to scroll: the changed cells are drawn instead
+  if (best.empty()) return false;  // no way to scroll: the changed cells are drawn instead
 
-  // The rows scrolled in are erased in the pen's background; beyond the 80 columns that
-  // stays, so the pen is the terminal's own there.
-  if (cols_ > kCols && pen_.bg != -1) SetPen(Pen{}, acs_);
+  // The rows scrolled in are erased in the pen's background. Where that shows the blanks
+  // video memory has there, in the pen they are drawn with, they are drawn by the scroll.
+  const int in_top = scroll.up ? scroll.bottom - n + 1 : scroll.top;
+  const int in_bottom = in_top + n - 1;
+  int blank_attr = -1;
+  {
+    std::array<int, 256> blanks{};
+    for (int r = in_top; r <= in_bottom; ++r) {
+      const Cell* line = memory + static_cast<ptrdiff_t>(r) * kCols;
+      for (int c = 0; c < kCols; ++c) {
+        if (line[c].ch == ' ' || blank_[line[c].attr]) ++blanks[line[c].attr];
+      }
+    }
+    int most = 0;
+    for (int a = 0; a < 256; ++a) {
+      const Pen& pen = pens_[a];
+      if (blanks[a] <= most || !ErasesIn(pen)) continue;
+      if (!pen_change && !(pen_known_ && pen == pen_)) continue;
+      most = blanks[a];
+      blank_attr = a;
+    }
+  }
+  if (blank_attr >= 0) {
+    size_t before = out_.size();
+    SetPen(pens_[blank_attr], acs_known_ && acs_);
+    if (pen_bytes != nullptr) *pen_bytes = out_.size() - before;
+  } else if (cols_ > kCols && pen_.bg != -1) {
+    // Beyond the 80 columns the erased cells stay: the pen is the terminal's own there.
+    SetPen(Pen{}, acs_);
+  }
   Put(best);
   region_known_ = true;
   if (best == by_region) {
@@ -335,7 +432,14 @@ void Presenter::ApplyScroll(const ScrollEvent& scroll, int rows) {
     std::copy_n(shown_.begin() + at(from), kCols, shown_.begin() + at(to));
     std::copy_n(known_.begin() + at(from), kCols, known_.begin() + at(to));
   };
-  auto forget_row = [&](int r) { std::fill_n(known_.begin() + at(r), kCols, false); };
+  auto forget_row = [&](int r) {
+    if (blank_attr >= 0) {
+      std::fill_n(shown_.begin() + at(r), kCols, Cell{' ', static_cast<uint8_t>(blank_attr)});
+      std::fill_n(known_.begin() + at(r), kCols, true);
+    } else {
+      std::fill_n(known_.begin() + at(r), kCols, false);
+    }
+  };
   if (scroll.up) {
     for (int r = scroll.top; r <= scroll.bottom; ++r) {
       if (r + n <= scroll.bottom) {
@@ -353,9 +457,272 @@ void Presenter::ApplyScroll(const ScrollEvent& scroll, int rows) {
       }
     }
   }
+  return true;
 }
 
-void Presenter::DrawRows(const Cell* memory, int rows, int first) {
+int Presenter::BlankTail(const Cell* line) const {
+  const Pen& last_pen = pens_[line[kCols - 1].attr];
+  int tail = kCols;
+  if (Erases(last_pen)) {
+    while (tail > 0 && (line[tail - 1].ch == ' ' || blank_[line[tail - 1].attr]) &&
+           pens_[line[tail - 1].attr] == last_pen) {
+      --tail;
+    }
+  }
+  return tail;
+}
+
+bool Presenter::ShiftLoss(const Drawn& before, const ScrollEvent& shift, const Cell* memory,
+                          int* net) const {
+  // A pen change of the longest kind: a reset and both colours of 256.
+  constexpr int kPenChange = 30;
+  const int in_top = shift.up ? shift.bottom - shift.lines + 1 : shift.top;
+  int loss = 0;
+  for (int r = in_top; r < in_top + shift.lines; ++r) {
+    const size_t at = static_cast<size_t>(r) * kCols;
+    const Cell* line = memory + at;
+    auto was_same = [&](int c) { return before.known[at + c] && before.shown[at + c] == line[c]; };
+    auto is_same = [&](int c) { return known_[at + c] && shown_[at + c] == line[c]; };
+    int first = -1, last = -1;  // the span of cells that had changes
+    for (int c = 0; c < kCols; ++c) {
+      if (!is_same(c) && !known_[at + c]) return false;
+      if (!was_same(c)) {
+        if (first < 0) first = c;
+        last = c;
+      }
+    }
+    // A changed blank tail that the scroll erased takes no erase to end of line now.
+    const int tail = BlankTail(line);
+    int tail_changed = 0;
+    bool tail_drawn = true;
+    for (int c = tail; c < kCols; ++c) {
+      tail_changed += was_same(c) ? 0 : 1;
+      tail_drawn = tail_drawn && is_same(c);
+    }
+    if (tail_drawn) loss -= std::min(tail_changed, static_cast<int>(caps_.el.size()));
+    // Cells that were drawn already and are now to be drawn: a run inside the span was
+    // crossed at a byte's cost at least; one outside it takes a move to reach.
+    for (int c = 0; c < kCols;) {
+      if (!(was_same(c) && !is_same(c))) {
+        ++c;
+        continue;
+      }
+      int start = c;
+      int bytes = 0;
+      for (; c < kCols && was_same(c) && !is_same(c); ++c) {
+        const Glyph& g = blank_[line[c].attr] ? glyphs_[' '] : glyphs_[line[c].ch];
+        bytes += g.size;
+        if (c > 0 && !(pens_[line[c].attr] == pens_[line[c - 1].attr])) bytes += kPenChange;
+      }
+      bool inside = first >= 0 && first < start && c <= last;
+      loss += inside ? bytes - 1 : bytes + (start > 0 ? 8 : 0);
+    }
+  }
+  *net = loss;
+  return true;
+}
+
+bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int* saved) const {
+  if (caps_.csr.empty() && (caps_.dl.empty() || caps_.il.empty())) return false;
+  auto line_of = [&](int r) { return memory + static_cast<ptrdiff_t>(r) * kCols; };
+  auto shown_of = [&](int r) { return shown_.data() + static_cast<ptrdiff_t>(r) * kCols; };
+  auto row_known = [&](int r) {
+    return memchr(known_.data() + static_cast<size_t>(r) * kCols, 0, kCols) == nullptr;
+  };
+  auto hash = [](const Cell* line) {
+    uint64_t h = 14695981039346656037u;
+    for (size_t i = 0; i < kCols * sizeof(Cell); i += sizeof(uint64_t)) {
+      uint64_t word;
+      memcpy(&word, reinterpret_cast<const char*>(line) + i, sizeof word);
+      h = (h ^ word) * 1099511628211u;
+      h ^= h >> 29;
+    }
+    return h;
+  };
+  // The fewest bytes drawing a row can take: each changed cell before its blank tail is
+  // written (a run of one cell is a repeat or an erase of a few bytes), a changed tail is an
+  // erase to end of line at least.
+  auto least = [&](int r, bool known_before) {
+    const Cell* line = line_of(r);
+    const Cell* shown = shown_of(r);
+    const uint8_t* known = known_.data() + static_cast<size_t>(r) * kCols;
+    auto same = [&](int c) { return known_before && known[c] && shown[c] == line[c]; };
+    const int tail = BlankTail(line);
+    const int limit = r == rows_ - 1 ? kCols - 1 : kCols;  // the last cell may be left out
+    int bytes = 0, tail_changed = 0;
+    for (int c = 0; c < limit;) {
+      if (same(c)) {
+        ++c;
+      } else if (c >= tail) {
+        ++tail_changed;
+        ++c;
+      } else {
+        int run = 1;
+        while (c + run < std::min(tail, limit) && line[c + run] == line[c] && !same(c + run)) ++run;
+        bytes += run >= kMinRun ? kMinRun - 1 : run;
+        c += run;
+      }
+    }
+    return bytes + std::min(tail_changed, 2);
+  };
+
+  // Rows worth finding elsewhere: changed, and not blank (a blank row is an erase). A few
+  // (a scroll by a row with a bar, a changed word) are not worth looking for.
+  std::vector<int> changed;
+  for (int r = 0; r < rows; ++r) {
+    const Cell* line = line_of(r);
+    if (RowSame(r, line)) continue;
+    int c = 0;
+    while (c < kCols && (line[c].ch == ' ' || blank_[line[c].attr])) ++c;
+    if (c < kCols) changed.push_back(r);
+  }
+  if (changed.size() < static_cast<size_t>(kMinShiftedRows)) return false;
+  // What a row scrolled in saves, roughly: its changed blank tail, erased by the scroll,
+  // less the cells before it that it shows already and are then drawn again.
+  std::vector<int> erased_of(static_cast<size_t>(rows), INT_MIN);  // remembered by row
+  auto erased_now = [&](int r) {
+    if (RowSame(r, line_of(r))) return -least(r, false);
+    const Cell* line = line_of(r);
+    const Cell* shown = shown_of(r);
+    const uint8_t* known = known_.data() + static_cast<size_t>(r) * kCols;
+    const int tail = BlankTail(line);
+    // (A cell alone costs a byte to pass over as well: runs of them count.)
+    int drawn_again = 0;
+    for (int c = 0, run = 0; c <= tail; ++c) {
+      if (c < tail && known[c] && shown[c] == line[c] && line[c].ch != ' ') {
+        ++run;
+      } else {
+        drawn_again += std::max(run - 1, 0);
+        run = 0;
+      }
+    }
+    if (!Erases(pens_[line[kCols - 1].attr])) return -drawn_again;
+    int changed_tail = 0;
+    for (int c = tail; c < kCols; ++c) {
+      changed_tail += known[c] && shown[c] == line[c] ? 0 : 1;
+    }
+    return std::min(changed_tail, 2) - drawn_again;
+  };
+  auto erased = [&](int r) {
+    int& e = erased_of[static_cast<size_t>(r)];
+    if (e == INT_MIN) e = erased_now(r);
+    return e;
+  };
+  int best_saving = 0;
+  // Rows drawn anew all over (a page of its own): a scroll of the whole block of them erases
+  // their blank tails at once.
+  // (Cheaply first: enough changed rows that end in a blank that erasing draws.)
+  int blank_ends = 0;
+  for (int r = 0; r < rows; ++r) {
+    const Cell& last = line_of(r)[kCols - 1];
+    if ((last.ch == ' ' || blank_[last.attr]) && Erases(pens_[last.attr]) &&
+        !RowSame(r, line_of(r))) {
+      ++blank_ends;
+    }
+  }
+  for (int i = 0; i < rows && blank_ends * 2 > kMinErasedTails;) {
+    if (RowSame(i, line_of(i))) {
+      ++i;
+      continue;
+    }
+    int j = i;
+    while (j + 1 < rows && !RowSame(j + 1, line_of(j + 1))) ++j;
+    int top = i, bottom = j;
+    // Rows at its ends that mostly show what they are to show (a bar with a new line
+    // number) are left out.
+    while (bottom > top && erased(bottom) < 0) --bottom;
+    while (top < bottom && erased(top) < 0) ++top;
+    if (bottom - top + 1 >= kMinShiftedRows) {
+      // Worth a scroll only where many tails are erased: the estimate is rough, and where it
+      // is not certain both ways are drawn.
+      int saving = 0;
+      for (int r = top + 1; r <= bottom; ++r) saving += erased(r);
+      if (saving > kMinErasedTails && saving > best_saving) {
+        best_saving = saving;
+        *shift = ScrollEvent{top, 0, bottom, kCols - 1, bottom - top, true};
+        *saved = 0;
+      }
+    }
+    i = j + 1;
+  }
+  std::vector<uint64_t> memory_hash(static_cast<size_t>(rows));
+  std::vector<std::pair<uint64_t, int>> shown_hash;
+  for (int r = 0; r < rows; ++r) {
+    memory_hash[r] = hash(line_of(r));
+    if (row_known(r)) shown_hash.emplace_back(hash(shown_of(r)), r);
+  }
+  if (shown_hash.empty()) return best_saving > 12;
+  std::sort(shown_hash.begin(), shown_hash.end());
+  // The shifts that bring some changed row from where the terminal shows it.
+  std::vector<int> shifts;
+  for (int r : changed) {
+    auto range = std::equal_range(shown_hash.begin(), shown_hash.end(),
+                                  std::make_pair(memory_hash[r], 0),
+                                  [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto it = range.first; it != range.second; ++it) {
+      int k = it->second - r;
+      if (k != 0 && memcmp(shown_of(it->second), line_of(r), kCols * sizeof(Cell)) == 0) {
+        shifts.push_back(k);
+      }
+    }
+  }
+  std::sort(shifts.begin(), shifts.end());
+  shifts.erase(std::unique(shifts.begin(), shifts.end()), shifts.end());
+  if (shifts.size() > 8) shifts.clear();  // rows that repeat all over: no one shift of them
+
+  std::vector<uint8_t> shown_known(static_cast<size_t>(rows));
+  std::vector<uint64_t> shown_row_hash(static_cast<size_t>(rows));
+  for (const auto& [h, r] : shown_hash) {
+    shown_known[r] = 1;
+    shown_row_hash[r] = h;
+  }
+  auto matches = [&](int r, int k) {
+    int from = r + k;
+    return from >= 0 && from < rows && shown_known[from] && shown_row_hash[from] == memory_hash[r] &&
+           memcmp(shown_of(from), line_of(r), kCols * sizeof(Cell)) == 0;
+  };
+  for (int k : shifts) {
+    for (int a = 0; a < rows;) {
+      if (!matches(a, k)) {
+        ++a;
+        continue;
+      }
+      int b = a;
+      while (b + 1 < rows && matches(b + 1, k)) ++b;
+      // Rows a..b come from a+k..b+k; the scroll covers both, and the rows it scrolls in
+      // are drawn anew.
+      int top = k > 0 ? a : a + k;
+      int bottom = k > 0 ? b + k : b;
+      int n = k > 0 ? k : -k;
+      int saving = 0;
+      for (int r = a; r <= b; ++r) {
+        if (!RowSame(r, line_of(r))) saving += least(r, true);
+      }
+      int in_top = k > 0 ? bottom - n + 1 : top;
+      for (int r = in_top; r < in_top + n; ++r) saving += erased(r);
+      if (saving > best_saving) {
+        best_saving = saving;
+        *shift = ScrollEvent{top, 0, bottom, kCols - 1, n, k > 0};
+        *saved = 0;
+        for (int r = a; r <= b; ++r) {
+          if (!RowSame(r, line_of(r))) *saved += least(r, true);
+        }
+      }
+      a = b + 1;
+    }
+  }
+  // A scroll costs a dozen bytes or more.
+  return best_saving > 12;
+}
+
+void Presenter::DrawRows(const Cell* memory, int rows, int first, bool rotate) {
+  if (rotate) {
+    for (int i = 0; i < rows; ++i) {
+      int r = (first + i) % rows;
+      DrawRow(memory + static_cast<ptrdiff_t>(r) * kCols, r);
+    }
+    return;
+  }
   if (first >= 0) DrawRow(memory + static_cast<ptrdiff_t>(first) * kCols, first);
   for (int r = 0; r < rows; ++r) {
     if (r != first) DrawRow(memory + static_cast<ptrdiff_t>(r) * kCols, r);
@@ -364,7 +731,7 @@ void Presenter::DrawRows(const Cell* memory, int rows, int first) {
 
 Presenter::Drawn Presenter::Save() const {
   return Drawn{out_.size(), shown_, known_, cur_row_, cur_col_, pen_, pen_known_, acs_,
-               acs_known_};
+               acs_known_, region_known_, region_top_, region_bottom_};
 }
 
 void Presenter::Restore(const Drawn& d) {
@@ -377,6 +744,9 @@ void Presenter::Restore(const Drawn& d) {
   pen_known_ = d.pen_known;
   acs_ = d.acs;
   acs_known_ = d.acs_known;
+  region_known_ = d.region_known;
+  region_top_ = d.region_top;
+  region_bottom_ = d.region_bottom;
 }
 
 bool Presenter::RowSame(int r, const Cell* line) const {
@@ -401,23 +771,29 @@ int Presenter::FirstChangedRow(const Cell* memory, int rows) const {
 }
 
 int Presenter::FirstRowInPen(const Cell* memory, int rows) const {
-  if (!pen_known_) return -1;
   for (int r = 0; r < rows; ++r) {
-    const Cell* line = memory + static_cast<ptrdiff_t>(r) * kCols;
-    if (RowSame(r, line)) continue;
-    const Cell* shown = shown_.data() + static_cast<ptrdiff_t>(r) * kCols;
-    auto known = known_.begin() + static_cast<ptrdiff_t>(r) * kCols;
-    for (int c = 0; c < kCols; ++c) {
-      if (known[c] && shown[c] == line[c]) continue;
-      if (pens_[line[c].attr] == pen_) return r;
-      break;
-    }
+    if (StartsInPen(memory, r)) return r;
   }
   return -1;
 }
 
-bool Presenter::Erases(const Pen& pen) const {
-  if (caps_.el.empty() || pen.underline || pen.reverse) return false;
+bool Presenter::StartsInPen(const Cell* memory, int r) const {
+  if (!pen_known_) return false;
+  const Cell* line = memory + static_cast<ptrdiff_t>(r) * kCols;
+  if (RowSame(r, line)) return false;
+  const Cell* shown = shown_.data() + static_cast<ptrdiff_t>(r) * kCols;
+  auto known = known_.begin() + static_cast<ptrdiff_t>(r) * kCols;
+  for (int c = 0; c < kCols; ++c) {
+    if (known[c] && shown[c] == line[c]) continue;
+    return pens_[line[c].attr] == pen_;
+  }
+  return false;
+}
+
+bool Presenter::Erases(const Pen& pen) const { return !caps_.el.empty() && ErasesIn(pen); }
+
+bool Presenter::ErasesIn(const Pen& pen) const {
+  if (pen.underline || pen.reverse) return false;
   if (pen.bg == -1) return true;
   return caps_.bce && cols_ == kCols;  // beyond the 80 columns the terminal's own background
 }
@@ -440,6 +816,9 @@ void Presenter::DrawRow(const Cell* line, int r) {
   }
   cur_line_ = line;
   cur_shown_row_ = r;
+  // Runs end before the last cell where writing that cell is left out.
+  const int run_limit =
+      caps_.am && !caps_.xenl && cols_ == kCols && r == rows_ - 1 ? kCols - 1 : kCols;
   for (; c < kCols; ++c) {
     if (same(c)) continue;
     if (c >= tail) {
@@ -476,6 +855,58 @@ void Presenter::DrawRow(const Cell* line, int r) {
     }
     MoveTo(r, c);
     SetPen(pen, g.acs);
+    // A run of one cell: the character repeated, or blanks erased, where that is shorter.
+    int run = 1;
+    if (c + kMinRun <= run_limit && line[c + 1] == line[c]) {
+      while (c + run < run_limit && line[c + run] == line[c]) ++run;
+    }
+    if (run >= kMinRun) {
+      const std::string* by = nullptr;
+      size_t cost = static_cast<size_t>(run) * g.size;
+      bool stays = false;  // erasing leaves the cursor where it is
+      unsigned char byte = static_cast<unsigned char>(g.bytes[0]);
+      // A repeat that ends with the cursor on the last column is not used: some emulators
+      // (libvterm 0.1.4) then take the cursor as past the margin and wrap the next glyph.
+      int rep_run = c + run == cols_ - 1 ? run - 1 : run;
+      if (!caps_.rep.empty() && g.size == 1 && !g.acs && byte >= 0x20 && byte < 0x7F &&
+          rep_run >= kMinRun) {
+        const std::string& rep = Parm(caps_.rep, byte, rep_run);
+        if (!rep.empty() && rep.size() < static_cast<size_t>(rep_run)) {
+          by = &rep;
+          cost = rep.size() + static_cast<size_t>(run - rep_run);
+        }
+      }
+      if (!caps_.ech.empty() && g.bytes[0] == ' ' && g.size == 1 && ErasesIn(pen)) {
+        const std::string& ech = Parm(caps_.ech, run);
+        // And the move past the erased cells, when there is more to draw.
+        size_t after = 0;
+        bool more = false;
+        for (int k = c + run; k < kCols && !more; ++k) more = !same(k);
+        if (more) {
+          std::string move = Parm(caps_.cup, r, c + run);
+          Shorter(&move, Parm(caps_.cuf, run));
+          Shorter(&move, Parm(caps_.hpa, c + run));
+          after = move.size();
+        }
+        if (!ech.empty() && ech.size() + after < cost) {
+          by = &ech;
+          cost = ech.size() + after;
+          stays = true;
+        }
+      }
+      if (by != nullptr) {
+        Put(*by);
+        if (!stays) run = rep_run;
+        for (int k = c; k < c + run; ++k) {
+          shown[k] = line[k];
+          known[k] = true;
+        }
+        if (!stays) cur_col_ += run;
+        if (cur_col_ >= cols_) cur_row_ = cur_col_ = -1;
+        c += run - 1;
+        continue;
+      }
+    }
     out_.append(g.bytes, g.size);
     shown[c] = line[c];
     known[c] = true;

@@ -1,8 +1,10 @@
 // Presents video memory on the terminal. The presenter keeps the cells the terminal shows,
 // compares them with video memory and builds one buffer of terminfo sequences that brings the
 // terminal up to date: BIOS scrolls as terminal scrolls (a scroll region or line insertion and
-// deletion, whichever is shorter), then the changed cells with the shortest cursor movements
-// and only the attribute changes they need, blank tails as erase to end of line.
+// deletion, whichever is shorter), rows that the terminal shows at other rows (a page redrawn
+// one row short of a page) as a terminal scroll where that is shorter, then the changed cells
+// with the shortest cursor movements and only the attribute changes they need, blank tails as
+// erase to end of line, runs of one cell as a repeat or an erase of characters.
 #pragma once
 
 #include <array>
@@ -56,10 +58,23 @@ class Presenter {
   void BuildGlyphs();
   void BuildPens(bool blink);
   void ShowNotice(int rows, int cols);
-  void ApplyScroll(const ScrollEvent& scroll, int rows);
+  /// Scrolls rows of the terminal as video memory's rows moved; false when the terminal
+  /// cannot scroll them. The rows scrolled in come out blank in the pen of the commonest
+  /// blank that `memory` has there, when erasing shows that blank: set first when
+  /// `pen_change`, else only when the pen stands so already.
+  bool ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* memory, bool pen_change,
+                   size_t* pen_bytes = nullptr);
+  /// Rows of video memory that the terminal shows at other rows: the shift of a run of rows
+  /// that saves the most cells to draw, as a scroll, and the fewest bytes it saves drawing
+  /// those rows; false when none is worth one.
+  bool FindShift(const Cell* memory, int rows, ScrollEvent* shift, int* saved) const;
+  /// The changed rows in the order that is shortest to draw; `cleared` when the terminal
+  /// was cleared for them.
+  void DrawChanges(const Cell* memory, int rows, bool cleared);
   void DrawRow(const Cell* line, int r);
-  /// Every row, `first` (when not -1) before the others.
-  void DrawRows(const Cell* memory, int rows, int first);
+  /// Every row, `first` (when not -1) before the others; or, with `rotate`, the rows from
+  /// `first` to the last and then those above it.
+  void DrawRows(const Cell* memory, int rows, int first, bool rotate);
   /// Row r of the terminal is known to show line (a comparison of whole rows).
   bool RowSame(int r, const Cell* line) const;
   /// How many rows have changes.
@@ -74,11 +89,23 @@ class Presenter {
     int cur_row, cur_col;
     Pen pen;
     bool pen_known, acs, acs_known;
+    bool region_known;
+    int region_top, region_bottom;
   };
   Drawn Save() const;
   void Restore(const Drawn& d);
+  /// *net: the most bytes that drawing the rows a scroll brought in can cost more than
+  /// drawing them as `before` had them (less when it saves); false when not known (rows the
+  /// scroll left unknown).
+  bool ShiftLoss(const Drawn& before, const ScrollEvent& shift, const Cell* memory,
+                 int* net) const;
+  /// Where the blank tail of a row of video memory begins, as drawing takes it: blanks in
+  /// the pen of the last cell, where erasing to end of line draws that pen; kCols for none.
+  int BlankTail(const Cell* line) const;
   /// The first row with changes whose first change is drawn in the pen as it stands, or -1.
   int FirstRowInPen(const Cell* memory, int rows) const;
+  /// Row r has changes and its first change is drawn in the pen as it stands.
+  bool StartsInPen(const Cell* memory, int r) const;
   void PlaceCursor(const VideoBios& bios, int rows);
 
   void MoveTo(int row, int col);
@@ -94,6 +121,8 @@ class Presenter {
   std::string PenChange(const Pen& pen, bool acs, bool* acs_after) const;
   /// Erase to end of line draws blanks in this pen.
   bool Erases(const Pen& pen) const;
+  /// Erasing (lines, characters, scrolled-in rows) leaves blanks as drawn in this pen.
+  bool ErasesIn(const Pen& pen) const;
   void Put(std::string_view s) { out_.append(s); }
   void PutParm(const std::string& cap, int a, int b);
   const std::string& Parm(const std::string& cap, int a) const;

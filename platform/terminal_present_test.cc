@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/terminal_colours.h"
 #include "platform/terminal_glyphs.h"
@@ -110,15 +112,25 @@ std::string Describe(const ScreenCell& c) {
 struct TerminalSetup {
   const char* term;
   bool utf8;
+  bool without_rep = false;  // as a terminal that erases characters but cannot repeat them
 };
+
+// The entry's capabilities, less those a setup leaves out.
+TerminalCaps CapsFor(const Terminfo& t, bool without_rep) {
+  TerminalCaps caps = t.caps();
+  if (without_rep) caps.rep.clear();
+  return caps;
+}
 
 class Session {
  public:
-  Session(const Terminfo& t, bool utf8, int rows, int cols)
+  Session(const Terminfo& t, bool utf8, int rows, int cols, bool without_rep = false,
+          const TerminalCaps* caps = nullptr)
       : t_(t),
         utf8_(utf8),
         bios_(t.display(), rows),
-        presenter_(t.caps(), PresentTraits{.utf8 = utf8, .display = t.display(), .pairs = t.pairs()}),
+        presenter_(caps != nullptr ? *caps : CapsFor(t, without_rep),
+                   PresentTraits{.utf8 = utf8, .display = t.display(), .pairs = t.pairs()}),
         model_(rows, cols),
         rows_(rows),
         cols_(cols) {}
@@ -196,7 +208,7 @@ void RandomStep(Session& s, std::mt19937& rng) {
   VideoBios& bios = s.bios();
   int rows = bios.rows();
   Cell* memory = bios.memory();
-  switch (rng() % 8) {
+  switch (rng() % 10) {
     case 0:
     case 1: {  // a few cells here and there
       int n = 1 + static_cast<int>(rng() % 20);
@@ -252,6 +264,41 @@ void RandomStep(Session& s, std::mt19937& rng) {
     }
     case 7:  // nothing changes
       break;
+    case 8: {  // rows redrawn a few rows up or down (a page turned), new text in the rest
+      int top = static_cast<int>(rng() % rows);
+      int bottom = top + static_cast<int>(rng() % (rows - top));
+      int height = bottom - top + 1;
+      int k = 1 + static_cast<int>(rng() % height);
+      bool up = rng() % 2 != 0;
+      Cell* first = memory + top * kScreenColumns;
+      Cell* end = memory + (bottom + 1) * kScreenColumns;
+      if (up) {
+        std::copy(first + k * kScreenColumns, end, first);
+      } else {
+        std::copy_backward(first, end - k * kScreenColumns, end);
+      }
+      int fresh = up ? bottom - k + 1 : top;
+      uint8_t attr = RandomAttr(rng);
+      for (int r = fresh; r < std::min(fresh + k, bottom + 1); ++r) {
+        int length = static_cast<int>(rng() % (kScreenColumns + 1));
+        for (int c = 0; c < kScreenColumns; ++c) {
+          memory[r * kScreenColumns + c] = Cell{c < length ? RandomChar(rng) : uint8_t{' '}, attr};
+        }
+      }
+      break;
+    }
+    case 9: {  // runs of one cell (the blanks of a bar, a rule), up to the last columns
+      int n = 1 + static_cast<int>(rng() % 3);
+      for (int i = 0; i < n; ++i) {
+        int r = static_cast<int>(rng() % rows);
+        int length = 4 + static_cast<int>(rng() % 60);
+        int c = rng() % 3 == 0 ? kScreenColumns - length - static_cast<int>(rng() % 3)
+                               : static_cast<int>(rng() % (kScreenColumns - length));
+        Cell cell{rng() % 3 == 0 ? RandomChar(rng) : uint8_t{' '}, RandomAttr(rng)};
+        std::fill_n(memory + r * kScreenColumns + std::max(c, 0), length, cell);
+      }
+      break;
+    }
   }
 }
 
@@ -261,6 +308,7 @@ constexpr TerminalSetup kSetups[] = {
     {"vt100", true},
     {"xterm-256color", false},
     {"vt100", false},
+    {"xterm-256color", true, true},
 };
 constexpr unsigned kSeeds[] = {1, 2, 3, 17, 4242, 90210};
 
@@ -269,10 +317,10 @@ TEST(PresenterTest, TheTerminalShowsVideoMemoryAfterAnyUpdates) {
     Terminfo t(setup.term);
     ASSERT_TRUE(t.ok()) << setup.term;
     for (unsigned seed : kSeeds) {
-      SCOPED_TRACE(std::string(setup.term) + (setup.utf8 ? " UTF-8" : " 8-bit") + " seed " +
-                   std::to_string(seed));
+      SCOPED_TRACE(std::string(setup.term) + (setup.utf8 ? " UTF-8" : " 8-bit") +
+                   (setup.without_rep ? " without rep" : "") + " seed " + std::to_string(seed));
       std::mt19937 rng(seed);
-      Session s(t, setup.utf8, 25, 80);
+      Session s(t, setup.utf8, 25, 80, setup.without_rep);
       for (int step = 0; step < 120; ++step) {
         int updates = 1 + static_cast<int>(rng() % 3);
         for (int u = 0; u < updates; ++u) RandomStep(s, rng);
@@ -333,6 +381,97 @@ TEST(PresenterTest, ABodyScrollGoesOutAsATerminalScroll) {
   EXPECT_EQ(s.Difference(), "");
   // The scroll and 40 characters with the movements around them, not 23 rows.
   EXPECT_LT(bytes.size(), 90u) << bytes.size();
+}
+
+
+// A page of a viewer: the bars at the top and bottom, body rows of text from `first_line` on.
+void PaintPage(Cell* memory, int rows, int first_line) {
+  for (int r = 0; r < rows; ++r) {
+    bool bar = r == 0 || r == rows - 1;
+    int line = first_line + r - 1;
+    int length = bar ? kScreenColumns : 40 + (line * 37) % 40;
+    for (int c = 0; c < kScreenColumns; ++c) {
+      uint8_t ch = c < length && (c + line) % 6 != 0 ? static_cast<uint8_t>('a' + (line + c) % 26)
+                                                     : uint8_t{' '};
+      memory[r * kScreenColumns + c] = Cell{ch, bar ? uint8_t{0x70} : uint8_t{0x07}};
+    }
+  }
+}
+
+// A new page of the body goes out with a scroll: PgDn keeps one row (the old bottom row of
+// the body becomes the new top one), which is then not sent again; a page with no row in
+// common (Home, End) has its rows erased by the scroll, so that their blank tails take no
+// erase to end of line. The measure is the same terminal without any way to scroll.
+TEST(PresenterTest, ANewPageOfTheBodyGoesOutWithAScroll) {
+  Terminfo t("xterm-256color");
+  ASSERT_TRUE(t.ok());
+  TerminalCaps no_scroll = t.caps();
+  no_scroll.csr.clear();
+  no_scroll.il.clear();
+  no_scroll.il1.clear();
+  no_scroll.dl.clear();
+  no_scroll.dl1.clear();
+  struct Case {
+    const char* name;
+    int next_line;  // the document line on the first body row of the next page
+    size_t saved;   // at least this many bytes fewer
+  };
+  // The kept row is 40 to 80 cells, a scroll about 20 bytes; 22 erases are 66.
+  const Case cases[] = {{"PgDn, one row kept", 22, 40}, {"a page of its own", 300, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes[2];
+    for (int scrolls = 0; scrolls < 2; ++scrolls) {
+      Session s(t, true, 25, 80, false, scrolls ? nullptr : &no_scroll);
+      PaintPage(s.bios().memory(), 25, 0);
+      s.Present();
+      std::vector<Cell> top_bar(s.bios().memory(), s.bios().memory() + kScreenColumns);
+      PaintPage(s.bios().memory(), 25, c.next_line);
+      std::copy(top_bar.begin(), top_bar.end(), s.bios().memory());  // the top bar stays
+      bytes[scrolls] = s.Present();
+      EXPECT_EQ(s.Difference(), "") << (scrolls ? "with scrolls" : "without");
+    }
+    EXPECT_LT(bytes[1].size() + c.saved, bytes[0].size()) << bytes[1].size() << " " << bytes[0].size();
+  }
+}
+
+// Runs of one cell go out as a repeat of the character, or erased where the terminal can
+// erase characters but not repeat them, and only where that is shorter.
+TEST(PresenterTest, RunsOfOneCellAreRepeatedOrErased) {
+  Terminfo t("xterm-256color");
+  ASSERT_TRUE(t.ok());
+  const TerminalCaps& caps = t.caps();
+  struct Case {
+    const char* name;
+    bool without_rep;
+    int col, length;
+    Cell cell;
+    std::string expected;  // a sequence the update holds; empty: the cells as they are
+  };
+  const Case cases[] = {
+      {"bar blanks", false, 18, 47, Cell{' ', 0x70}, ExpandCap(caps.rep, ' ', 47)},
+      {"bar blanks, no repeat", true, 18, 47, Cell{' ', 0x70}, ExpandCap(caps.ech, 47)},
+      {"a rule", false, 5, 60, Cell{'-', 0x1F}, ExpandCap(caps.rep, '-', 60)},
+      {"a rule, no repeat", true, 5, 60, Cell{'-', 0x1F}, ""},
+      {"up to the next-to-last column", false, 30, 49, Cell{'x', 0x07}, ""},
+      {"up to the last column", false, 30, 50, Cell{'x', 0x07}, ExpandCap(caps.rep, 'x', 50)},
+      {"box drawing", false, 10, 50, Cell{0xC4, 0x07}, ""},
+      {"too short to repeat", false, 10, 4, Cell{'x', 0x07}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s(t, true, 25, 80, c.without_rep);
+    Cell* row = s.bios().memory() + 3 * kScreenColumns;
+    for (int i = 0; i < kScreenColumns; ++i) row[i] = Cell{static_cast<uint8_t>('A' + i % 26), c.cell.attr};
+    std::fill_n(row + c.col, c.length, c.cell);
+    std::string bytes = s.Present();
+    EXPECT_EQ(s.Difference(), "");
+    if (!c.expected.empty()) {
+      EXPECT_NE(bytes.find(c.expected), std::string::npos) << testing::PrintToString(bytes);
+    } else {
+      EXPECT_EQ(bytes.find(ExpandCap(caps.rep, c.cell.ch, c.length)), std::string::npos);
+    }
+  }
 }
 
 }  // namespace
