@@ -497,6 +497,30 @@ Ratio ScenarioRatio(const Results& r, const std::string& scenario, bool bytes = 
   return PairedRatio(Get(r, scenario, Kind::kViewer), Get(r, scenario, Kind::kLess), bytes);
 }
 
+// A key's round trip through a pseudo-terminal to a process that only writes a byte back
+// (cat with the terminal raw): what any program's update costs here at the least, whatever it
+// draws. The median of kDowns keys, in milliseconds.
+double EchoRoundTripMs(int rows) {
+  PtyOptions options;
+  options.rows = rows;
+  options.cols = 80;
+  PtyTerminal term;
+  std::string error;
+  if (!term.Start({"/bin/sh", "-c", "stty raw -echo && echo ready && exec cat"}, options, &error))
+    Fail(error);
+  if (!term.WaitForText("ready", kWaitMs) || !term.WaitQuiet(kQuietMs, kWaitMs))
+    Fail("cat in a raw terminal did not start:\n" + term.screen().Text());
+  std::vector<double> ms;
+  for (int i = 0; i < kDowns; ++i) {
+    const uint64_t before = term.bytes_received();
+    const Clock::time_point sent = Clock::now();
+    if (!term.Send("x") || !term.WaitUntil([&] { return term.bytes_received() > before; }, kWaitMs))
+      Fail("cat did not answer a key");
+    ms.push_back(Ms(term.last_output_time() - sent));
+  }
+  return Median(ms);
+}
+
 std::string Table(const Results& r) {
   std::string out =
       "| scenario | viewer (ms) | less (ms) | viewer/less | spread | viewer bytes/key | less "
@@ -551,6 +575,17 @@ std::string Targets(const Results& r, const Doc& doc) {
   }
   out.back() = '.';
   return out + "\n";
+}
+
+// The floor of a key's update beside the scenarios that come nearest to it.
+std::string EchoLine(const Results& r, const std::vector<double>& echo_ms) {
+  std::string out = "A key's round trip to a process that writes one byte back (cat, raw "
+                    "terminal): median " + Format(Median(echo_ms)) + " ms over the rounds";
+  if (r.find("End") != r.end()) {
+    const double less_end = Median(Get(r, "End", Kind::kLess).ms);
+    out += "; 0.15 x less's End here is " + Format(0.15 * less_end) + " ms";
+  }
+  return out + ".\n";
 }
 
 std::string Machine() {
@@ -616,7 +651,9 @@ int main(int argc, char** argv) {
   for (const Doc& doc : docs) {
     for (int rows : sizes) {
       Results results;
+      std::vector<double> echo_ms;
       for (int rep = 0; rep < reps; ++rep) {
+        echo_ms.push_back(EchoRoundTripMs(rows));
         // Side by side: the two programs take turns, so that drifts of the machine hit both
         // in the same round; the ratios are taken round by round.
         for (Kind kind : {Kind::kViewer, Kind::kLess}) {
@@ -627,7 +664,8 @@ int main(int argc, char** argv) {
       const std::string section = "### " + doc.label + ", 80x" + std::to_string(rows) +
                                   " (hit word \"" + doc.hit_word + "\", miss word \"" +
                                   doc.miss_word + "\")\n\n" + Table(results) + "\n" +
-                                  Targets(results, doc) + "\n";
+                                  Targets(results, doc) + "\n" + EchoLine(results, echo_ms) +
+                                  "\n";
       std::fputs(section.c_str(), stdout);
       std::fflush(stdout);
       report += section;
