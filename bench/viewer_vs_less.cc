@@ -6,7 +6,9 @@
 //
 //   viewer_vs_less [--reps N] [--out FILE] [--catalogue IMAGE] [--rows R] [--generated-only]
 //                  [--keep]   (the documents stay in their temporary directory)
+#include <dirent.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -588,6 +590,38 @@ std::string EchoLine(const Results& r, const std::vector<double>& echo_ms) {
   return out + ".\n";
 }
 
+// What a case-blind look-up that finds nothing costs at the least here: reading each distinct
+// directory of PATH once (the same directory through a link counted once), best of five.
+std::string PathDirectoryReads() {
+  const char* path = getenv("PATH");
+  std::string list = path != nullptr ? path : "";
+  double best = -1;
+  long entries = 0, directories = 0;
+  for (int round = 0; round < 5; ++round) {
+    std::vector<std::pair<dev_t, ino_t>> seen;
+    entries = directories = 0;
+    const Clock::time_point start = Clock::now();
+    std::stringstream parts(list);
+    for (std::string dir; std::getline(parts, dir, ':');) {
+      struct stat st {};
+      if (dir.empty() || stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+      if (std::find(seen.begin(), seen.end(), std::pair(st.st_dev, st.st_ino)) != seen.end())
+        continue;
+      seen.emplace_back(st.st_dev, st.st_ino);
+      DIR* d = opendir(dir.c_str());
+      if (d == nullptr) continue;
+      ++directories;
+      while (readdir(d) != nullptr) ++entries;
+      closedir(d);
+    }
+    const double ms = Ms(Clock::now() - start);
+    if (best < 0 || ms < best) best = ms;
+  }
+  return "- PATH: " + std::to_string(directories) + " distinct directories, " +
+         std::to_string(entries) + " entries; reading them all once takes " + Format(best) +
+         " ms (best of 5)\n";
+}
+
 std::string Machine() {
   std::string out;
   out += "- uname -a: `" + FirstLineOf("uname -a") + "`\n";
@@ -599,6 +633,7 @@ std::string Machine() {
     if (line.starts_with("model name")) cpu = line.substr(line.find(':') + 2);
   out += "- CPU: " + (cpu.empty() ? std::string("unknown") : cpu) + "\n";
   out += "- less: " + FirstLineOf(std::string(kLessPath) + " --version") + "\n";
+  out += PathDirectoryReads();
   return out;
 }
 
