@@ -861,7 +861,8 @@ void Presenter::DrawRow(const Cell* line, int r) {
       while (c + run < run_limit && line[c + run] == line[c]) ++run;
     }
     if (run >= kMinRun) {
-      const std::string* by = nullptr;
+      std::string by;
+      bool have_by = false;
       size_t cost = static_cast<size_t>(run) * g.size;
       bool stays = false;  // erasing leaves the cursor where it is
       unsigned char byte = static_cast<unsigned char>(g.bytes[0]);
@@ -870,14 +871,15 @@ void Presenter::DrawRow(const Cell* line, int r) {
       int rep_run = c + run == cols_ - 1 ? run - 1 : run;
       if (!caps_.rep.empty() && g.size == 1 && !g.acs && byte >= 0x20 && byte < 0x7F &&
           rep_run >= kMinRun) {
-        const std::string& rep = Parm(caps_.rep, byte, rep_run);
+        std::string rep = Parm(caps_.rep, byte, rep_run);
         if (!rep.empty() && rep.size() < static_cast<size_t>(rep_run)) {
-          by = &rep;
           cost = rep.size() + static_cast<size_t>(run - rep_run);
+          by = std::move(rep);
+          have_by = true;
         }
       }
       if (!caps_.ech.empty() && g.bytes[0] == ' ' && g.size == 1 && ErasesIn(pen)) {
-        const std::string& ech = Parm(caps_.ech, run);
+        std::string ech = Parm(caps_.ech, run);
         // And the move past the erased cells, when there is more to draw.
         size_t after = 0;
         bool more = false;
@@ -889,13 +891,14 @@ void Presenter::DrawRow(const Cell* line, int r) {
           after = move.size();
         }
         if (!ech.empty() && ech.size() + after < cost) {
-          by = &ech;
           cost = ech.size() + after;
+          by = std::move(ech);
+          have_by = true;
           stays = true;
         }
       }
-      if (by != nullptr) {
-        Put(*by);
+      if (have_by) {
+        Put(by);
         if (!stays) run = rep_run;
         for (int k = c; k < c + run; ++k) {
           shown[k] = line[k];
@@ -1078,32 +1081,41 @@ void Presenter::PlaceCursor(const VideoBios& bios, int rows) {
   }
 }
 
-// Expansions are remembered: a repaint moves to the same places and sets the same colours
-// time and again, and tiparm is slow beside a lookup. Those of one parameter (colours,
-// columns, rows, counts) are in a table by capability and parameter.
-const std::string& Presenter::Parm(const std::string& cap, int a) const {
-  size_t which = static_cast<size_t>(reinterpret_cast<const char*>(&cap) -
-                                     reinterpret_cast<const char*>(&caps_)) /
-                 sizeof(std::string);
-  if (which >= single_.size() || a < 0 || a >= kSingleParameters) return Parm(cap, a, 0);
-  std::vector<std::string>& table = single_[which];
-  if (table.empty()) table.resize(kSingleParameters);
-  std::string& s = table[static_cast<size_t>(a)];
-  if (s.empty() && !cap.empty()) {
-    s = ExpandCap(cap, a);
-    if (s.empty()) s = std::string(1, '\0');  // no expansion: never looked up again
+// Capabilities of the plainest form (cursor addresses and moves on most terminals) are
+// formatted directly. Other expansions are remembered: a repaint sets the same colours time
+// and again, and tiparm is slow beside a lookup. They are kept in a small table of
+// fixed-size entries, each in the slot its capability and parameters hash to (a later one
+// in the same slot takes its place), so that the memory they take does not grow with the
+// screen. Expansions too long for an entry, and parameters too large for a key, are
+// expanded each time.
+std::string Presenter::Parm(const std::string& cap, int a, int b) const {
+  if (cap.empty()) return {};
+  const size_t which = static_cast<size_t>(reinterpret_cast<const char*>(&cap) -
+                                           reinterpret_cast<const char*>(&caps_)) /
+                       sizeof(std::string);
+  if (which >= plain_.size()) return ExpandCap(cap, a, b);
+  uint8_t& form = plain_form_[which];
+  if (form == 0) form = plain_[which].Parse(cap) ? 1 : 2;
+  if (form == 1) {
+    std::string s;
+    plain_[which].Append(&s, {a, b});
+    return s;
   }
-  return s.size() == 1 && s[0] == '\0' ? empty_ : s;
-}
-
-const std::string& Presenter::Parm(const std::string& cap, int a, int b) const {
-  uint64_t which = static_cast<uint64_t>(reinterpret_cast<const char*>(&cap) -
-                                         reinterpret_cast<const char*>(&caps_));
-  uint64_t key = which << 40 | static_cast<uint64_t>(a & 0xFFFFF) << 20 |
-                 static_cast<uint64_t>(b & 0xFFFFF);
-  auto it = expansions_.find(key);
-  if (it != expansions_.end()) return it->second;
-  return expansions_.emplace(key, ExpandCap(cap, a, b)).first->second;
+  constexpr int kParameterBits = 13;
+  constexpr int kParameterLimit = 1 << kParameterBits;
+  if (a < 0 || a >= kParameterLimit || b < 0 || b >= kParameterLimit) return ExpandCap(cap, a, b);
+  // Never 0: an empty slot has key 0.
+  const uint32_t key = static_cast<uint32_t>(which + 1) << (2 * kParameterBits) |
+                       static_cast<uint32_t>(a) << kParameterBits | static_cast<uint32_t>(b);
+  Expansion& slot = expansions_[(key * 2654435761u) >> (32 - kExpansionBits)];
+  if (slot.key == key) return std::string(slot.bytes, slot.size);
+  std::string s = ExpandCap(cap, a, b);
+  if (s.size() <= sizeof slot.bytes) {
+    slot.key = key;
+    slot.size = static_cast<uint8_t>(s.size());
+    memcpy(slot.bytes, s.data(), s.size());
+  }
+  return s;
 }
 
 void Presenter::PutParm(const std::string& cap, int a, int b) { Put(Parm(cap, a, b)); }

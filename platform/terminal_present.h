@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/platform.h"
@@ -125,8 +124,8 @@ class Presenter {
   bool ErasesIn(const Pen& pen) const;
   void Put(std::string_view s) { out_.append(s); }
   void PutParm(const std::string& cap, int a, int b);
-  const std::string& Parm(const std::string& cap, int a) const;
-  const std::string& Parm(const std::string& cap, int a, int b) const;
+  /// cap (one of caps_'s strings) expanded with a and b.
+  std::string Parm(const std::string& cap, int a, int b = 0) const;
   void Forget();  // nothing shown is known
 
   TerminalCaps caps_;
@@ -139,10 +138,18 @@ class Presenter {
   bool blink_ = true;
 
   std::string out_;
-  mutable std::unordered_map<uint64_t, std::string> expansions_;  // of caps_'s strings
-  static constexpr int kSingleParameters = 256;
-  mutable std::array<std::vector<std::string>, 48> single_;  // by capability, parameter
-  const std::string empty_;
+  // An expansion of one of caps_'s strings, remembered.
+  struct Expansion {
+    uint32_t key = 0;  // the capability and parameters; 0 for none
+    uint8_t size = 0;
+    char bytes[11];
+  };
+  static constexpr int kExpansionBits = 8;
+  mutable std::array<Expansion, 1 << kExpansionBits> expansions_{};
+  // caps_'s strings of the plainest form, by their place in caps_: 0 not looked at yet,
+  // 1 formatted by plain_, 2 expanded otherwise.
+  mutable std::array<PlainCap, 48> plain_;
+  mutable std::array<uint8_t, 48> plain_form_{};
   std::array<std::string, 32> sgr_;  // sgr by its attributes
   std::array<bool, 32> sgr_made_{};
   int rows_ = 0, cols_ = 0;  // the terminal's size as last presented
