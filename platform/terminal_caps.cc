@@ -3,6 +3,8 @@
 #include <curses.h>
 #include <term.h>
 
+#include <string.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -150,25 +152,52 @@ bool PlainCap::Parse(std::string_view cap) {
       return false;
     }
   }
-  return any_param && piece(-1);
+  // Each parameter is 11 characters at most ("-2147483648").
+  return any_param && piece(-1) && text_.size() + static_cast<size_t>(count_ - 1) * 11 <= kMaxSize;
 }
 
 void PlainCap::Append(std::string* out, const int (&p)[2]) const {
+  char buffer[kMaxSize];
+  out->append(buffer, Format(buffer, p));
+}
+
+size_t PlainCap::Format(char* out, const int (&p)[2]) const {
+  char* at = out;
   for (int i = 0; i < count_; ++i) {
     const Piece& piece = pieces_[static_cast<size_t>(i)];
-    out->append(text_, piece.start, piece.size);
+    memcpy(at, text_.data() + piece.start, piece.size);
+    at += piece.size;
     if (piece.param < 0) continue;
     int value = p[piece.param] + (increment_ ? 1 : 0);
     char digits[12];
     int n = 0;
-    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    unsigned magnitude =
+        value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     do {
       digits[n++] = static_cast<char>('0' + magnitude % 10);
       magnitude /= 10;
     } while (magnitude != 0);
-    if (value < 0) out->push_back('-');
-    while (n > 0) out->push_back(digits[--n]);
+    if (value < 0) *at++ = '-';
+    while (n > 0) *at++ = digits[--n];
   }
+  return static_cast<size_t>(at - out);
+}
+
+size_t PlainCap::Size(const int (&p)[2]) const {
+  size_t size = text_.size();
+  for (int i = 0; i < count_; ++i) {
+    int param = pieces_[static_cast<size_t>(i)].param;
+    if (param < 0) continue;
+    int value = p[param] + (increment_ ? 1 : 0);
+    unsigned magnitude =
+        value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    size += value < 0 ? 2 : 1;
+    while (magnitude >= 10) {
+      ++size;
+      magnitude /= 10;
+    }
+  }
+  return size;
 }
 
 bool SetUpTerminfo(const char* term, int fd) {

@@ -53,6 +53,12 @@ class PlainCap {
   bool Parse(std::string_view cap);
   /// Appends the expansion with parameters p (p[0] is %p1), without padding.
   void Append(std::string* out, const int (&p)[2]) const;
+  /// The longest expansion.
+  static constexpr size_t kMaxSize = 128;
+  /// Writes the expansion to out (kMaxSize bytes at least); how many bytes it is.
+  size_t Format(char* out, const int (&p)[2]) const;
+  /// How many bytes the expansion is.
+  size_t Size(const int (&p)[2]) const;
 
  private:
   struct Piece {

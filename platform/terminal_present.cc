@@ -217,7 +217,8 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
   if (!FindShift(memory, shown_rows, &shift, &saved)) {
     DrawChanges(memory, shown_rows, cleared);
   } else {
-    Drawn before = Save();
+    Drawn& before = shift_before_;
+    Save(&before);
     // Rows outside the scroll whose first change is in the pen as it stands go first (the
     // bottom bar, when a bar was drawn last): the pen then changes once for the erase.
     bool drawn_first = false;
@@ -244,8 +245,10 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
       bool certain = loss_known && saved - scroll_bytes - loss - moves > 0;
       DrawChanges(memory, shown_rows, cleared);
       if (!certain) {
-        std::string scrolled = out_.substr(before.out_size);
-        Drawn after_scrolled = Save();
+        std::string& scrolled = shift_out_;
+        scrolled.assign(out_, before.out_size);
+        Drawn& after_scrolled = shift_after_;
+        Save(&after_scrolled);
         Restore(before);
         DrawChanges(memory, shown_rows, cleared);
         if (out_.size() - before.out_size > scrolled.size()) {
@@ -275,10 +278,13 @@ void Presenter::DrawChanges(const Cell* memory, int rows, bool cleared) {
     DrawRows(memory, rows, -1, false);
     return;
   }
-  Drawn before = Save();
+  Drawn& before = order_before_;
+  Save(&before);
   DrawRows(memory, rows, -1, false);
-  std::string in_order = out_.substr(before.out_size);
-  Drawn after_in_order = Save();
+  std::string& in_order = order_out_;
+  in_order.assign(out_, before.out_size);
+  Drawn& after_in_order = order_after_;
+  Save(&after_in_order);
   Restore(before);
   DrawRows(memory, rows, first, rotate);
   if (out_.size() - before.out_size > in_order.size()) {
@@ -729,15 +735,26 @@ void Presenter::DrawRows(const Cell* memory, int rows, int first, bool rotate) {
   }
 }
 
-Presenter::Drawn Presenter::Save() const {
-  return Drawn{out_.size(), shown_, known_, cur_row_, cur_col_, pen_, pen_known_, acs_,
-               acs_known_, region_known_, region_top_, region_bottom_};
+void Presenter::Save(Drawn* d) const {
+  // Into the vectors of the last save: their storage is kept from one present to the next.
+  d->out_size = out_.size();
+  d->shown.assign(shown_.begin(), shown_.end());
+  d->known.assign(known_.begin(), known_.end());
+  d->cur_row = cur_row_;
+  d->cur_col = cur_col_;
+  d->pen = pen_;
+  d->pen_known = pen_known_;
+  d->acs = acs_;
+  d->acs_known = acs_known_;
+  d->region_known = region_known_;
+  d->region_top = region_top_;
+  d->region_bottom = region_bottom_;
 }
 
 void Presenter::Restore(const Drawn& d) {
   out_.resize(std::min(out_.size(), d.out_size));
-  shown_ = d.shown;
-  known_ = d.known;
+  shown_.assign(d.shown.begin(), d.shown.end());
+  known_.assign(d.known.begin(), d.known.end());
   cur_row_ = d.cur_row;
   cur_col_ = d.cur_col;
   pen_ = d.pen;
@@ -919,9 +936,48 @@ void Presenter::DrawRow(const Cell* line, int r) {
   cur_line_ = nullptr;
 }
 
-std::string Presenter::VerticalMove(int from, int to) const {
+// Moves are planned by their sizes and only the one taken is written: a move has a dozen
+// candidates, most of them left.
+Presenter::Step Presenter::ParmStep(const std::string& cap, int a, int b) const {
+  Step step;
+  step.cap = &cap;
+  step.parm = true;
+  step.a = a;
+  step.b = b;
+  step.size = ParmSize(cap, a, b);
+  return step;
+}
+
+Presenter::Step Presenter::RepeatStep(const std::string& s, int n) const {
+  Step step;
+  step.cap = &s;
+  step.a = n;
+  step.size = s.size() * static_cast<size_t>(n);
+  return step;
+}
+
+void Presenter::Better(Step* best, const Step& candidate) {
+  if (candidate.size != 0 && (best->size == 0 || candidate.size < best->size)) *best = candidate;
+}
+
+void Presenter::PutStep(std::string* out, const Step& step) const {
+  if (step.size == 0) return;
+  if (step.over) {
+    for (int k = step.a; k < step.b; ++k) {
+      const Cell& cell = cur_line_[k];
+      const Glyph& g = blank_[cell.attr] ? glyphs_[' '] : glyphs_[cell.ch];
+      out->append(g.bytes, g.size);
+    }
+  } else if (step.parm) {
+    out->append(Parm(*step.cap, step.a, step.b));
+  } else {
+    for (int i = 0; i < step.a; ++i) out->append(*step.cap);
+  }
+}
+
+Presenter::Step Presenter::VerticalStep(int from, int to) const {
   if (from == to) return {};
-  std::string best = Parm(caps_.vpa, to);
+  Step best = ParmStep(caps_.vpa, to);
   // Relative moves stop at a margin of the scroll region (a line feed at the bottom one
   // scrolls): they are used only where the way does not cross one.
   bool crosses = from < to ? from <= region_bottom_ && region_bottom_ < to
@@ -929,55 +985,76 @@ std::string Presenter::VerticalMove(int from, int to) const {
   if (!region_known_ || crosses) return best;
   int n = to - from;
   if (n > 0) {
-    if (n <= 4) Shorter(&best, Repeat(caps_.cud1, n));
-    Shorter(&best, Parm(caps_.cud, n));
+    if (n <= 4) Better(&best, RepeatStep(caps_.cud1, n));
+    Better(&best, ParmStep(caps_.cud, n));
   } else {
-    if (-n <= 4) Shorter(&best, Repeat(caps_.cuu1, -n));
-    Shorter(&best, Parm(caps_.cuu, -n));
+    if (-n <= 4) Better(&best, RepeatStep(caps_.cuu1, -n));
+    Better(&best, ParmStep(caps_.cuu, -n));
   }
   return best;
 }
 
-std::string Presenter::HorizontalMove(int from, int to, int row) const {
+Presenter::Step Presenter::HorizontalStep(int from, int to, int row) const {
   if (from == to) return {};
-  std::string best = Parm(caps_.hpa, to);
-  if (to == 0) Shorter(&best, caps_.cr);
+  Step best = ParmStep(caps_.hpa, to);
+  if (to == 0) Better(&best, RepeatStep(caps_.cr, 1));
   if (to < from) {
     int n = from - to;
-    if (n <= 4) Shorter(&best, Repeat(caps_.cub1, n));
-    Shorter(&best, Parm(caps_.cub, n));
+    if (n <= 4) Better(&best, RepeatStep(caps_.cub1, n));
+    Better(&best, ParmStep(caps_.cub, n));
     return best;
   }
   int n = to - from;
-  if (n <= 4) Shorter(&best, Repeat(caps_.cuf1, n));
-  Shorter(&best, Parm(caps_.cuf, n));
+  if (n <= 4) Better(&best, RepeatStep(caps_.cuf1, n));
+  Better(&best, ParmStep(caps_.cuf, n));
   // Writing the cells between again, when they are known and in the pen.
   if (row == cur_row_ && cur_line_ != nullptr && cur_shown_row_ == row && n <= 8) {
-    std::string over;
     const Cell* shown = shown_.data() + static_cast<ptrdiff_t>(row) * kCols;
     auto known = known_.begin() + static_cast<ptrdiff_t>(row) * kCols;
     bool ok = pen_known_ && acs_known_;
+    size_t size = 0;
     for (int k = from; k < to && ok; ++k) {
       const Cell& cell = cur_line_[k];
       const Glyph& g = blank_[cell.attr] ? glyphs_[' '] : glyphs_[cell.ch];
       ok = known[k] && shown[k] == cell && pens_[cell.attr] == pen_ && g.acs == acs_;
-      over.append(g.bytes, g.size);
+      size += g.size;
     }
-    if (ok) Shorter(&best, std::move(over));
+    if (ok) {
+      Step over;
+      over.over = true;
+      over.a = from;
+      over.b = to;
+      over.size = size;
+      Better(&best, over);
+    }
   }
   return best;
 }
 
+Presenter::MovePlan Presenter::PlanMove(int row, int col) const {
+  MovePlan plan;
+  plan.first = ParmStep(caps_.cup, row, col);
+  if (row == 0 && col == 0) Better(&plan.first, RepeatStep(caps_.home, 1));
+  if (cur_row_ < 0) return plan;
+  Step vertical = VerticalStep(cur_row_, row);
+  Step horizontal = HorizontalStep(cur_col_, col, row);
+  bool vertical_ok = row == cur_row_ || vertical.size != 0;
+  bool horizontal_ok = col == cur_col_ || horizontal.size != 0;
+  size_t both = vertical.size + horizontal.size;
+  if (vertical_ok && horizontal_ok && both != 0 &&
+      (plan.first.size == 0 || both < plan.first.size)) {
+    plan.first = vertical;
+    plan.second = horizontal;
+  }
+  return plan;
+}
+
 std::string Presenter::MoveString(int row, int col) const {
-  std::string best = Parm(caps_.cup, row, col);
-  if (row == 0 && col == 0) Shorter(&best, caps_.home);
-  if (cur_row_ < 0) return best;
-  std::string vertical = VerticalMove(cur_row_, row);
-  std::string horizontal = HorizontalMove(cur_col_, col, row);
-  bool vertical_ok = row == cur_row_ || !vertical.empty();
-  bool horizontal_ok = col == cur_col_ || !horizontal.empty();
-  if (vertical_ok && horizontal_ok) Shorter(&best, vertical + horizontal);
-  return best;
+  MovePlan plan = PlanMove(row, col);
+  std::string s;
+  PutStep(&s, plan.first);
+  PutStep(&s, plan.second);
+  return s;
 }
 
 void Presenter::MoveTo(int row, int col) {
@@ -985,7 +1062,9 @@ void Presenter::MoveTo(int row, int col) {
   if (!caps_.msgr && (pen_.underline || pen_.reverse || pen_.blink || pen_.bold)) {
     SetPen(Pen{}, acs_);
   }
-  Put(MoveString(row, col));
+  MovePlan plan = PlanMove(row, col);
+  PutStep(&out_, plan.first);
+  PutStep(&out_, plan.second);
   cur_row_ = row;
   cur_col_ = col;
 }
@@ -1097,9 +1176,8 @@ std::string Presenter::Parm(const std::string& cap, int a, int b) const {
   uint8_t& form = plain_form_[which];
   if (form == 0) form = plain_[which].Parse(cap) ? 1 : 2;
   if (form == 1) {
-    std::string s;
-    plain_[which].Append(&s, {a, b});
-    return s;
+    char buffer[PlainCap::kMaxSize];
+    return std::string(buffer, plain_[which].Format(buffer, {a, b}));
   }
   constexpr int kParameterBits = 13;
   constexpr int kParameterLimit = 1 << kParameterBits;
@@ -1116,6 +1194,19 @@ std::string Presenter::Parm(const std::string& cap, int a, int b) const {
     memcpy(slot.bytes, s.data(), s.size());
   }
   return s;
+}
+
+size_t Presenter::ParmSize(const std::string& cap, int a, int b) const {
+  if (cap.empty()) return 0;
+  const size_t which = static_cast<size_t>(reinterpret_cast<const char*>(&cap) -
+                                           reinterpret_cast<const char*>(&caps_)) /
+                       sizeof(std::string);
+  if (which < plain_.size()) {
+    uint8_t& form = plain_form_[which];
+    if (form == 0) form = plain_[which].Parse(cap) ? 1 : 2;
+    if (form == 1) return plain_[which].Size({a, b});
+  }
+  return Parm(cap, a, b).size();
 }
 
 void Presenter::PutParm(const std::string& cap, int a, int b) { Put(Parm(cap, a, b)); }

@@ -507,6 +507,7 @@ TEST(PlainCapTest, FormatsAsTiparmDoes) {
       std::string out = "<";
       plain.Append(&out, p);
       EXPECT_EQ(out, "<" + ExpandCap(c.cap, p[0], p[1])) << c.cap << " " << p[0] << "," << p[1];
+      EXPECT_EQ(plain.Size(p), out.size() - 1) << c.cap;
     }
   }
 }
@@ -529,6 +530,7 @@ TEST(PlainCapTest, TerminalEntriesFormatAsTiparmDoes) {
           std::string out;
           plain.Append(&out, {a, b});
           EXPECT_EQ(out, ExpandCap(*cap, a, b)) << term << " " << *cap;
+          EXPECT_EQ(plain.Size({a, b}), out.size()) << term << " " << *cap;
         }
       }
     }
