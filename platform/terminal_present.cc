@@ -487,16 +487,24 @@ bool Presenter::ShiftLoss(const Drawn& before, const ScrollEvent& shift, const C
   for (int r = in_top; r < in_top + shift.lines; ++r) {
     const size_t at = static_cast<size_t>(r) * kCols;
     const Cell* line = memory + at;
-    auto was_same = [&](int c) { return before.known[at + c] && before.shown[at + c] == line[c]; };
-    auto is_same = [&](int c) { return known_[at + c] && shown_[at + c] == line[c]; };
+    // Each cell as it was and as it is: shown as memory has it.
+    const Cell* was_shown = before.shown.data() + at;
+    const uint8_t* was_known = before.known.data() + at;
+    const Cell* now_shown = shown_.data() + at;
+    const uint8_t* now_known = known_.data() + at;
+    std::array<bool, kCols> was{}, is{};
     int first = -1, last = -1;  // the span of cells that had changes
     for (int c = 0; c < kCols; ++c) {
-      if (!is_same(c) && !known_[at + c]) return false;
-      if (!was_same(c)) {
+      if (!now_known[c]) return false;
+      is[c] = now_shown[c] == line[c];
+      was[c] = was_known[c] && was_shown[c] == line[c];
+      if (!was[c]) {
         if (first < 0) first = c;
         last = c;
       }
     }
+    auto was_same = [&](int c) { return was[c]; };
+    auto is_same = [&](int c) { return is[c]; };
     // A changed blank tail that the scroll erased takes no erase to end of line now.
     const int tail = BlankTail(line);
     int tail_changed = 0;
@@ -1115,7 +1123,29 @@ std::string Presenter::PenChange(const Pen& pen, bool acs, bool* acs_after) cons
 
 void Presenter::SetPen(const Pen& pen, bool acs) {
   if (pen_known_ && pen == pen_ && acs_known_ && acs == acs_) return;
+  // The bytes depend on the pen as it stands and the pen wanted alone: a repaint changes
+  // between the same few pens time and again, and the changes are remembered (in a small
+  // table, as expansions are).
+  auto bits = [](const Pen& p) {
+    return static_cast<uint64_t>(p.fg + 1) << 13 | static_cast<uint64_t>(p.bg + 1) << 4 |
+           (p.bold ? 8u : 0u) | (p.underline ? 4u : 0u) | (p.reverse ? 2u : 0u) |
+           (p.blink ? 1u : 0u);
+  };
   bool acs_after = acs;
+  const bool keyed = pen.fg >= -1 && pen.fg < 511 && pen.bg >= -1 && pen.bg < 511 &&
+                     pen_.fg >= -1 && pen_.fg < 511 && pen_.bg >= -1 && pen_.bg < 511;
+  const uint64_t key = uint64_t{1} << 63 | bits(pen) << 26 | (acs ? 1u : 0u) << 25 |
+                       (pen_known_ ? bits(pen_) : 0u) << 3 | (pen_known_ ? 4u : 0u) |
+                       (acs_known_ ? 2u : 0u) | (acs_known_ && acs_ ? 1u : 0u);
+  PenChangeEntry& entry = pen_changes_[(key * 0x9E3779B97F4A7C15u) >> (64 - kPenChangeBits)];
+  if (keyed && entry.key == key) {
+    out_.append(entry.bytes, entry.size);
+    pen_ = pen;
+    pen_known_ = true;
+    acs_ = entry.acs_after;
+    acs_known_ = true;
+    return;
+  }
   std::string change = PenChange(pen, acs, &acs_after);
   // The whole set of attributes in one sgr, when that is shorter than a reset and additions.
   if (!caps_.sgr.empty() && (!pen_known_ || change.find(caps_.sgr0) == 0)) {
@@ -1140,6 +1170,12 @@ void Presenter::SetPen(const Pen& pen, bool acs) {
         if (alt.size() < change.size()) change = std::move(alt);
       }
     }
+  }
+  if (keyed && change.size() <= sizeof entry.bytes) {
+    entry.key = key;
+    entry.size = static_cast<uint8_t>(change.size());
+    entry.acs_after = acs_after;
+    memcpy(entry.bytes, change.data(), change.size());
   }
   Put(change);
   pen_ = pen;

@@ -171,6 +171,15 @@ class Presenter {
   };
   static constexpr int kExpansionBits = 8;
   mutable std::array<Expansion, 1 << kExpansionBits> expansions_{};
+  // A change of the pen, remembered: the pens before and after (0 for none), the bytes.
+  struct PenChangeEntry {
+    uint64_t key = 0;
+    uint8_t size = 0;
+    bool acs_after = false;
+    char bytes[38];
+  };
+  static constexpr int kPenChangeBits = 6;
+  std::array<PenChangeEntry, 1 << kPenChangeBits> pen_changes_{};
   // caps_'s strings of the plainest form, by their place in caps_: 0 not looked at yet,
   // 1 formatted by plain_, 2 expanded otherwise.
   mutable std::array<PlainCap, 48> plain_;
