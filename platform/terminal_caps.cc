@@ -3,7 +3,11 @@
 #include <curses.h>
 #include <term.h>
 
+#include <string.h>
+
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -109,6 +113,91 @@ std::string ExpandCap(const std::string& cap, int p1, int p2, int p3, int p4, in
   if (cap.empty()) return {};
   const char* s = tiparm(cap.c_str(), p1, p2, p3, p4, p5, p6, p7, p8, p9);
   return s != nullptr ? WithoutPadding(s) : std::string();
+}
+
+bool PlainCap::Parse(std::string_view cap) {
+  const std::string plain = WithoutPadding(cap);
+  text_.clear();
+  count_ = 0;
+  increment_ = false;
+  bool any_param = false;
+  size_t start = 0;
+  auto piece = [&](int param) {
+    if (count_ == kMaxPieces || text_.size() > UINT16_MAX) return false;
+    pieces_[static_cast<size_t>(count_++)] =
+        Piece{static_cast<uint16_t>(start), static_cast<uint16_t>(text_.size() - start),
+              static_cast<int8_t>(param)};
+    start = text_.size();
+    return true;
+  };
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (plain[i] != '%') {
+      text_.push_back(plain[i]);
+      continue;
+    }
+    if (i + 1 >= plain.size()) return false;
+    char op = plain[++i];
+    if (op == '%') {
+      text_.push_back('%');
+    } else if (op == 'i' && !any_param && !increment_) {
+      increment_ = true;
+    } else if (op == 'p' && i + 3 < plain.size() && plain[i + 1] >= '1' && plain[i + 1] <= '9' &&
+               plain[i + 2] == '%' && plain[i + 3] == 'd') {
+      int param = plain[i + 1] - '1';
+      if (param > 1) return false;  // only two are ever passed
+      if (!piece(param)) return false;
+      any_param = true;
+      i += 3;
+    } else {
+      return false;
+    }
+  }
+  // Each parameter is 11 characters at most ("-2147483648").
+  return any_param && piece(-1) && text_.size() + static_cast<size_t>(count_ - 1) * 11 <= kMaxSize;
+}
+
+void PlainCap::Append(std::string* out, const int (&p)[2]) const {
+  char buffer[kMaxSize];
+  out->append(buffer, Format(buffer, p));
+}
+
+size_t PlainCap::Format(char* out, const int (&p)[2]) const {
+  char* at = out;
+  for (int i = 0; i < count_; ++i) {
+    const Piece& piece = pieces_[static_cast<size_t>(i)];
+    memcpy(at, text_.data() + piece.start, piece.size);
+    at += piece.size;
+    if (piece.param < 0) continue;
+    int value = p[piece.param] + (increment_ ? 1 : 0);
+    char digits[12];
+    int n = 0;
+    unsigned magnitude =
+        value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+      digits[n++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *at++ = '-';
+    while (n > 0) *at++ = digits[--n];
+  }
+  return static_cast<size_t>(at - out);
+}
+
+size_t PlainCap::Size(const int (&p)[2]) const {
+  size_t size = text_.size();
+  for (int i = 0; i < count_; ++i) {
+    int param = pieces_[static_cast<size_t>(i)].param;
+    if (param < 0) continue;
+    int value = p[param] + (increment_ ? 1 : 0);
+    unsigned magnitude =
+        value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    size += value < 0 ? 2 : 1;
+    while (magnitude >= 10) {
+      ++size;
+      magnitude /= 10;
+    }
+  }
+  return size;
 }
 
 bool SetUpTerminfo(const char* term, int fd) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,36 @@ std::string WithoutPadding(std::string_view s);
 /// empty when cap is.
 std::string ExpandCap(const std::string& cap, int p1, int p2 = 0, int p3 = 0, int p4 = 0,
                       int p5 = 0, int p6 = 0, int p7 = 0, int p8 = 0, int p9 = 0);
+
+/// A parameterised capability of the plainest form, formatted without tiparm: literal text,
+/// %i before any parameter, %p1 to %p9 each printed at once with %d, and %%. Expanding with
+/// tiparm costs a parse of the string each time; a cursor address of this form is formatted
+/// at the cost of its digits.
+class PlainCap {
+ public:
+  /// Takes cap (raw terminfo text); false when it has any other operation (or none: a
+  /// string without parameters).
+  bool Parse(std::string_view cap);
+  /// Appends the expansion with parameters p (p[0] is %p1), without padding.
+  void Append(std::string* out, const int (&p)[2]) const;
+  /// The longest expansion.
+  static constexpr size_t kMaxSize = 128;
+  /// Writes the expansion to out (kMaxSize bytes at least); how many bytes it is.
+  size_t Format(char* out, const int (&p)[2]) const;
+  /// How many bytes the expansion is.
+  size_t Size(const int (&p)[2]) const;
+
+ private:
+  struct Piece {
+    uint16_t start = 0, size = 0;  // literal text in text_ before the parameter
+    int8_t param = -1;             // 0-based, -1 after the last parameter
+  };
+  static constexpr int kMaxPieces = 6;
+  std::string text_;
+  std::array<Piece, kMaxPieces> pieces_{};
+  int count_ = 0;
+  bool increment_ = false;  // %i: the first two parameters count from 1
+};
 
 /// Sets up the terminfo entry of terminal type `term` (fd tells its size); false when the
 /// type is unknown.

@@ -217,7 +217,8 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
   if (!FindShift(memory, shown_rows, &shift, &saved)) {
     DrawChanges(memory, shown_rows, cleared);
   } else {
-    Drawn before = Save();
+    Drawn& before = shift_before_;
+    Save(&before);
     // Rows outside the scroll whose first change is in the pen as it stands go first (the
     // bottom bar, when a bar was drawn last): the pen then changes once for the erase.
     bool drawn_first = false;
@@ -244,8 +245,10 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
       bool certain = loss_known && saved - scroll_bytes - loss - moves > 0;
       DrawChanges(memory, shown_rows, cleared);
       if (!certain) {
-        std::string scrolled = out_.substr(before.out_size);
-        Drawn after_scrolled = Save();
+        std::string& scrolled = shift_out_;
+        scrolled.assign(out_, before.out_size);
+        Drawn& after_scrolled = shift_after_;
+        Save(&after_scrolled);
         Restore(before);
         DrawChanges(memory, shown_rows, cleared);
         if (out_.size() - before.out_size > scrolled.size()) {
@@ -275,10 +278,13 @@ void Presenter::DrawChanges(const Cell* memory, int rows, bool cleared) {
     DrawRows(memory, rows, -1, false);
     return;
   }
-  Drawn before = Save();
+  Drawn& before = order_before_;
+  Save(&before);
   DrawRows(memory, rows, -1, false);
-  std::string in_order = out_.substr(before.out_size);
-  Drawn after_in_order = Save();
+  std::string& in_order = order_out_;
+  in_order.assign(out_, before.out_size);
+  Drawn& after_in_order = order_after_;
+  Save(&after_in_order);
   Restore(before);
   DrawRows(memory, rows, first, rotate);
   if (out_.size() - before.out_size > in_order.size()) {
@@ -481,16 +487,24 @@ bool Presenter::ShiftLoss(const Drawn& before, const ScrollEvent& shift, const C
   for (int r = in_top; r < in_top + shift.lines; ++r) {
     const size_t at = static_cast<size_t>(r) * kCols;
     const Cell* line = memory + at;
-    auto was_same = [&](int c) { return before.known[at + c] && before.shown[at + c] == line[c]; };
-    auto is_same = [&](int c) { return known_[at + c] && shown_[at + c] == line[c]; };
+    // Each cell as it was and as it is: shown as memory has it.
+    const Cell* was_shown = before.shown.data() + at;
+    const uint8_t* was_known = before.known.data() + at;
+    const Cell* now_shown = shown_.data() + at;
+    const uint8_t* now_known = known_.data() + at;
+    std::array<bool, kCols> was{}, is{};
     int first = -1, last = -1;  // the span of cells that had changes
     for (int c = 0; c < kCols; ++c) {
-      if (!is_same(c) && !known_[at + c]) return false;
-      if (!was_same(c)) {
+      if (!now_known[c]) return false;
+      is[c] = now_shown[c] == line[c];
+      was[c] = was_known[c] && was_shown[c] == line[c];
+      if (!was[c]) {
         if (first < 0) first = c;
         last = c;
       }
     }
+    auto was_same = [&](int c) { return was[c]; };
+    auto is_same = [&](int c) { return is[c]; };
     // A changed blank tail that the scroll erased takes no erase to end of line now.
     const int tail = BlankTail(line);
     int tail_changed = 0;
@@ -729,15 +743,26 @@ void Presenter::DrawRows(const Cell* memory, int rows, int first, bool rotate) {
   }
 }
 
-Presenter::Drawn Presenter::Save() const {
-  return Drawn{out_.size(), shown_, known_, cur_row_, cur_col_, pen_, pen_known_, acs_,
-               acs_known_, region_known_, region_top_, region_bottom_};
+void Presenter::Save(Drawn* d) const {
+  // Into the vectors of the last save: their storage is kept from one present to the next.
+  d->out_size = out_.size();
+  d->shown.assign(shown_.begin(), shown_.end());
+  d->known.assign(known_.begin(), known_.end());
+  d->cur_row = cur_row_;
+  d->cur_col = cur_col_;
+  d->pen = pen_;
+  d->pen_known = pen_known_;
+  d->acs = acs_;
+  d->acs_known = acs_known_;
+  d->region_known = region_known_;
+  d->region_top = region_top_;
+  d->region_bottom = region_bottom_;
 }
 
 void Presenter::Restore(const Drawn& d) {
   out_.resize(std::min(out_.size(), d.out_size));
-  shown_ = d.shown;
-  known_ = d.known;
+  shown_.assign(d.shown.begin(), d.shown.end());
+  known_.assign(d.known.begin(), d.known.end());
   cur_row_ = d.cur_row;
   cur_col_ = d.cur_col;
   pen_ = d.pen;
@@ -861,7 +886,8 @@ void Presenter::DrawRow(const Cell* line, int r) {
       while (c + run < run_limit && line[c + run] == line[c]) ++run;
     }
     if (run >= kMinRun) {
-      const std::string* by = nullptr;
+      std::string by;
+      bool have_by = false;
       size_t cost = static_cast<size_t>(run) * g.size;
       bool stays = false;  // erasing leaves the cursor where it is
       unsigned char byte = static_cast<unsigned char>(g.bytes[0]);
@@ -870,14 +896,15 @@ void Presenter::DrawRow(const Cell* line, int r) {
       int rep_run = c + run == cols_ - 1 ? run - 1 : run;
       if (!caps_.rep.empty() && g.size == 1 && !g.acs && byte >= 0x20 && byte < 0x7F &&
           rep_run >= kMinRun) {
-        const std::string& rep = Parm(caps_.rep, byte, rep_run);
+        std::string rep = Parm(caps_.rep, byte, rep_run);
         if (!rep.empty() && rep.size() < static_cast<size_t>(rep_run)) {
-          by = &rep;
           cost = rep.size() + static_cast<size_t>(run - rep_run);
+          by = std::move(rep);
+          have_by = true;
         }
       }
       if (!caps_.ech.empty() && g.bytes[0] == ' ' && g.size == 1 && ErasesIn(pen)) {
-        const std::string& ech = Parm(caps_.ech, run);
+        std::string ech = Parm(caps_.ech, run);
         // And the move past the erased cells, when there is more to draw.
         size_t after = 0;
         bool more = false;
@@ -889,13 +916,14 @@ void Presenter::DrawRow(const Cell* line, int r) {
           after = move.size();
         }
         if (!ech.empty() && ech.size() + after < cost) {
-          by = &ech;
           cost = ech.size() + after;
+          by = std::move(ech);
+          have_by = true;
           stays = true;
         }
       }
-      if (by != nullptr) {
-        Put(*by);
+      if (have_by) {
+        Put(by);
         if (!stays) run = rep_run;
         for (int k = c; k < c + run; ++k) {
           shown[k] = line[k];
@@ -916,9 +944,48 @@ void Presenter::DrawRow(const Cell* line, int r) {
   cur_line_ = nullptr;
 }
 
-std::string Presenter::VerticalMove(int from, int to) const {
+// Moves are planned by their sizes and only the one taken is written: a move has a dozen
+// candidates, most of them left.
+Presenter::Step Presenter::ParmStep(const std::string& cap, int a, int b) const {
+  Step step;
+  step.cap = &cap;
+  step.parm = true;
+  step.a = a;
+  step.b = b;
+  step.size = ParmSize(cap, a, b);
+  return step;
+}
+
+Presenter::Step Presenter::RepeatStep(const std::string& s, int n) const {
+  Step step;
+  step.cap = &s;
+  step.a = n;
+  step.size = s.size() * static_cast<size_t>(n);
+  return step;
+}
+
+void Presenter::Better(Step* best, const Step& candidate) {
+  if (candidate.size != 0 && (best->size == 0 || candidate.size < best->size)) *best = candidate;
+}
+
+void Presenter::PutStep(std::string* out, const Step& step) const {
+  if (step.size == 0) return;
+  if (step.over) {
+    for (int k = step.a; k < step.b; ++k) {
+      const Cell& cell = cur_line_[k];
+      const Glyph& g = blank_[cell.attr] ? glyphs_[' '] : glyphs_[cell.ch];
+      out->append(g.bytes, g.size);
+    }
+  } else if (step.parm) {
+    out->append(Parm(*step.cap, step.a, step.b));
+  } else {
+    for (int i = 0; i < step.a; ++i) out->append(*step.cap);
+  }
+}
+
+Presenter::Step Presenter::VerticalStep(int from, int to) const {
   if (from == to) return {};
-  std::string best = Parm(caps_.vpa, to);
+  Step best = ParmStep(caps_.vpa, to);
   // Relative moves stop at a margin of the scroll region (a line feed at the bottom one
   // scrolls): they are used only where the way does not cross one.
   bool crosses = from < to ? from <= region_bottom_ && region_bottom_ < to
@@ -926,55 +993,76 @@ std::string Presenter::VerticalMove(int from, int to) const {
   if (!region_known_ || crosses) return best;
   int n = to - from;
   if (n > 0) {
-    if (n <= 4) Shorter(&best, Repeat(caps_.cud1, n));
-    Shorter(&best, Parm(caps_.cud, n));
+    if (n <= 4) Better(&best, RepeatStep(caps_.cud1, n));
+    Better(&best, ParmStep(caps_.cud, n));
   } else {
-    if (-n <= 4) Shorter(&best, Repeat(caps_.cuu1, -n));
-    Shorter(&best, Parm(caps_.cuu, -n));
+    if (-n <= 4) Better(&best, RepeatStep(caps_.cuu1, -n));
+    Better(&best, ParmStep(caps_.cuu, -n));
   }
   return best;
 }
 
-std::string Presenter::HorizontalMove(int from, int to, int row) const {
+Presenter::Step Presenter::HorizontalStep(int from, int to, int row) const {
   if (from == to) return {};
-  std::string best = Parm(caps_.hpa, to);
-  if (to == 0) Shorter(&best, caps_.cr);
+  Step best = ParmStep(caps_.hpa, to);
+  if (to == 0) Better(&best, RepeatStep(caps_.cr, 1));
   if (to < from) {
     int n = from - to;
-    if (n <= 4) Shorter(&best, Repeat(caps_.cub1, n));
-    Shorter(&best, Parm(caps_.cub, n));
+    if (n <= 4) Better(&best, RepeatStep(caps_.cub1, n));
+    Better(&best, ParmStep(caps_.cub, n));
     return best;
   }
   int n = to - from;
-  if (n <= 4) Shorter(&best, Repeat(caps_.cuf1, n));
-  Shorter(&best, Parm(caps_.cuf, n));
+  if (n <= 4) Better(&best, RepeatStep(caps_.cuf1, n));
+  Better(&best, ParmStep(caps_.cuf, n));
   // Writing the cells between again, when they are known and in the pen.
   if (row == cur_row_ && cur_line_ != nullptr && cur_shown_row_ == row && n <= 8) {
-    std::string over;
     const Cell* shown = shown_.data() + static_cast<ptrdiff_t>(row) * kCols;
     auto known = known_.begin() + static_cast<ptrdiff_t>(row) * kCols;
     bool ok = pen_known_ && acs_known_;
+    size_t size = 0;
     for (int k = from; k < to && ok; ++k) {
       const Cell& cell = cur_line_[k];
       const Glyph& g = blank_[cell.attr] ? glyphs_[' '] : glyphs_[cell.ch];
       ok = known[k] && shown[k] == cell && pens_[cell.attr] == pen_ && g.acs == acs_;
-      over.append(g.bytes, g.size);
+      size += g.size;
     }
-    if (ok) Shorter(&best, std::move(over));
+    if (ok) {
+      Step over;
+      over.over = true;
+      over.a = from;
+      over.b = to;
+      over.size = size;
+      Better(&best, over);
+    }
   }
   return best;
 }
 
+Presenter::MovePlan Presenter::PlanMove(int row, int col) const {
+  MovePlan plan;
+  plan.first = ParmStep(caps_.cup, row, col);
+  if (row == 0 && col == 0) Better(&plan.first, RepeatStep(caps_.home, 1));
+  if (cur_row_ < 0) return plan;
+  Step vertical = VerticalStep(cur_row_, row);
+  Step horizontal = HorizontalStep(cur_col_, col, row);
+  bool vertical_ok = row == cur_row_ || vertical.size != 0;
+  bool horizontal_ok = col == cur_col_ || horizontal.size != 0;
+  size_t both = vertical.size + horizontal.size;
+  if (vertical_ok && horizontal_ok && both != 0 &&
+      (plan.first.size == 0 || both < plan.first.size)) {
+    plan.first = vertical;
+    plan.second = horizontal;
+  }
+  return plan;
+}
+
 std::string Presenter::MoveString(int row, int col) const {
-  std::string best = Parm(caps_.cup, row, col);
-  if (row == 0 && col == 0) Shorter(&best, caps_.home);
-  if (cur_row_ < 0) return best;
-  std::string vertical = VerticalMove(cur_row_, row);
-  std::string horizontal = HorizontalMove(cur_col_, col, row);
-  bool vertical_ok = row == cur_row_ || !vertical.empty();
-  bool horizontal_ok = col == cur_col_ || !horizontal.empty();
-  if (vertical_ok && horizontal_ok) Shorter(&best, vertical + horizontal);
-  return best;
+  MovePlan plan = PlanMove(row, col);
+  std::string s;
+  PutStep(&s, plan.first);
+  PutStep(&s, plan.second);
+  return s;
 }
 
 void Presenter::MoveTo(int row, int col) {
@@ -982,7 +1070,9 @@ void Presenter::MoveTo(int row, int col) {
   if (!caps_.msgr && (pen_.underline || pen_.reverse || pen_.blink || pen_.bold)) {
     SetPen(Pen{}, acs_);
   }
-  Put(MoveString(row, col));
+  MovePlan plan = PlanMove(row, col);
+  PutStep(&out_, plan.first);
+  PutStep(&out_, plan.second);
   cur_row_ = row;
   cur_col_ = col;
 }
@@ -1033,7 +1123,29 @@ std::string Presenter::PenChange(const Pen& pen, bool acs, bool* acs_after) cons
 
 void Presenter::SetPen(const Pen& pen, bool acs) {
   if (pen_known_ && pen == pen_ && acs_known_ && acs == acs_) return;
+  // The bytes depend on the pen as it stands and the pen wanted alone: a repaint changes
+  // between the same few pens time and again, and the changes are remembered (in a small
+  // table, as expansions are).
+  auto bits = [](const Pen& p) {
+    return static_cast<uint64_t>(p.fg + 1) << 13 | static_cast<uint64_t>(p.bg + 1) << 4 |
+           (p.bold ? 8u : 0u) | (p.underline ? 4u : 0u) | (p.reverse ? 2u : 0u) |
+           (p.blink ? 1u : 0u);
+  };
   bool acs_after = acs;
+  const bool keyed = pen.fg >= -1 && pen.fg < 511 && pen.bg >= -1 && pen.bg < 511 &&
+                     pen_.fg >= -1 && pen_.fg < 511 && pen_.bg >= -1 && pen_.bg < 511;
+  const uint64_t key = uint64_t{1} << 63 | bits(pen) << 26 | (acs ? 1u : 0u) << 25 |
+                       (pen_known_ ? bits(pen_) : 0u) << 3 | (pen_known_ ? 4u : 0u) |
+                       (acs_known_ ? 2u : 0u) | (acs_known_ && acs_ ? 1u : 0u);
+  PenChangeEntry& entry = pen_changes_[(key * 0x9E3779B97F4A7C15u) >> (64 - kPenChangeBits)];
+  if (keyed && entry.key == key) {
+    out_.append(entry.bytes, entry.size);
+    pen_ = pen;
+    pen_known_ = true;
+    acs_ = entry.acs_after;
+    acs_known_ = true;
+    return;
+  }
   std::string change = PenChange(pen, acs, &acs_after);
   // The whole set of attributes in one sgr, when that is shorter than a reset and additions.
   if (!caps_.sgr.empty() && (!pen_known_ || change.find(caps_.sgr0) == 0)) {
@@ -1059,6 +1171,12 @@ void Presenter::SetPen(const Pen& pen, bool acs) {
       }
     }
   }
+  if (keyed && change.size() <= sizeof entry.bytes) {
+    entry.key = key;
+    entry.size = static_cast<uint8_t>(change.size());
+    entry.acs_after = acs_after;
+    memcpy(entry.bytes, change.data(), change.size());
+  }
   Put(change);
   pen_ = pen;
   pen_known_ = true;
@@ -1078,32 +1196,53 @@ void Presenter::PlaceCursor(const VideoBios& bios, int rows) {
   }
 }
 
-// Expansions are remembered: a repaint moves to the same places and sets the same colours
-// time and again, and tiparm is slow beside a lookup. Those of one parameter (colours,
-// columns, rows, counts) are in a table by capability and parameter.
-const std::string& Presenter::Parm(const std::string& cap, int a) const {
-  size_t which = static_cast<size_t>(reinterpret_cast<const char*>(&cap) -
-                                     reinterpret_cast<const char*>(&caps_)) /
-                 sizeof(std::string);
-  if (which >= single_.size() || a < 0 || a >= kSingleParameters) return Parm(cap, a, 0);
-  std::vector<std::string>& table = single_[which];
-  if (table.empty()) table.resize(kSingleParameters);
-  std::string& s = table[static_cast<size_t>(a)];
-  if (s.empty() && !cap.empty()) {
-    s = ExpandCap(cap, a);
-    if (s.empty()) s = std::string(1, '\0');  // no expansion: never looked up again
+// Capabilities of the plainest form (cursor addresses and moves on most terminals) are
+// formatted directly. Other expansions are remembered: a repaint sets the same colours time
+// and again, and tiparm is slow beside a lookup. They are kept in a small table of
+// fixed-size entries, each in the slot its capability and parameters hash to (a later one
+// in the same slot takes its place), so that the memory they take does not grow with the
+// screen. Expansions too long for an entry, and parameters too large for a key, are
+// expanded each time.
+std::string Presenter::Parm(const std::string& cap, int a, int b) const {
+  if (cap.empty()) return {};
+  const size_t which = static_cast<size_t>(reinterpret_cast<const char*>(&cap) -
+                                           reinterpret_cast<const char*>(&caps_)) /
+                       sizeof(std::string);
+  if (which >= plain_.size()) return ExpandCap(cap, a, b);
+  uint8_t& form = plain_form_[which];
+  if (form == 0) form = plain_[which].Parse(cap) ? 1 : 2;
+  if (form == 1) {
+    char buffer[PlainCap::kMaxSize];
+    return std::string(buffer, plain_[which].Format(buffer, {a, b}));
   }
-  return s.size() == 1 && s[0] == '\0' ? empty_ : s;
+  constexpr int kParameterBits = 13;
+  constexpr int kParameterLimit = 1 << kParameterBits;
+  if (a < 0 || a >= kParameterLimit || b < 0 || b >= kParameterLimit) return ExpandCap(cap, a, b);
+  // Never 0: an empty slot has key 0.
+  const uint32_t key = static_cast<uint32_t>(which + 1) << (2 * kParameterBits) |
+                       static_cast<uint32_t>(a) << kParameterBits | static_cast<uint32_t>(b);
+  Expansion& slot = expansions_[(key * 2654435761u) >> (32 - kExpansionBits)];
+  if (slot.key == key) return std::string(slot.bytes, slot.size);
+  std::string s = ExpandCap(cap, a, b);
+  if (s.size() <= sizeof slot.bytes) {
+    slot.key = key;
+    slot.size = static_cast<uint8_t>(s.size());
+    memcpy(slot.bytes, s.data(), s.size());
+  }
+  return s;
 }
 
-const std::string& Presenter::Parm(const std::string& cap, int a, int b) const {
-  uint64_t which = static_cast<uint64_t>(reinterpret_cast<const char*>(&cap) -
-                                         reinterpret_cast<const char*>(&caps_));
-  uint64_t key = which << 40 | static_cast<uint64_t>(a & 0xFFFFF) << 20 |
-                 static_cast<uint64_t>(b & 0xFFFFF);
-  auto it = expansions_.find(key);
-  if (it != expansions_.end()) return it->second;
-  return expansions_.emplace(key, ExpandCap(cap, a, b)).first->second;
+size_t Presenter::ParmSize(const std::string& cap, int a, int b) const {
+  if (cap.empty()) return 0;
+  const size_t which = static_cast<size_t>(reinterpret_cast<const char*>(&cap) -
+                                           reinterpret_cast<const char*>(&caps_)) /
+                       sizeof(std::string);
+  if (which < plain_.size()) {
+    uint8_t& form = plain_form_[which];
+    if (form == 0) form = plain_[which].Parse(cap) ? 1 : 2;
+    if (form == 1) return plain_[which].Size({a, b});
+  }
+  return Parm(cap, a, b).size();
 }
 
 void Presenter::PutParm(const std::string& cap, int a, int b) { Put(Parm(cap, a, b)); }

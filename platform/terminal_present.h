@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/platform.h"
@@ -92,8 +91,12 @@ class Presenter {
     bool region_known;
     int region_top, region_bottom;
   };
-  Drawn Save() const;
+  void Save(Drawn* d) const;
   void Restore(const Drawn& d);
+  // The states kept while the rows are drawn a second way: around a scroll found, and
+  // around another order of the rows (within the first); with the bytes of the first way.
+  Drawn shift_before_, shift_after_, order_before_, order_after_;
+  std::string shift_out_, order_out_;
   /// *net: the most bytes that drawing the rows a scroll brought in can cost more than
   /// drawing them as `before` had them (less when it saves); false when not known (rows the
   /// scroll left unknown).
@@ -109,11 +112,30 @@ class Presenter {
   void PlaceCursor(const VideoBios& bios, int rows);
 
   void MoveTo(int row, int col);
-  /// The shortest bytes from the cursor to (row, col), written nowhere.
+  /// A way of moving the cursor, not yet written: a capability expanded with a and b, or
+  /// written a times, or the cells of the row being drawn from a to b written again.
+  struct Step {
+    const std::string* cap = nullptr;
+    bool parm = false;
+    bool over = false;
+    int a = 0, b = 0;
+    size_t size = 0;  // 0 for none
+  };
+  struct MovePlan {
+    Step first, second;
+  };
+  Step ParmStep(const std::string& cap, int a, int b = 0) const;
+  Step RepeatStep(const std::string& s, int n) const;
+  /// *best becomes candidate where that is a way and shorter.
+  static void Better(Step* best, const Step& candidate);
+  void PutStep(std::string* out, const Step& step) const;
+  /// The shortest way from the cursor to (row, col).
+  MovePlan PlanMove(int row, int col) const;
+  /// Its bytes, written nowhere.
   std::string MoveString(int row, int col) const;
-  /// Relative or absolute moves along one axis; empty when there is none.
-  std::string VerticalMove(int from, int to) const;
-  std::string HorizontalMove(int from, int to, int row) const;
+  /// Relative or absolute moves along one axis; none (size 0) when there is none.
+  Step VerticalStep(int from, int to) const;
+  Step HorizontalStep(int from, int to, int row) const;
   /// Sets the pen and the character set for the next glyphs.
   void SetPen(const Pen& pen, bool acs);
   /// The bytes from the pen now to `pen`: a reset where an attribute goes off, then what
@@ -125,8 +147,10 @@ class Presenter {
   bool ErasesIn(const Pen& pen) const;
   void Put(std::string_view s) { out_.append(s); }
   void PutParm(const std::string& cap, int a, int b);
-  const std::string& Parm(const std::string& cap, int a) const;
-  const std::string& Parm(const std::string& cap, int a, int b) const;
+  /// cap (one of caps_'s strings) expanded with a and b.
+  std::string Parm(const std::string& cap, int a, int b = 0) const;
+  /// How many bytes Parm gives.
+  size_t ParmSize(const std::string& cap, int a, int b = 0) const;
   void Forget();  // nothing shown is known
 
   TerminalCaps caps_;
@@ -139,10 +163,27 @@ class Presenter {
   bool blink_ = true;
 
   std::string out_;
-  mutable std::unordered_map<uint64_t, std::string> expansions_;  // of caps_'s strings
-  static constexpr int kSingleParameters = 256;
-  mutable std::array<std::vector<std::string>, 48> single_;  // by capability, parameter
-  const std::string empty_;
+  // An expansion of one of caps_'s strings, remembered.
+  struct Expansion {
+    uint32_t key = 0;  // the capability and parameters; 0 for none
+    uint8_t size = 0;
+    char bytes[11];
+  };
+  static constexpr int kExpansionBits = 8;
+  mutable std::array<Expansion, 1 << kExpansionBits> expansions_{};
+  // A change of the pen, remembered: the pens before and after (0 for none), the bytes.
+  struct PenChangeEntry {
+    uint64_t key = 0;
+    uint8_t size = 0;
+    bool acs_after = false;
+    char bytes[38];
+  };
+  static constexpr int kPenChangeBits = 6;
+  std::array<PenChangeEntry, 1 << kPenChangeBits> pen_changes_{};
+  // caps_'s strings of the plainest form, by their place in caps_: 0 not looked at yet,
+  // 1 formatted by plain_, 2 expanded otherwise.
+  mutable std::array<PlainCap, 48> plain_;
+  mutable std::array<uint8_t, 48> plain_form_{};
   std::array<std::string, 32> sgr_;  // sgr by its attributes
   std::array<bool, 32> sgr_made_{};
   int rows_ = 0, cols_ = 0;  // the terminal's size as last presented

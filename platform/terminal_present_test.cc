@@ -475,3 +475,66 @@ TEST(PresenterTest, RunsOfOneCellAreRepeatedOrErased) {
 }
 
 }  // namespace
+
+// Capabilities of the plainest form are formatted without tiparm: the bytes are the same as
+// tiparm's, on every terminal type's strings and on strings made for the test.
+TEST(PlainCapTest, FormatsAsTiparmDoes) {
+  Terminfo terminfo("xterm-256color");
+  ASSERT_TRUE(terminfo.ok());
+  struct Case {
+    const char* cap;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"\033[%i%p1%d;%p2%dH", true},
+      {"\033[%i%p1%d;%p2%dH$<5>", true},  // padding is left out
+      {"\033[%p2%d;%p1%dR%%", true},
+      {"%p1%d%p1%d", true},
+      {"\033[%p1%dX", true},
+      {"\033[%p1%02dX", false},
+      {"%p1%c\033[%p2%{1}%-%db", false},
+      {"\033[%?%p1%{8}%<%t3%p1%d%e38;5;%p1%d%;m", false},
+      {"\033[%p3%dm", false},
+      {"\033[%p1%d%im", false},  // %i after a parameter changes what follows only
+      {"\033[H", false},          // nothing to format
+  };
+  const int params[][2] = {{0, 0}, {1, 9}, {9, 10}, {23, 79}, {99, 100}, {1234, 5}};
+  for (const Case& c : cases) {
+    PlainCap plain;
+    ASSERT_EQ(plain.Parse(c.cap), c.plain) << c.cap;
+    if (!c.plain) continue;
+    for (const auto& p : params) {
+      std::string out = "<";
+      plain.Append(&out, p);
+      EXPECT_EQ(out, "<" + ExpandCap(c.cap, p[0], p[1])) << c.cap << " " << p[0] << "," << p[1];
+      EXPECT_EQ(plain.Size(p), out.size() - 1) << c.cap;
+    }
+  }
+}
+
+TEST(PlainCapTest, TerminalEntriesFormatAsTiparmDoes) {
+  for (const char* term : {"xterm-256color", "xterm", "vt100", "linux", "screen", "ansi"}) {
+    Terminfo terminfo(term);
+    if (!terminfo.ok()) continue;
+    const TerminalCaps& caps = terminfo.caps();
+    int plain_count = 0;
+    for (const std::string* cap :
+         {&caps.cup, &caps.hpa, &caps.vpa, &caps.cuu, &caps.cud, &caps.cub, &caps.cuf, &caps.il,
+          &caps.dl, &caps.csr, &caps.setaf, &caps.setab, &caps.indn, &caps.rin, &caps.ech,
+          &caps.rep}) {
+      PlainCap plain;
+      if (cap->empty() || !plain.Parse(*cap)) continue;
+      ++plain_count;
+      for (int a : {0, 1, 7, 24, 49, 79, 255}) {
+        for (int b : {0, 3, 79}) {
+          std::string out;
+          plain.Append(&out, {a, b});
+          EXPECT_EQ(out, ExpandCap(*cap, a, b)) << term << " " << *cap;
+          EXPECT_EQ(plain.Size({a, b}), out.size()) << term << " " << *cap;
+        }
+      }
+    }
+    // Cursor addressing on these terminals is of the plain form.
+    EXPECT_GT(plain_count, 0) << term;
+  }
+}
