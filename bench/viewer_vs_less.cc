@@ -254,6 +254,10 @@ struct Samples {
 using Results = std::map<std::string, std::map<Kind, Samples>>;
 
 constexpr const char* kStartWithHelp = "start, HELP.DOC beside the program on PATH";
+// The program's own time on the CPU per key (kernel time of its calls included), from the
+// scheduler's account of it: what the wall-clock rows measure without the machine's noise.
+constexpr const char* kCpuPgDn = "CPU per PgDn (us)";
+constexpr const char* kCpuDown = "CPU per Down (us)";
 const std::vector<std::string> kScenarios = {"start to first screen",
                                              kStartWithHelp,
                                              "PgDn",
@@ -262,7 +266,9 @@ const std::vector<std::string> kScenarios = {"start to first screen",
                                              "Home",
                                              "search, hit near the end",
                                              "search, miss",
-                                             "peak resident memory (MB)"};
+                                             "peak resident memory (MB)",
+                                             kCpuPgDn,
+                                             kCpuDown};
 
 class Session {
  public:
@@ -285,8 +291,12 @@ class Session {
   void Run(Results& results) {
     results_ = &results;
     Begin();
+    double cpu = CpuMs();
     for (int i = 0; i < kPageDowns; ++i) KeyUpdate("PgDn", "PgDn");
+    Record(kCpuPgDn, (CpuMs() - cpu) * 1000 / kPageDowns, 0);
+    cpu = CpuMs();
     for (int i = 0; i < kDowns; ++i) KeyUpdate("Down", "Down");
+    Record(kCpuDown, (CpuMs() - cpu) * 1000 / kDowns, 0);
     Navigate("End", "End", doc_.last_probe);
     Navigate("Home", "Home", doc_.first_probe);
     SearchHit();
@@ -435,6 +445,14 @@ class Session {
     term_.WaitQuiet(kQuietMs, kWaitMs);
   }
 
+  // The program's time on the CPU so far, in ms (the first field of schedstat, in ns).
+  double CpuMs() const {
+    std::ifstream schedstat("/proc/" + std::to_string(term_.pid()) + "/schedstat");
+    double ns = -1;
+    schedstat >> ns;
+    return ns / 1e6;
+  }
+
   double PeakResidentKb() const {
     std::ifstream status("/proc/" + std::to_string(term_.pid()) + "/status");
     std::string line;
@@ -534,13 +552,14 @@ std::string Table(const Results& r) {
     const double vm = Median(v.ms), lm = Median(l.ms);
     const Ratio ratio = ScenarioRatio(r, scenario);
     const bool memory = scenario.starts_with("peak");
+    const bool no_bytes = memory || scenario.starts_with("CPU");
     std::string name = scenario;
     if (scenario == "PgDn") name += " (x" + std::to_string(kPageDowns) + ", per key)";
     if (scenario == "Down") name += " (x" + std::to_string(kDowns) + ", per key)";
     out += "| " + name + " | " + Format(vm) + (memory ? " MB" : "") + " | " + Format(lm) +
            (memory ? " MB" : "") + " | " + Format(ratio.median) + " | " + Format(ratio.low) +
-           "-" + Format(ratio.high) + " | " + (memory ? "-" : Format(Mean(v.bytes), "%.0f")) +
-           " | " + (memory ? "-" : Format(Mean(l.bytes), "%.0f")) + " |\n";
+           "-" + Format(ratio.high) + " | " + (no_bytes ? "-" : Format(Mean(v.bytes), "%.0f")) +
+           " | " + (no_bytes ? "-" : Format(Mean(l.bytes), "%.0f")) + " |\n";
   }
   return out;
 }
@@ -739,22 +758,23 @@ int main(int argc, char** argv) {
         "decodes from the image.\n\n";
   md +=
       "What stands between the viewer and the targets that are not met, where one is not: "
-      "(1) bytes: the viewer's screen has two bars of 80 cells in their own colours that less "
-      "does not draw (its prompt is the file name on the last row), which is most of the "
-      "difference on a first screen; PgDn and Down on the generated texts carry the colour "
-      "changes of the highlighted words (a foreground set there and back, 10 bytes a word) "
-      "and the bottom bar's line number (a move and the digits); less shows the same lines "
-      "without highlights and without a line number. (2) End, and search on the 4,000-line "
-      "text: every key costs the viewer a pseudo-terminal round trip, its update and a process "
-      "wake-up, which the Down row shows is about as much as all of less's work for a Down; "
-      "End at 0.15 x less asks for less than that. A search decodes and compares every line: "
-      "the whole-document miss of viewer_bench below runs at the decoding bandwidth it reports "
-      "(the line decoder, not the comparison, is most of its time), and 0.1 x less on 4,000 "
-      "lines asks for about three times that bandwidth. (3) Start-up without HELP.DOC "
-      "anywhere reads every directory of PATH for a HELP.DOC spelt in another case, as file "
-      "names are looked up here; the row with HELP.DOC found on PATH shows the start-up "
-      "without that. Times on this machine move by tens of per cent from round to round (the "
-      "spread column); a ratio near 1.0 can fall either side of it in another run.\n\n";
+      "(1) Bytes of a first screen: the viewer's screen has two bars of 80 cells in their own "
+      "colours that less does not draw (its prompt is the file name on the last row), about "
+      "160 bytes, and the generated texts' highlighted words, a foreground colour set there "
+      "and back (10 bytes a word) that less, showing the same lines as plain text, does not "
+      "write; PgDn carries the highlights and the bottom bar's line number. (2) End on the "
+      "4,000-line text: a whole page drawn anew through the pseudo-terminal costs about what "
+      "less's own PgDn costs (its row above), more than 0.15 x less's End (given under each "
+      "table beside the round trip of a process that only echoes a byte): the position is "
+      "found at once (the line count is in the image), the rest is the page's output. "
+      "(3) Start-up without HELP.DOC anywhere reads every distinct directory of PATH for a "
+      "HELP.DOC spelt in another case, as names are looked up here, and that is needed "
+      "before the first screen because its title line offers F1 only when there is help; "
+      "the machine section gives what reading those directories costs, and the row with "
+      "HELP.DOC found on PATH shows the start-up without it. (4) PgDn and Down against less "
+      "are within the noise: times on this machine move by tens of per cent from round to "
+      "round (the spread column), so a ratio near 1.0 falls either side of it from run to "
+      "run; the CPU rows give each program's own time on the processor per key.\n\n";
   md += report;
   WriteFile(out_path, md);
   std::printf("written to %s\n", out_path.c_str());
