@@ -132,6 +132,13 @@ void Presenter::BuildPens(bool blink) {
     pens_[a] = p;
     blank_[a] = s.blank;
   }
+  // Attribute bytes of one pen share a class (the first byte with that pen), so that rows
+  // compare pens by a byte.
+  for (int a = 0; a < 256; ++a) {
+    int first = 0;
+    while (!(pens_[first] == pens_[a])) ++first;
+    pen_class_[a] = static_cast<uint8_t>(first);
+  }
 }
 
 void Presenter::Invalidate() {
@@ -467,11 +474,11 @@ bool Presenter::ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* mem
 }
 
 int Presenter::BlankTail(const Cell* line) const {
-  const Pen& last_pen = pens_[line[kCols - 1].attr];
+  const uint8_t last_class = pen_class_[line[kCols - 1].attr];
   int tail = kCols;
-  if (Erases(last_pen)) {
+  if (Erases(pens_[last_class])) {
     while (tail > 0 && (line[tail - 1].ch == ' ' || blank_[line[tail - 1].attr]) &&
-           pens_[line[tail - 1].attr] == last_pen) {
+           pen_class_[line[tail - 1].attr] == last_class) {
       --tail;
     }
   }
@@ -526,7 +533,7 @@ bool Presenter::ShiftLoss(const Drawn& before, const ScrollEvent& shift, const C
       for (; c < kCols && was_same(c) && !is_same(c); ++c) {
         const Glyph& g = blank_[line[c].attr] ? glyphs_[' '] : glyphs_[line[c].ch];
         bytes += g.size;
-        if (c > 0 && !(pens_[line[c].attr] == pens_[line[c - 1].attr])) bytes += kPenChange;
+        if (c > 0 && pen_class_[line[c].attr] != pen_class_[line[c - 1].attr]) bytes += kPenChange;
       }
       bool inside = first >= 0 && first < start && c <= last;
       loss += inside ? bytes - 1 : bytes + (start > 0 ? 8 : 0);
@@ -834,16 +841,13 @@ void Presenter::DrawRow(const Cell* line, int r) {
 
   // The blank tail: from tail on, spaces in one pen.
   const Pen& last_pen = pens_[line[kCols - 1].attr];
-  auto is_blank = [&](const Cell& cell) { return blank_[cell.attr] || cell.ch == ' '; };
-  int tail = kCols;
-  if (Erases(last_pen)) {
-    while (tail > 0 && is_blank(line[tail - 1]) && pens_[line[tail - 1].attr] == last_pen) --tail;
-  }
+  const int tail = BlankTail(line);
   cur_line_ = line;
   cur_shown_row_ = r;
-  // Runs end before the last cell where writing that cell is left out.
-  const int run_limit =
-      caps_.am && !caps_.xenl && cols_ == kCols && r == rows_ - 1 ? kCols - 1 : kCols;
+  // Writing the last cell of the screen would scroll it: that cell is left out, and runs
+  // end before it.
+  const bool last_left_out = caps_.am && !caps_.xenl && cols_ == kCols && r == rows_ - 1;
+  const int run_limit = last_left_out ? kCols - 1 : kCols;
   for (; c < kCols; ++c) {
     if (same(c)) continue;
     if (c >= tail) {
@@ -860,21 +864,21 @@ void Presenter::DrawRow(const Cell* line, int r) {
         break;
       }
     }
-    if (caps_.am && !caps_.xenl && cols_ == kCols && r == rows_ - 1 && c == kCols - 1) {
-      // Writing the last cell would scroll the screen.
+    if (last_left_out && c == kCols - 1) {
       shown[c] = line[c];
       known[c] = true;
       break;
     }
     const Glyph& g = blank_[line[c].attr] ? glyphs_[' '] : glyphs_[line[c].ch];
-    const Pen& pen = pens_[line[c].attr];
+    const uint8_t pen_class = pen_class_[line[c].attr];
+    const Pen& pen = pens_[pen_class];
     // Over a short gap of cells in this cell's pen the pen is set first: then the gap may
     // be written again instead of moved over.
     if (cur_row_ == r && c > cur_col_ && c - cur_col_ <= 8 && !(pen_known_ && pen == pen_)) {
       bool in_pen = true;
       for (int k = cur_col_; k < c && in_pen; ++k) {
         const Glyph& gap = blank_[line[k].attr] ? glyphs_[' '] : glyphs_[line[k].ch];
-        in_pen = pens_[line[k].attr] == pen && gap.acs == g.acs;
+        in_pen = pen_class_[line[k].attr] == pen_class && gap.acs == g.acs;
       }
       if (in_pen) SetPen(pen, g.acs);
     }

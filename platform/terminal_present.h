@@ -160,6 +160,7 @@ class Presenter {
   std::array<Glyph, 256> glyphs_{};
   std::array<Pen, 256> pens_{};  // of each attribute byte under the blink toggle
   std::array<bool, 256> blank_{};  // the attribute shows no glyph (monochrome, fg == bg)
+  std::array<uint8_t, 256> pen_class_{};  // the first attribute byte of the same pen
   bool blink_ = true;
 
   std::string out_;
