@@ -499,19 +499,32 @@ bool Presenter::ShiftLoss(const Drawn& before, const ScrollEvent& shift, const C
     const uint8_t* was_known = before.known.data() + at;
     const Cell* now_shown = shown_.data() + at;
     const uint8_t* now_known = known_.data() + at;
-    std::array<bool, kCols> was{}, is{};
+    if (memchr(now_known, 0, kCols) != nullptr) return false;
+    // Cells compared as 16-bit words, in loops without branches.
+    std::array<uint8_t, kCols> was, is;
+    for (int c = 0; c < kCols; ++c) {
+      uint16_t cell, now, then;
+      memcpy(&cell, line + c, sizeof cell);
+      memcpy(&now, now_shown + c, sizeof now);
+      memcpy(&then, was_shown + c, sizeof then);
+      is[c] = now == cell;
+      was[c] = static_cast<uint8_t>((was_known[c] != 0) & (then == cell));
+    }
     int first = -1, last = -1;  // the span of cells that had changes
     for (int c = 0; c < kCols; ++c) {
-      if (!now_known[c]) return false;
-      is[c] = now_shown[c] == line[c];
-      was[c] = was_known[c] && was_shown[c] == line[c];
       if (!was[c]) {
-        if (first < 0) first = c;
-        last = c;
+        first = c;
+        break;
       }
     }
-    auto was_same = [&](int c) { return was[c]; };
-    auto is_same = [&](int c) { return is[c]; };
+    for (int c = kCols - 1; c >= 0 && first >= 0; --c) {
+      if (!was[c]) {
+        last = c;
+        break;
+      }
+    }
+    auto was_same = [&](int c) { return was[c] != 0; };
+    auto is_same = [&](int c) { return is[c] != 0; };
     // A changed blank tail that the scroll erased takes no erase to end of line now.
     const int tail = BlankTail(line);
     int tail_changed = 0;
@@ -587,12 +600,16 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
     return bytes + std::min(tail_changed, 2);
   };
 
+  // Which rows the terminal shows as they are, compared once.
+  std::vector<uint8_t> row_same(static_cast<size_t>(rows));
+  for (int r = 0; r < rows; ++r) row_same[static_cast<size_t>(r)] = RowSame(r, line_of(r));
+  auto same_row = [&](int r) { return row_same[static_cast<size_t>(r)] != 0; };
   // Rows worth finding elsewhere: changed, and not blank (a blank row is an erase). A few
   // (a scroll by a row with a bar, a changed word) are not worth looking for.
   std::vector<int> changed;
   for (int r = 0; r < rows; ++r) {
     const Cell* line = line_of(r);
-    if (RowSame(r, line)) continue;
+    if (same_row(r)) continue;
     int c = 0;
     while (c < kCols && (line[c].ch == ' ' || blank_[line[c].attr])) ++c;
     if (c < kCols) changed.push_back(r);
@@ -602,7 +619,7 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
   // less the cells before it that it shows already and are then drawn again.
   std::vector<int> erased_of(static_cast<size_t>(rows), INT_MIN);  // remembered by row
   auto erased_now = [&](int r) {
-    if (RowSame(r, line_of(r))) return -least(r, false);
+    if (same_row(r)) return -least(r, false);
     const Cell* line = line_of(r);
     const Cell* shown = shown_of(r);
     const uint8_t* known = known_.data() + static_cast<size_t>(r) * kCols;
@@ -637,17 +654,17 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
   for (int r = 0; r < rows; ++r) {
     const Cell& last = line_of(r)[kCols - 1];
     if ((last.ch == ' ' || blank_[last.attr]) && Erases(pens_[last.attr]) &&
-        !RowSame(r, line_of(r))) {
+        !same_row(r)) {
       ++blank_ends;
     }
   }
   for (int i = 0; i < rows && blank_ends * 2 > kMinErasedTails;) {
-    if (RowSame(i, line_of(i))) {
+    if (same_row(i)) {
       ++i;
       continue;
     }
     int j = i;
-    while (j + 1 < rows && !RowSame(j + 1, line_of(j + 1))) ++j;
+    while (j + 1 < rows && !same_row(j + 1)) ++j;
     int top = i, bottom = j;
     // Rows at its ends that mostly show what they are to show (a bar with a new line
     // number) are left out.
@@ -715,19 +732,17 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
       int top = k > 0 ? a : a + k;
       int bottom = k > 0 ? b + k : b;
       int n = k > 0 ? k : -k;
-      int saving = 0;
+      int drawn_saving = 0;  // of the rows shown elsewhere, not drawn now
       for (int r = a; r <= b; ++r) {
-        if (!RowSame(r, line_of(r))) saving += least(r, true);
+        if (!same_row(r)) drawn_saving += least(r, true);
       }
+      int saving = drawn_saving;
       int in_top = k > 0 ? bottom - n + 1 : top;
       for (int r = in_top; r < in_top + n; ++r) saving += erased(r);
       if (saving > best_saving) {
         best_saving = saving;
         *shift = ScrollEvent{top, 0, bottom, kCols - 1, n, k > 0};
-        *saved = 0;
-        for (int r = a; r <= b; ++r) {
-          if (!RowSame(r, line_of(r))) *saved += least(r, true);
-        }
+        *saved = drawn_saving;
       }
       a = b + 1;
     }
