@@ -624,21 +624,23 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
     const Cell* shown = shown_of(r);
     const uint8_t* known = known_.data() + static_cast<size_t>(r) * kCols;
     const int tail = BlankTail(line);
-    // (A cell alone costs a byte to pass over as well: runs of them count.)
+    // Cells shown as they are, compared as 16-bit words without branches.
+    std::array<uint8_t, kCols> kept;
+    for (int c = 0; c < kCols; ++c) {
+      uint16_t cell, now;
+      memcpy(&cell, line + c, sizeof cell);
+      memcpy(&now, shown + c, sizeof now);
+      kept[c] = static_cast<uint8_t>((known[c] != 0) & (now == cell));
+    }
+    // (A cell alone costs a byte to pass over as well: runs of them count, each but its
+    // first cell: the kept glyphs before the tail that follow another.)
     int drawn_again = 0;
-    for (int c = 0, run = 0; c <= tail; ++c) {
-      if (c < tail && known[c] && shown[c] == line[c] && line[c].ch != ' ') {
-        ++run;
-      } else {
-        drawn_again += std::max(run - 1, 0);
-        run = 0;
-      }
+    for (int c = 1; c < tail; ++c) {
+      drawn_again += kept[c] & kept[c - 1] & (line[c].ch != ' ') & (line[c - 1].ch != ' ');
     }
     if (!Erases(pens_[line[kCols - 1].attr])) return -drawn_again;
     int changed_tail = 0;
-    for (int c = tail; c < kCols; ++c) {
-      changed_tail += known[c] && shown[c] == line[c] ? 0 : 1;
-    }
+    for (int c = tail; c < kCols; ++c) changed_tail += kept[c] ^ 1;
     return std::min(changed_tail, 2) - drawn_again;
   };
   auto erased = [&](int r) {
