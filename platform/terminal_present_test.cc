@@ -435,6 +435,44 @@ TEST(PresenterTest, ANewPageOfTheBodyGoesOutWithAScroll) {
   }
 }
 
+// A blank tail whose cells have different attribute bytes drawn in one pen (the colours a
+// monochrome terminal cannot show) is still one erase to end of line.
+TEST(PresenterTest, ABlankTailInOnePenIsErasedWhateverItsAttributeBytes) {
+  Terminfo t("vt100");
+  ASSERT_TRUE(t.ok());
+  // Two attribute bytes of one pen, neither underlined nor reversed (which erasing
+  // cannot show) and with the terminal's own background.
+  int first = -1, second = -1;
+  for (int a = 0; a < 256 && second < 0; ++a) {
+    CursesStyle sa = CursesStyleFor(static_cast<uint8_t>(a), true, t.display(), t.pairs());
+    if (sa.blank || sa.underline || sa.reverse || sa.pair != 0) continue;
+    for (int b = a + 1; b < 256 && second < 0; ++b) {
+      CursesStyle sb = CursesStyleFor(static_cast<uint8_t>(b), true, t.display(), t.pairs());
+      if (!sb.blank && sb.pair == 0 && sb.bold == sa.bold && sb.underline == sa.underline &&
+          sb.reverse == sa.reverse && sb.blink == sa.blink) {
+        first = a;
+        second = b;
+      }
+    }
+  }
+  ASSERT_GE(second, 0) << "no two attribute bytes of one pen";
+  Session s(t, true, 25, 80);
+  s.Present();
+  Cell* row = s.bios().memory() + 5 * kScreenColumns;
+  for (int c = 0; c < kScreenColumns; ++c) {
+    uint8_t attr = static_cast<uint8_t>(c % 2 ? first : second);
+    row[c] = Cell{c < 10 ? static_cast<uint8_t>('a' + c) : uint8_t{' '}, attr};
+  }
+  s.Present();  // the row's cells as the terminal shows them
+  for (int c = 0; c < kScreenColumns; ++c) row[c] = Cell{'x', row[c].attr};
+  s.Present();
+  for (int c = 10; c < kScreenColumns; ++c) row[c] = Cell{' ', row[c].attr};
+  std::string bytes = s.Present();
+  EXPECT_EQ(s.Difference(), "");
+  EXPECT_NE(bytes.find(t.caps().el), std::string::npos) << testing::PrintToString(bytes);
+  EXPECT_LT(bytes.size(), 20u) << testing::PrintToString(bytes);
+}
+
 // Runs of one cell go out as a repeat of the character, or erased where the terminal can
 // erase characters but not repeat them, and only where that is shorter.
 TEST(PresenterTest, RunsOfOneCellAreRepeatedOrErased) {
