@@ -43,7 +43,7 @@ std::string ExpandCap(const std::string& cap, int p1, int p2 = 0, int p3 = 0, in
                       int p5 = 0, int p6 = 0, int p7 = 0, int p8 = 0, int p9 = 0);
 
 /// A parameterised capability of the plainest form, formatted without tiparm: literal text,
-/// %i before any parameter, %p1 to %p9 each printed at once with %d, and %%. Expanding with
+/// %i before any parameter, %p1 and %p2 each printed at once with %d, and %%. Expanding with
 /// tiparm costs a parse of the string each time; a cursor address of this form is formatted
 /// at the cost of its digits.
 class PlainCap {

@@ -1217,6 +1217,19 @@ void Presenter::PlaceCursor(const VideoBios& bios, int rows) {
   }
 }
 
+size_t Presenter::CapIndex(const std::string& cap) const {
+  return static_cast<size_t>(reinterpret_cast<const char*>(&cap) -
+                             reinterpret_cast<const char*>(&caps_)) /
+         sizeof(std::string);
+}
+
+const PlainCap* Presenter::PlainForm(size_t which, const std::string& cap) const {
+  if (which >= plain_.size()) return nullptr;
+  uint8_t& form = plain_form_[which];
+  if (form == 0) form = plain_[which].Parse(cap) ? 1 : 2;
+  return form == 1 ? &plain_[which] : nullptr;
+}
+
 // Capabilities of the plainest form (cursor addresses and moves on most terminals) are
 // formatted directly. Other expansions are remembered: a repaint sets the same colours time
 // and again, and tiparm is slow beside a lookup. They are kept in a small table of
@@ -1226,15 +1239,11 @@ void Presenter::PlaceCursor(const VideoBios& bios, int rows) {
 // expanded each time.
 std::string Presenter::Parm(const std::string& cap, int a, int b) const {
   if (cap.empty()) return {};
-  const size_t which = static_cast<size_t>(reinterpret_cast<const char*>(&cap) -
-                                           reinterpret_cast<const char*>(&caps_)) /
-                       sizeof(std::string);
+  const size_t which = CapIndex(cap);
   if (which >= plain_.size()) return ExpandCap(cap, a, b);
-  uint8_t& form = plain_form_[which];
-  if (form == 0) form = plain_[which].Parse(cap) ? 1 : 2;
-  if (form == 1) {
+  if (const PlainCap* plain = PlainForm(which, cap)) {
     char buffer[PlainCap::kMaxSize];
-    return std::string(buffer, plain_[which].Format(buffer, {a, b}));
+    return std::string(buffer, plain->Format(buffer, {a, b}));
   }
   constexpr int kParameterBits = 13;
   constexpr int kParameterLimit = 1 << kParameterBits;
@@ -1255,15 +1264,13 @@ std::string Presenter::Parm(const std::string& cap, int a, int b) const {
 
 size_t Presenter::ParmSize(const std::string& cap, int a, int b) const {
   if (cap.empty()) return 0;
-  const size_t which = static_cast<size_t>(reinterpret_cast<const char*>(&cap) -
-                                           reinterpret_cast<const char*>(&caps_)) /
-                       sizeof(std::string);
-  if (which < plain_.size()) {
-    uint8_t& form = plain_form_[which];
-    if (form == 0) form = plain_[which].Parse(cap) ? 1 : 2;
-    if (form == 1) return plain_[which].Size({a, b});
-  }
+  if (const PlainCap* plain = PlainForm(CapIndex(cap), cap)) return plain->Size({a, b});
   return Parm(cap, a, b).size();
 }
 
-void Presenter::PutParm(const std::string& cap, int a, int b) { Put(Parm(cap, a, b)); }
+void Presenter::PutParm(const std::string& cap, int a, int b) {
+  if (const PlainCap* plain = cap.empty() ? nullptr : PlainForm(CapIndex(cap), cap))
+    plain->Append(&out_, {a, b});
+  else
+    Put(Parm(cap, a, b));
+}

@@ -151,6 +151,10 @@ class Presenter {
   std::string Parm(const std::string& cap, int a, int b = 0) const;
   /// How many bytes Parm gives.
   size_t ParmSize(const std::string& cap, int a, int b = 0) const;
+  /// cap's place among the strings of caps_ (past plain_ for any other string).
+  size_t CapIndex(const std::string& cap) const;
+  /// The plain form of capability `which` (parsed at its first use), or null when it has none.
+  const PlainCap* PlainForm(size_t which, const std::string& cap) const;
   void Forget();  // nothing shown is known
 
   TerminalCaps caps_;
