@@ -247,7 +247,7 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
       bool loss_known = ShiftLoss(before, shift, memory, &loss);
       long scroll_bytes = static_cast<long>(out_.size() - scroll_start + pen_bytes);
       const bool region_full = region_top_ == 0 && region_bottom_ == rows_ - 1;
-      long moves = static_cast<long>(Parm(caps_.cup, rows_ - 1, kCols - 1).size()) *
+      long moves = static_cast<long>(ParmSize(caps_.cup, rows_ - 1, kCols - 1)) *
                    ((region_full ? 1 : 3) + (drawn_first ? 2 : 0));
       bool certain = loss_known && saved - scroll_bytes - loss - moves > 0;
       DrawChanges(memory, shown_rows, cleared);
