@@ -301,6 +301,11 @@ int Reader::LeaveSpan(MD_SPANTYPE type) {
 
 int Reader::Text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size) {
   const int line = LineOf(text);
+  // A piece of the input never reaches past its end, whatever length the parser gives it
+  // (one past the end has been seen under the fuzzer).
+  const char* const end = text_.data() + text_.size();
+  if (text >= text_.data() && text < end && size > static_cast<size_t>(end - text))
+    size = static_cast<MD_SIZE>(end - text);
   const std::string_view s(text, size);
   if (in_html_ || type == MD_TEXT_HTML) {
     Html(line);
