@@ -24,14 +24,15 @@ constexpr uint8_t kBodyAttr = 0x1F;
 constexpr uint8_t kHighlightAttr = 0x1E;
 constexpr uint8_t kStatusAttr = 0x70;
 
-// One row of word-like text that differs from one seed to the next (as screen_paint draws).
-void PaintRow(Cell* line, int seed, uint8_t attr) {
+// One row of word-like text that differs from one seed to the next (as screen_paint draws),
+// blank from column `width` on.
+void PaintRow(Cell* line, int seed, uint8_t attr, int width = kScreenColumns) {
   unsigned state = static_cast<unsigned>(seed) * 2654435761u + 1;
   int word_left = 0;
   bool highlight = false;
   for (int col = 0; col < kScreenColumns; ++col) {
     state = state * 1103515245u + 12345u;
-    if (word_left == 0) {
+    if (word_left == 0 || col >= width) {
       word_left = 2 + (state >> 16) % 8;
       highlight = attr == kBodyAttr && (state >> 8) % 9 == 0;
       line[col] = Cell{' ', attr};
@@ -132,8 +133,10 @@ BENCHMARK(BM_PresentBodyScroll)->Unit(benchmark::kMicrosecond);
 
 // A PgDn: the body between the bars shows the next page, whose first row is the last row of
 // the page before (video memory redrawn, no BIOS scroll), and the bottom bar's line number
-// changes.
+// changes. Arguments: rows, and the columns of text in a line (short lines of about 15 are
+// a text of short paragraph lines).
 void BM_PresentPageTurn(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(1));
   InProcess p(static_cast<int>(state.range(0)));
   if (!p.ok()) {
     state.SkipWithError("no terminfo entry for xterm-256color");
@@ -145,7 +148,7 @@ void BM_PresentPageTurn(benchmark::State& state) {
   int line = 0;  // the document line on the first body row
   auto paint = [&] {
     for (int r = 1; r <= body; ++r) {
-      PaintRow(bios.memory() + r * kScreenColumns, line + r, kBodyAttr);
+      PaintRow(bios.memory() + r * kScreenColumns, line + r, kBodyAttr, width);
     }
     Cell* number = bios.memory() + (rows - 1) * kScreenColumns + 70;
     for (int i = 4; i >= 0; --i) {
@@ -163,7 +166,11 @@ void BM_PresentPageTurn(benchmark::State& state) {
   state.counters["bytes"] =
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PresentPageTurn)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentPageTurn)
+    ->Args({25, kScreenColumns})
+    ->Args({50, kScreenColumns})
+    ->Args({25, 15})
+    ->Unit(benchmark::kMicrosecond);
 
 constexpr int kTimeoutMs = 5000;
 constexpr int kQuietMs = 20;  // an update is over when the terminal has been quiet this long
