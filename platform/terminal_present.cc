@@ -213,6 +213,11 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
   }
   int shown_rows = std::min(bios.rows(), rows_);
   const Cell* memory = bios.memory();
+  tails_.resize(static_cast<size_t>(shown_rows));
+  for (int r = 0; r < shown_rows; ++r) {
+    tails_[static_cast<size_t>(r)] =
+        static_cast<uint8_t>(TailOf(memory + static_cast<ptrdiff_t>(r) * kCols));
+  }
   for (const ScrollEvent& scroll : scrolls) ApplyScroll(scroll, shown_rows, memory, false);
   // Rows that the terminal shows elsewhere (a page turned by less than a page, a program
   // that redraws instead of scrolling): a terminal scroll and the rest drawn, when that is
@@ -473,14 +478,22 @@ bool Presenter::ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* mem
   return true;
 }
 
-int Presenter::BlankTail(const Cell* line) const {
-  const uint8_t last_class = pen_class_[line[kCols - 1].attr];
+int Presenter::TailOf(const Cell* line) const {
+  const Cell last = line[kCols - 1];
+  const uint8_t last_class = pen_class_[last.attr];
+  if (!(last.ch == ' ' || blank_[last.attr]) || !Erases(pens_[last_class])) return kCols;
+  // Cells the same as the last, four at a time (a short line's tail is most of its row).
+  uint16_t cell;
+  memcpy(&cell, &last, sizeof cell);
+  const uint64_t four = cell * uint64_t{0x0001000100010001};
   int tail = kCols;
-  if (Erases(pens_[last_class])) {
-    while (tail > 0 && (line[tail - 1].ch == ' ' || blank_[line[tail - 1].attr]) &&
-           pen_class_[line[tail - 1].attr] == last_class) {
-      --tail;
-    }
+  for (uint64_t word; tail >= 4; tail -= 4) {
+    memcpy(&word, line + tail - 4, sizeof word);
+    if (word != four) break;
+  }
+  while (tail > 0 && (line[tail - 1].ch == ' ' || blank_[line[tail - 1].attr]) &&
+         pen_class_[line[tail - 1].attr] == last_class) {
+    --tail;
   }
   return tail;
 }
@@ -526,7 +539,7 @@ bool Presenter::ShiftLoss(const Drawn& before, const ScrollEvent& shift, const C
     auto was_same = [&](int c) { return was[c] != 0; };
     auto is_same = [&](int c) { return is[c] != 0; };
     // A changed blank tail that the scroll erased takes no erase to end of line now.
-    const int tail = BlankTail(line);
+    const int tail = BlankTail(r);
     int tail_changed = 0;
     bool tail_drawn = true;
     for (int c = tail; c < kCols; ++c) {
@@ -581,7 +594,7 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
     const Cell* shown = shown_of(r);
     const uint8_t* known = known_.data() + static_cast<size_t>(r) * kCols;
     auto same = [&](int c) { return known_before && known[c] && shown[c] == line[c]; };
-    const int tail = BlankTail(line);
+    const int tail = BlankTail(r);
     const int limit = r == rows_ - 1 ? kCols - 1 : kCols;  // the last cell may be left out
     int bytes = 0, tail_changed = 0;
     for (int c = 0; c < limit;) {
@@ -623,7 +636,7 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
     const Cell* line = line_of(r);
     const Cell* shown = shown_of(r);
     const uint8_t* known = known_.data() + static_cast<size_t>(r) * kCols;
-    const int tail = BlankTail(line);
+    const int tail = BlankTail(r);
     // Cells shown as they are, compared as 16-bit words without branches.
     std::array<uint8_t, kCols> kept;
     for (int c = 0; c < kCols; ++c) {
@@ -852,21 +865,35 @@ void Presenter::DrawRow(const Cell* line, int r) {
   Cell* shown = shown_.data() + static_cast<ptrdiff_t>(r) * kCols;
   auto known = known_.begin() + static_cast<ptrdiff_t>(r) * kCols;
   auto same = [&](int c) { return known[c] && shown[c] == line[c]; };
-  int c = 0;
-  while (c < kCols && same(c)) ++c;
-  if (c == kCols) return;
+  // The cells to draw, found without a branch a cell (most of a row is often as shown); the
+  // cells ahead of the one being drawn are not written before they are reached.
+  alignas(8) std::array<uint8_t, kCols + 8> to_draw{};
+  for (int k = 0; k < kCols; ++k) {
+    uint16_t cell, now;
+    memcpy(&cell, line + k, sizeof cell);
+    memcpy(&now, shown + k, sizeof now);
+    to_draw[k] = static_cast<uint8_t>((known[k] == 0) | (now != cell));
+  }
+  to_draw[kCols] = 1;  // a stop past the row
+  auto next_to_draw = [&](int k) {
+    for (uint64_t word; ; k += 8) {
+      memcpy(&word, to_draw.data() + k, sizeof word);
+      if (word != 0) return k + __builtin_ctzll(word) / 8;
+    }
+  };
+  int c = next_to_draw(0);
+  if (c >= kCols) return;
 
   // The blank tail: from tail on, spaces in one pen.
   const Pen& last_pen = pens_[line[kCols - 1].attr];
-  const int tail = BlankTail(line);
+  const int tail = BlankTail(r);
   cur_line_ = line;
   cur_shown_row_ = r;
   // Writing the last cell of the screen would scroll it: that cell is left out, and runs
   // end before it.
   const bool last_left_out = caps_.am && !caps_.xenl && cols_ == kCols && r == rows_ - 1;
   const int run_limit = last_left_out ? kCols - 1 : kCols;
-  for (; c < kCols; ++c) {
-    if (same(c)) continue;
+  for (; c < kCols; c = next_to_draw(c + 1)) {
     if (c >= tail) {
       int changed = 0;
       for (int k = c; k < kCols; ++k) changed += same(k) ? 0 : 1;
@@ -1086,10 +1113,57 @@ std::string Presenter::MoveString(int row, int col) const {
   return s;
 }
 
-void Presenter::MoveTo(int row, int col) {
-  if (row == cur_row_ && col == cur_col_) return;
+size_t Presenter::LeastMove() const {
+  // Any plain capability's expansion is at least its text and a digit a parameter, which
+  // the parameters 0 and 0 give; any other may be shorter than is known here.
+  size_t least = SIZE_MAX;
+  auto take = [&](const std::string& cap, bool parm) {
+    if (cap.empty()) return true;
+    const PlainCap* plain = parm ? PlainForm(CapIndex(cap), cap) : nullptr;
+    if (parm && plain == nullptr) return false;
+    least = std::min(least, parm ? plain->Size({0, 0}) : cap.size());
+    return true;
+  };
+  if (!take(caps_.cup, true) || !take(caps_.hpa, true) || !take(caps_.cuf, true) ||
+      !take(caps_.cuf1, false)) {
+    return 0;
+  }
+  return least;
+}
+
+bool Presenter::WriteOver(int row, int col) {
+  // The cells between are known, shown as they are and in the pen as it stands: what
+  // HorizontalStep would offer, taken where it is shorter than any other move can be.
+  if (row != cur_row_ || col <= cur_col_ || col - cur_col_ > 8 || cur_line_ == nullptr ||
+      cur_shown_row_ != row || !pen_known_ || !acs_known_) {
+    return false;
+  }
+  if (least_move_ < 0) least_move_ = static_cast<int>(std::min<size_t>(LeastMove(), 64));
+  const size_t at = static_cast<size_t>(row) * kCols;
+  size_t size = 0;
+  for (int k = cur_col_; k < col; ++k) {
+    const Cell& cell = cur_line_[k];
+    const Glyph& g = blank_[cell.attr] ? glyphs_[' '] : glyphs_[cell.ch];
+    size += g.size;
+    if (size >= static_cast<size_t>(least_move_) || !known_[at + k] || !(shown_[at + k] == cell) ||
+        !(pens_[cell.attr] == pen_) || g.acs != acs_) {
+      return false;
+    }
+  }
+  for (int k = cur_col_; k < col; ++k) {
+    const Cell& cell = cur_line_[k];
+    const Glyph& g = blank_[cell.attr] ? glyphs_[' '] : glyphs_[cell.ch];
+    out_.append(g.bytes, g.size);
+  }
+  cur_col_ = col;
+  return true;
+}
+
+void Presenter::MoveCursor(int row, int col) {
   if (!caps_.msgr && (pen_.underline || pen_.reverse || pen_.blink || pen_.bold)) {
     SetPen(Pen{}, acs_);
+  } else if (WriteOver(row, col)) {
+    return;
   }
   MovePlan plan = PlanMove(row, col);
   PutStep(&out_, plan.first);
@@ -1142,8 +1216,7 @@ std::string Presenter::PenChange(const Pen& pen, bool acs, bool* acs_after) cons
   return s;
 }
 
-void Presenter::SetPen(const Pen& pen, bool acs) {
-  if (pen_known_ && pen == pen_ && acs_known_ && acs == acs_) return;
+void Presenter::ChangePen(const Pen& pen, bool acs) {
   // The bytes depend on the pen as it stands and the pen wanted alone: a repaint changes
   // between the same few pens time and again, and the changes are remembered (in a small
   // table, as expansions are).

@@ -104,14 +104,24 @@ class Presenter {
                  int* net) const;
   /// Where the blank tail of a row of video memory begins, as drawing takes it: blanks in
   /// the pen of the last cell, where erasing to end of line draws that pen; kCols for none.
-  int BlankTail(const Cell* line) const;
+  int TailOf(const Cell* line) const;
+  /// TailOf row r of the video memory being presented.
+  int BlankTail(int r) const { return tails_[static_cast<size_t>(r)]; }
   /// The first row with changes whose first change is drawn in the pen as it stands, or -1.
   int FirstRowInPen(const Cell* memory, int rows) const;
   /// Row r has changes and its first change is drawn in the pen as it stands.
   bool StartsInPen(const Cell* memory, int r) const;
   void PlaceCursor(const VideoBios& bios, int rows);
 
-  void MoveTo(int row, int col);
+  void MoveTo(int row, int col) {
+    if (row != cur_row_ || col != cur_col_) MoveCursor(row, col);
+  }
+  void MoveCursor(int row, int col);
+  /// Moves the cursor forward along the row being drawn by writing the cells between again,
+  /// where that is certainly the shortest way (no other move is planned); false otherwise.
+  bool WriteOver(int row, int col);
+  /// Fewer bytes than any move along a row can take; 0 where that is not known.
+  size_t LeastMove() const;
   /// A way of moving the cursor, not yet written: a capability expanded with a and b, or
   /// written a times, or the cells of the row being drawn from a to b written again.
   struct Step {
@@ -137,7 +147,10 @@ class Presenter {
   Step VerticalStep(int from, int to) const;
   Step HorizontalStep(int from, int to, int row) const;
   /// Sets the pen and the character set for the next glyphs.
-  void SetPen(const Pen& pen, bool acs);
+  void SetPen(const Pen& pen, bool acs) {
+    if (!(pen_known_ && acs_known_ && acs == acs_ && pen == pen_)) ChangePen(pen, acs);
+  }
+  void ChangePen(const Pen& pen, bool acs);
   /// The bytes from the pen now to `pen`: a reset where an attribute goes off, then what
   /// is added; *acs_after the character set after them.
   std::string PenChange(const Pen& pen, bool acs, bool* acs_after) const;
@@ -192,6 +205,8 @@ class Presenter {
   std::array<std::string, 32> sgr_;  // sgr by its attributes
   std::array<bool, 32> sgr_made_{};
   int rows_ = 0, cols_ = 0;  // the terminal's size as last presented
+  std::vector<uint8_t> tails_;  // TailOf each row of the video memory being presented
+  int least_move_ = -1;        // LeastMove, -1 before it is worked out
   std::vector<Cell> shown_;  // 80 per row
   std::vector<uint8_t> known_;  // 1 where shown_ holds what the terminal shows
   bool clear_ = true;        // the terminal is to be cleared first
