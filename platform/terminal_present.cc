@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 #include "platform/terminal_glyphs.h"
@@ -11,6 +12,15 @@ namespace {
 
 constexpr int kCols = kScreenColumns;
 static_assert(sizeof(Cell) == 2, "rows of cells are compared as bytes");
+// A cell as a 16-bit word, and the bits of its character there (cells compared as words
+// let the compiler compare a row 8 cells at a time).
+uint16_t Word(const Cell& cell) {
+  uint16_t word;
+  memcpy(&word, &cell, sizeof word);
+  return word;
+}
+constexpr uint16_t kCharBits = std::bit_cast<uint16_t>(Cell{0xFF, 0});
+constexpr uint16_t kSpaceChar = std::bit_cast<uint16_t>(Cell{' ', 0});
 // Another order of the rows is tried only for updates of this many rows or fewer (a Down,
 // a bar): for a page the pen changes within the rows outweigh the one saved.
 constexpr int kMaxReorderedRows = 4;
@@ -66,6 +76,18 @@ void AppendUtf8(char32_t c, char* out, uint8_t* size) {
     out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out[3] = static_cast<char>(0x80 | (c & 0x3F));
     *size = 4;
+  }
+}
+
+// Flags of the cells of a row, one byte a cell, with a set byte past the last as a stop
+// and room to read 8 bytes from any cell.
+using RowFlags = std::array<uint8_t, kCols + 8>;
+
+// The first cell from k on whose flag is set; kCols when none is.
+int NextSet(const RowFlags& flags, int k) {
+  for (uint64_t word;; k += 8) {
+    memcpy(&word, flags.data() + k, sizeof word);
+    if (word != 0) return k + __builtin_ctzll(word) / 8;
   }
 }
 
@@ -513,8 +535,9 @@ bool Presenter::ShiftLoss(const Drawn& before, const ScrollEvent& shift, const C
     const Cell* now_shown = shown_.data() + at;
     const uint8_t* now_known = known_.data() + at;
     if (memchr(now_known, 0, kCols) != nullptr) return false;
-    // Cells compared as 16-bit words, in loops without branches.
-    std::array<uint8_t, kCols> was, is;
+    // Cells compared as 16-bit words, in loops without branches: shown as memory has it
+    // before the scroll, after it, and drawn before but to be drawn now.
+    RowFlags was{}, is{}, redrawn{};
     for (int c = 0; c < kCols; ++c) {
       uint16_t cell, now, then;
       memcpy(&cell, line + c, sizeof cell);
@@ -522,41 +545,34 @@ bool Presenter::ShiftLoss(const Drawn& before, const ScrollEvent& shift, const C
       memcpy(&then, was_shown + c, sizeof then);
       is[c] = now == cell;
       was[c] = static_cast<uint8_t>((was_known[c] != 0) & (then == cell));
+      redrawn[c] = static_cast<uint8_t>(was[c] & (is[c] ^ 1));
     }
-    int first = -1, last = -1;  // the span of cells that had changes
-    for (int c = 0; c < kCols; ++c) {
-      if (!was[c]) {
-        first = c;
-        break;
-      }
-    }
+    redrawn[kCols] = 1;
+    // The span of cells that had changes.
+    const void* unchanged = memchr(was.data(), 0, kCols);
+    int first = unchanged == nullptr ? -1 : static_cast<int>(static_cast<const uint8_t*>(unchanged) - was.data());
+    int last = -1;
     for (int c = kCols - 1; c >= 0 && first >= 0; --c) {
       if (!was[c]) {
         last = c;
         break;
       }
     }
-    auto was_same = [&](int c) { return was[c] != 0; };
-    auto is_same = [&](int c) { return is[c] != 0; };
     // A changed blank tail that the scroll erased takes no erase to end of line now.
     const int tail = BlankTail(r);
-    int tail_changed = 0;
-    bool tail_drawn = true;
-    for (int c = tail; c < kCols; ++c) {
-      tail_changed += was_same(c) ? 0 : 1;
-      tail_drawn = tail_drawn && is_same(c);
+    int tail_changed = 0, tail_not_drawn = 0;
+    for (int c = 0; c < kCols; ++c) {
+      const int in_tail = c >= tail;
+      tail_changed += in_tail & (was[c] ^ 1);
+      tail_not_drawn += in_tail & (is[c] ^ 1);
     }
-    if (tail_drawn) loss -= std::min(tail_changed, static_cast<int>(caps_.el.size()));
+    if (tail_not_drawn == 0) loss -= std::min(tail_changed, static_cast<int>(caps_.el.size()));
     // Cells that were drawn already and are now to be drawn: a run inside the span was
     // crossed at a byte's cost at least; one outside it takes a move to reach.
-    for (int c = 0; c < kCols;) {
-      if (!(was_same(c) && !is_same(c))) {
-        ++c;
-        continue;
-      }
+    for (int c = NextSet(redrawn, 0); c < kCols; c = NextSet(redrawn, c)) {
       int start = c;
       int bytes = 0;
-      for (; c < kCols && was_same(c) && !is_same(c); ++c) {
+      for (; c < kCols && redrawn[c]; ++c) {
         const Glyph& g = blank_[line[c].attr] ? glyphs_[' '] : glyphs_[line[c].ch];
         bytes += g.size;
         if (c > 0 && pen_class_[line[c].attr] != pen_class_[line[c - 1].attr]) bytes += kPenChange;
@@ -637,23 +653,25 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
     const Cell* shown = shown_of(r);
     const uint8_t* known = known_.data() + static_cast<size_t>(r) * kCols;
     const int tail = BlankTail(r);
-    // Cells shown as they are, compared as 16-bit words without branches.
+    // Cells shown as they are, compared as 16-bit words, in loops of whole rows without
+    // branches; kept_glyph[c + 1] for cell c, so that [c] is the cell before it.
     std::array<uint8_t, kCols> kept;
+    std::array<uint8_t, kCols + 1> kept_glyph;
+    kept_glyph[0] = 0;
     for (int c = 0; c < kCols; ++c) {
-      uint16_t cell, now;
-      memcpy(&cell, line + c, sizeof cell);
-      memcpy(&now, shown + c, sizeof now);
-      kept[c] = static_cast<uint8_t>((known[c] != 0) & (now == cell));
+      const uint16_t cell = Word(line[c]);
+      kept[c] = static_cast<uint8_t>((known[c] != 0) & (Word(shown[c]) == cell));
+      kept_glyph[c + 1] = static_cast<uint8_t>(kept[c] & ((cell & kCharBits) != kSpaceChar));
     }
     // (A cell alone costs a byte to pass over as well: runs of them count, each but its
     // first cell: the kept glyphs before the tail that follow another.)
-    int drawn_again = 0;
-    for (int c = 1; c < tail; ++c) {
-      drawn_again += kept[c] & kept[c - 1] & (line[c].ch != ' ') & (line[c - 1].ch != ' ');
+    int drawn_again = 0, changed_tail = 0;
+    for (int c = 0; c < kCols; ++c) {
+      const int in_tail = c >= tail;
+      drawn_again += (in_tail ^ 1) & kept_glyph[c + 1] & kept_glyph[c];
+      changed_tail += in_tail & (kept[c] ^ 1);
     }
     if (!Erases(pens_[line[kCols - 1].attr])) return -drawn_again;
-    int changed_tail = 0;
-    for (int c = tail; c < kCols; ++c) changed_tail += kept[c] ^ 1;
     return std::min(changed_tail, 2) - drawn_again;
   };
   auto erased = [&](int r) {
@@ -867,21 +885,13 @@ void Presenter::DrawRow(const Cell* line, int r) {
   auto same = [&](int c) { return known[c] && shown[c] == line[c]; };
   // The cells to draw, found without a branch a cell (most of a row is often as shown); the
   // cells ahead of the one being drawn are not written before they are reached.
-  alignas(8) std::array<uint8_t, kCols + 8> to_draw{};
+  RowFlags to_draw{};
+  const uint8_t* known_cells = known_.data() + static_cast<ptrdiff_t>(r) * kCols;
   for (int k = 0; k < kCols; ++k) {
-    uint16_t cell, now;
-    memcpy(&cell, line + k, sizeof cell);
-    memcpy(&now, shown + k, sizeof now);
-    to_draw[k] = static_cast<uint8_t>((known[k] == 0) | (now != cell));
+    to_draw[k] = static_cast<uint8_t>((known_cells[k] == 0) | (Word(shown[k]) != Word(line[k])));
   }
-  to_draw[kCols] = 1;  // a stop past the row
-  auto next_to_draw = [&](int k) {
-    for (uint64_t word; ; k += 8) {
-      memcpy(&word, to_draw.data() + k, sizeof word);
-      if (word != 0) return k + __builtin_ctzll(word) / 8;
-    }
-  };
-  int c = next_to_draw(0);
+  to_draw[kCols] = 1;
+  int c = NextSet(to_draw, 0);
   if (c >= kCols) return;
 
   // The blank tail: from tail on, spaces in one pen.
@@ -893,7 +903,7 @@ void Presenter::DrawRow(const Cell* line, int r) {
   // end before it.
   const bool last_left_out = caps_.am && !caps_.xenl && cols_ == kCols && r == rows_ - 1;
   const int run_limit = last_left_out ? kCols - 1 : kCols;
-  for (; c < kCols; c = next_to_draw(c + 1)) {
+  for (; c < kCols; c = NextSet(to_draw, c + 1)) {
     if (c >= tail) {
       int changed = 0;
       for (int k = c; k < kCols; ++k) changed += same(k) ? 0 : 1;
