@@ -120,6 +120,7 @@ bool PlainCap::Parse(std::string_view cap) {
   text_.clear();
   count_ = 0;
   increment_ = false;
+  uses_[0] = uses_[1] = 0;
   bool any_param = false;
   size_t start = 0;
   auto piece = [&](int param) {
@@ -146,6 +147,7 @@ bool PlainCap::Parse(std::string_view cap) {
       int param = plain[i + 1] - '1';
       if (param > 1) return false;  // only two are ever passed
       if (!piece(param)) return false;
+      ++uses_[param];
       any_param = true;
       i += 3;
     } else {
@@ -184,19 +186,19 @@ size_t PlainCap::Format(char* out, const int (&p)[2]) const {
 }
 
 size_t PlainCap::Size(const int (&p)[2]) const {
-  size_t size = text_.size();
-  for (int i = 0; i < count_; ++i) {
-    int param = pieces_[static_cast<size_t>(i)].param;
-    if (param < 0) continue;
-    int value = p[param] + (increment_ ? 1 : 0);
+  // The text and each parameter's digits as many times as it is written (a move is sized
+  // a dozen ways before one is written).
+  auto digits = [&](int param) {
+    const int value = p[param] + (increment_ ? 1 : 0);
     unsigned magnitude =
         value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    size += value < 0 ? 2 : 1;
-    while (magnitude >= 10) {
-      ++size;
-      magnitude /= 10;
-    }
-  }
+    size_t n = value < 0 ? 2 : 1;
+    for (; magnitude >= 10; magnitude /= 10) ++n;
+    return n;
+  };
+  size_t size = text_.size();
+  if (uses_[0] != 0) size += uses_[0] * digits(0);
+  if (uses_[1] != 0) size += uses_[1] * digits(1);
   return size;
 }
 

@@ -70,6 +70,7 @@ class PlainCap {
   std::array<Piece, kMaxPieces> pieces_{};
   int count_ = 0;
   bool increment_ = false;  // %i: the first two parameters count from 1
+  uint8_t uses_[2] = {0, 0};  // how many times each parameter is written
 };
 
 /// Sets up the terminfo entry of terminal type `term` (fd tells its size); false when the

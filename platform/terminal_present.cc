@@ -1035,7 +1035,10 @@ void Presenter::PutStep(std::string* out, const Step& step) const {
       out->append(g.bytes, g.size);
     }
   } else if (step.parm) {
-    out->append(Parm(*step.cap, step.a, step.b));
+    if (const PlainCap* plain = PlainForm(CapIndex(*step.cap), *step.cap))
+      plain->Append(out, {step.a, step.b});
+    else
+      out->append(Parm(*step.cap, step.a, step.b));
   } else {
     for (int i = 0; i < step.a; ++i) out->append(*step.cap);
   }
