@@ -173,6 +173,7 @@ void Presenter::Invalidate() {
 
 void Presenter::Forget() {
   std::fill(known_.begin(), known_.end(), false);
+  ForgetSameRows();
   cur_row_ = cur_col_ = -1;
   pen_known_ = false;
   acs_known_ = false;
@@ -235,11 +236,9 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
   }
   int shown_rows = std::min(bios.rows(), rows_);
   const Cell* memory = bios.memory();
-  tails_.resize(static_cast<size_t>(shown_rows));
-  for (int r = 0; r < shown_rows; ++r) {
-    tails_[static_cast<size_t>(r)] =
-        static_cast<uint8_t>(TailOf(memory + static_cast<ptrdiff_t>(r) * kCols));
-  }
+  memory_ = memory;
+  tails_.assign(static_cast<size_t>(shown_rows), kTailUnknown);
+  same_rows_.assign(static_cast<size_t>(shown_rows), kSameUnknown);
   for (const ScrollEvent& scroll : scrolls) ApplyScroll(scroll, shown_rows, memory, false);
   // Rows that the terminal shows elsewhere (a page turned by less than a page, a program
   // that redraws instead of scrolling): a terminal scroll and the rest drawn, when that is
@@ -480,6 +479,7 @@ bool Presenter::ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* mem
       std::fill_n(known_.begin() + at(r), kCols, false);
     }
   };
+  ForgetSameRows();
   if (scroll.up) {
     for (int r = scroll.top; r <= scroll.bottom; ++r) {
       if (r + n <= scroll.bottom) {
@@ -818,6 +818,7 @@ void Presenter::Restore(const Drawn& d) {
   out_.resize(std::min(out_.size(), d.out_size));
   shown_.assign(d.shown.begin(), d.shown.end());
   known_.assign(d.known.begin(), d.known.end());
+  ForgetSameRows();
   cur_row_ = d.cur_row;
   cur_col_ = d.cur_col;
   pen_ = d.pen;
@@ -830,9 +831,13 @@ void Presenter::Restore(const Drawn& d) {
 }
 
 bool Presenter::RowSame(int r, const Cell* line) const {
-  const size_t at = static_cast<size_t>(r) * kCols;
-  return memchr(known_.data() + at, 0, kCols) == nullptr &&
-         memcmp(shown_.data() + at, line, kCols * sizeof(Cell)) == 0;
+  int8_t& same = same_rows_[static_cast<size_t>(r)];
+  if (same == kSameUnknown) {
+    const size_t at = static_cast<size_t>(r) * kCols;
+    same = memchr(known_.data() + at, 0, kCols) == nullptr &&
+           memcmp(shown_.data() + at, line, kCols * sizeof(Cell)) == 0;
+  }
+  return same != 0;
 }
 
 int Presenter::ChangedRows(const Cell* memory, int rows) const {
@@ -880,6 +885,7 @@ bool Presenter::ErasesIn(const Pen& pen) const {
 
 void Presenter::DrawRow(const Cell* line, int r) {
   if (RowSame(r, line)) return;
+  same_rows_[static_cast<size_t>(r)] = kSameUnknown;  // drawn now
   Cell* shown = shown_.data() + static_cast<ptrdiff_t>(r) * kCols;
   auto known = known_.begin() + static_cast<ptrdiff_t>(r) * kCols;
   auto same = [&](int c) { return known[c] && shown[c] == line[c]; };

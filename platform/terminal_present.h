@@ -74,8 +74,11 @@ class Presenter {
   /// Every row, `first` (when not -1) before the others; or, with `rotate`, the rows from
   /// `first` to the last and then those above it.
   void DrawRows(const Cell* memory, int rows, int first, bool rotate);
-  /// Row r of the terminal is known to show line (a comparison of whole rows).
+  /// Row r of the terminal is known to show line, row r of the video memory being presented
+  /// (a comparison of whole rows, remembered until the row changes).
   bool RowSame(int r, const Cell* line) const;
+  /// What the terminal shows changed at rows that RowSame may have compared.
+  void ForgetSameRows() const { std::fill(same_rows_.begin(), same_rows_.end(), kSameUnknown); }
   /// How many rows have changes.
   int ChangedRows(const Cell* memory, int rows) const;
   /// The first row with changes, or -1.
@@ -105,8 +108,12 @@ class Presenter {
   /// Where the blank tail of a row of video memory begins, as drawing takes it: blanks in
   /// the pen of the last cell, where erasing to end of line draws that pen; kCols for none.
   int TailOf(const Cell* line) const;
-  /// TailOf row r of the video memory being presented.
-  int BlankTail(int r) const { return tails_[static_cast<size_t>(r)]; }
+  /// TailOf row r of the video memory being presented (found at its first use).
+  int BlankTail(int r) const {
+    uint8_t& tail = tails_[static_cast<size_t>(r)];
+    if (tail == kTailUnknown) tail = static_cast<uint8_t>(TailOf(memory_ + static_cast<ptrdiff_t>(r) * kScreenColumns));
+    return tail;
+  }
   /// The first row with changes whose first change is drawn in the pen as it stands, or -1.
   int FirstRowInPen(const Cell* memory, int rows) const;
   /// Row r has changes and its first change is drawn in the pen as it stands.
@@ -205,7 +212,11 @@ class Presenter {
   std::array<std::string, 32> sgr_;  // sgr by its attributes
   std::array<bool, 32> sgr_made_{};
   int rows_ = 0, cols_ = 0;  // the terminal's size as last presented
-  std::vector<uint8_t> tails_;  // TailOf each row of the video memory being presented
+  const Cell* memory_ = nullptr;  // the video memory being presented
+  static constexpr uint8_t kTailUnknown = 0xFF;
+  mutable std::vector<uint8_t> tails_;  // TailOf each row of memory_, or kTailUnknown
+  static constexpr int8_t kSameUnknown = -1;
+  mutable std::vector<int8_t> same_rows_;  // RowSame of each row of memory_, or kSameUnknown
   int least_move_ = -1;        // LeastMove, -1 before it is worked out
   std::vector<Cell> shown_;  // 80 per row
   std::vector<uint8_t> known_;  // 1 where shown_ holds what the terminal shows
