@@ -1,8 +1,8 @@
 #include "view/page.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "screen/console.h"
@@ -13,6 +13,15 @@
 #include "view/render_line.h"
 
 namespace {
+
+// value right-aligned in width columns, as printf's %*ld (wider where it has more digits).
+void AppendRight(std::string* out, long value, int width) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const int n = static_cast<int>(end - digits);
+  if (n < width) out->append(static_cast<size_t>(width - n), ' ');
+  out->append(digits, end);
+}
 
 std::string TopHints(const Viewer& v, const DocHeader& h) {
   if (h.SectionCount == 0) return " <H>elp, <I>nfo ";
@@ -79,8 +88,11 @@ void UpdatePosition(Viewer& v) {
   const int last = LastLineShown(v.view, r, v.page.LineCount);
   // Halves round away from zero, as std::lround does.
   const long percent = v.page.LineCount ? std::lround(100.0 * last / v.page.LineCount) : 0;
-  char position[16];
-  std::snprintf(position, sizeof position, "%5d%4ld%%", last, percent);
+  // Every key writes it: formatted without printf.
+  std::string position;
+  AppendRight(&position, last, 5);
+  AppendRight(&position, percent, 4);
+  position += '%';
   PokeText(v.screen, 4, r, v.screen.roles.BarAttr, position);
 
   if (h.SectionCount == 0) return;
