@@ -97,14 +97,6 @@ void Shorter(std::string* best, const std::string& candidate) {
   }
 }
 
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  if (s.empty()) return out;
-  out.reserve(s.size() * static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 }  // namespace
 
 Presenter::Presenter(const TerminalCaps& caps, const PresentTraits& traits)
@@ -344,7 +336,7 @@ void Presenter::ShowNotice(int rows, int cols) {
       size_t space = rest.rfind(' ', take);
       if (space != std::string_view::npos && space > 0) take = space;
     }
-    PutParm(caps_.cup, row, 0);
+    AppendParm(&out_, caps_.cup, row, 0);
     Put(rest.substr(0, take));
     rest.remove_prefix(take);
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
@@ -373,52 +365,95 @@ bool Presenter::ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* mem
                           region_bottom_ == scroll.bottom;
   const bool region_full = region_known_ && region_top_ == 0 && region_bottom_ == rows_ - 1;
   const int edge = scroll.up ? scroll.bottom : scroll.top;
-  std::string by_region;
+  // Both ways are written into strings kept from one scroll to the next, and the shorter
+  // goes out.
+  std::string& by_region = region_way_;
+  by_region.clear();
   const std::string& step = scroll.up ? caps_.ind : caps_.ri;
   if (!caps_.csr.empty() && !step.empty()) {
     // Setting a region moves the cursor (home, on most terminals): an absolute move follows.
-    by_region = region_set ? MoveString(edge, 0)
-                           : Parm(caps_.csr, scroll.top, scroll.bottom) + Parm(caps_.cup, edge, 0);
-    std::string steps = Repeat(step, n);
-    if (n > 1) Shorter(&steps, Parm(scroll.up ? caps_.indn : caps_.rin, n));
-    by_region += steps;
+    if (region_set) {
+      AppendMove(&by_region, edge, 0);
+    } else {
+      AppendParm(&by_region, caps_.csr, scroll.top, scroll.bottom);
+      AppendParm(&by_region, caps_.cup, edge, 0);
+    }
+    const std::string& steps = scroll.up ? caps_.indn : caps_.rin;
+    const size_t by_steps = n > 1 ? ParmSize(steps, n) : 0;
+    if (by_steps != 0 && by_steps < step.size() * static_cast<size_t>(n)) {
+      AppendParm(&by_region, steps, n);
+    } else {
+      for (int i = 0; i < n; ++i) by_region += step;
+    }
   }
   // Lines deleted at one edge of the rows and inserted at the other, which keeps the rows
   // below in place; on the whole screen as the region.
-  std::string by_lines;
+  std::string& by_lines = lines_way_;
+  by_lines.clear();
   int lines_row = scroll.up && !at_bottom ? scroll.bottom - n + 1 : scroll.top;  // ends there
-  auto del = [&] { return n == 1 && !caps_.dl1.empty() ? caps_.dl1 : Parm(caps_.dl, n); };
-  auto ins = [&] { return n == 1 && !caps_.il1.empty() ? caps_.il1 : Parm(caps_.il, n); };
+  // n lines at once, or one at a time where the terminal has no way to do n.
+  auto lines = [&](const std::string& one, const std::string& many) {
+    if (n == 1 && !one.empty()) {
+      by_lines += one;
+    } else if (!many.empty()) {
+      AppendParm(&by_lines, many, n);
+    } else {
+      for (int i = 0; i < n; ++i) by_lines += one;
+    }
+  };
+  auto del = [&] { lines(caps_.dl1, caps_.dl); };
+  auto ins = [&] { lines(caps_.il1, caps_.il); };
   if ((!caps_.dl.empty() || !caps_.dl1.empty()) && (!caps_.il.empty() || !caps_.il1.empty()) &&
       (region_full || !caps_.csr.empty())) {
-    std::string reset = region_full ? "" : Parm(caps_.csr, 0, rows_ - 1);
+    if (!region_full) AppendParm(&by_lines, caps_.csr, 0, rows_ - 1);
     auto first_move = [&](int row) {
-      return region_full ? MoveString(row, 0) : Parm(caps_.cup, row, 0);
+      if (region_full)
+        AppendMove(&by_lines, row, 0);
+      else
+        AppendParm(&by_lines, caps_.cup, row, 0);
     };
-    // From the start of one row to the start of another, on the whole screen.
+    // From the start of one row to the start of another, on the whole screen: the first
+    // of the shortest of these.
     auto then_move = [&](int from, int to) {
-      std::string best = Parm(caps_.cup, to, 0);
-      int k = to - from;
-      if (k > 0 && k <= 4) Shorter(&best, Repeat(caps_.cud1, k));
-      if (k > 0) Shorter(&best, Parm(caps_.cud, k));
-      if (k < 0 && -k <= 4) Shorter(&best, Repeat(caps_.cuu1, -k));
-      if (k < 0) Shorter(&best, Parm(caps_.cuu, -k));
-      Shorter(&best, Parm(caps_.vpa, to));
-      return best;
+      const int k = to - from;
+      const std::string* repeated = k > 0 ? &caps_.cud1 : &caps_.cuu1;
+      const int times = k > 0 ? k : -k;
+      const size_t sizes[] = {
+          ParmSize(caps_.cup, to, 0),
+          times <= 4 ? repeated->size() * static_cast<size_t>(times) : 0,
+          k != 0 ? ParmSize(k > 0 ? caps_.cud : caps_.cuu, times) : 0,
+          ParmSize(caps_.vpa, to),
+      };
+      int best = -1;
+      for (int i = 0; i < 4; ++i) {
+        if (sizes[i] != 0 && (best < 0 || sizes[i] < sizes[best])) best = i;
+      }
+      if (best == 0) AppendParm(&by_lines, caps_.cup, to, 0);
+      if (best == 1)
+        for (int i = 0; i < times; ++i) by_lines += *repeated;
+      if (best == 2) AppendParm(&by_lines, k > 0 ? caps_.cud : caps_.cuu, times);
+      if (best == 3) AppendParm(&by_lines, caps_.vpa, to);
     };
     if (scroll.up) {
-      by_lines = reset + first_move(scroll.top) + del();
-      if (!at_bottom) by_lines += then_move(scroll.top, scroll.bottom - n + 1) + ins();
+      first_move(scroll.top);
+      del();
+      if (!at_bottom) {
+        then_move(scroll.top, scroll.bottom - n + 1);
+        ins();
+      }
     } else if (at_bottom) {
-      by_lines = reset + first_move(scroll.top) + ins();
+      first_move(scroll.top);
+      ins();
     } else {
-      by_lines = reset + first_move(scroll.bottom - n + 1) + del() +
-                 then_move(scroll.bottom - n + 1, scroll.top) + ins();
+      first_move(scroll.bottom - n + 1);
+      del();
+      then_move(scroll.bottom - n + 1, scroll.top);
+      ins();
     }
   }
-  std::string best;
-  Shorter(&best, by_region);
-  Shorter(&best, by_lines);
+  const bool use_region =
+      !by_region.empty() && (by_lines.empty() || by_region.size() <= by_lines.size());
+  const std::string& best = use_region ? by_region : by_lines;
   if (best.empty()) return false;  // no way to scroll: the changed cells are drawn instead
 
   // The rows scrolled in are erased in the pen's background. Where that shows the blanks
@@ -427,20 +462,43 @@ bool Presenter::ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* mem
   const int in_bottom = in_top + n - 1;
   int blank_attr = -1;
   {
-    std::array<int, 256> blanks{};
+    // Counted a cell at a time before a row's blank tail and a run of equal cells at a time
+    // in it (often most of the row); the attributes that occur are taken in order.
+    std::array<uint16_t, 256> blanks{};
+    std::array<uint64_t, 4> occur{};
+    auto count = [&](uint8_t attr, int cells) {
+      blanks[attr] = static_cast<uint16_t>(blanks[attr] + cells);
+      occur[attr >> 6] |= uint64_t{1} << (attr & 63);
+    };
     for (int r = in_top; r <= in_bottom; ++r) {
       const Cell* line = memory + static_cast<ptrdiff_t>(r) * kCols;
-      for (int c = 0; c < kCols; ++c) {
-        if (line[c].ch == ' ' || blank_[line[c].attr]) ++blanks[line[c].attr];
+      const int tail = BlankTail(r);
+      for (int c = 0; c < tail; ++c) {
+        if (line[c].ch == ' ' || blank_[line[c].attr]) count(line[c].attr, 1);
+      }
+      for (int c = tail; c < kCols;) {
+        const uint16_t word = Word(line[c]);
+        const uint64_t four = word * uint64_t{0x0001000100010001};
+        int run = 1;
+        for (uint64_t next; c + run + 4 <= kCols; run += 4) {
+          memcpy(&next, line + c + run, sizeof next);
+          if (next != four) break;
+        }
+        while (c + run < kCols && Word(line[c + run]) == word) ++run;
+        count(line[c].attr, run);
+        c += run;
       }
     }
     int most = 0;
-    for (int a = 0; a < 256; ++a) {
-      const Pen& pen = pens_[a];
-      if (blanks[a] <= most || !ErasesIn(pen)) continue;
-      if (!pen_change && !(pen_known_ && pen == pen_)) continue;
-      most = blanks[a];
-      blank_attr = a;
+    for (int w = 0; w < 4; ++w) {
+      for (uint64_t bits = occur[static_cast<size_t>(w)]; bits != 0; bits &= bits - 1) {
+        const int a = w * 64 + __builtin_ctzll(bits);
+        const Pen& pen = pens_[a];
+        if (blanks[a] <= most || !ErasesIn(pen)) continue;
+        if (!pen_change && !(pen_known_ && pen == pen_)) continue;
+        most = blanks[a];
+        blank_attr = a;
+      }
     }
   }
   if (blank_attr >= 0) {
@@ -453,7 +511,7 @@ bool Presenter::ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* mem
   }
   Put(best);
   region_known_ = true;
-  if (best == by_region) {
+  if (use_region) {
     region_top_ = scroll.top;
     region_bottom_ = scroll.bottom;
     cur_row_ = edge;  // a line feed or reverse one keeps the column
@@ -466,11 +524,7 @@ bool Presenter::ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* mem
   cur_col_ = 0;
 
   // What was shown moves with the rows; the rows scrolled in are not what memory holds.
-  auto at = [&](int r) { return static_cast<ptrdiff_t>(r) * kCols; };
-  auto move_row = [&](int to, int from) {
-    std::copy_n(shown_.begin() + at(from), kCols, shown_.begin() + at(to));
-    std::copy_n(known_.begin() + at(from), kCols, known_.begin() + at(to));
-  };
+  auto at = [&](int r) { return static_cast<size_t>(r) * kCols; };
   auto forget_row = [&](int r) {
     if (blank_attr >= 0) {
       std::fill_n(shown_.begin() + at(r), kCols, Cell{' ', static_cast<uint8_t>(blank_attr)});
@@ -480,23 +534,12 @@ bool Presenter::ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* mem
     }
   };
   ForgetSameRows();
-  if (scroll.up) {
-    for (int r = scroll.top; r <= scroll.bottom; ++r) {
-      if (r + n <= scroll.bottom) {
-        move_row(r, r + n);
-      } else {
-        forget_row(r);
-      }
-    }
-  } else {
-    for (int r = scroll.bottom; r >= scroll.top; --r) {
-      if (r - n >= scroll.top) {
-        move_row(r, r - n);
-      } else {
-        forget_row(r);
-      }
-    }
-  }
+  const int kept = height - n;
+  const int from = scroll.up ? scroll.top + n : scroll.top;
+  const int to = scroll.up ? scroll.top : scroll.top + n;
+  memmove(shown_.data() + at(to), shown_.data() + at(from), at(kept) * sizeof(Cell));
+  memmove(known_.data() + at(to), known_.data() + at(from), at(kept));
+  for (int r = in_top; r <= in_bottom; ++r) forget_row(r);
   return true;
 }
 
@@ -1124,12 +1167,10 @@ Presenter::MovePlan Presenter::PlanMove(int row, int col) const {
   return plan;
 }
 
-std::string Presenter::MoveString(int row, int col) const {
+void Presenter::AppendMove(std::string* out, int row, int col) const {
   MovePlan plan = PlanMove(row, col);
-  std::string s;
-  PutStep(&s, plan.first);
-  PutStep(&s, plan.second);
-  return s;
+  PutStep(out, plan.first);
+  PutStep(out, plan.second);
 }
 
 size_t Presenter::LeastMove() const {
@@ -1360,9 +1401,9 @@ size_t Presenter::ParmSize(const std::string& cap, int a, int b) const {
   return Parm(cap, a, b).size();
 }
 
-void Presenter::PutParm(const std::string& cap, int a, int b) {
+void Presenter::AppendParm(std::string* out, const std::string& cap, int a, int b) const {
   if (const PlainCap* plain = cap.empty() ? nullptr : PlainForm(CapIndex(cap), cap))
-    plain->Append(&out_, {a, b});
+    plain->Append(out, {a, b});
   else
-    Put(Parm(cap, a, b));
+    out->append(Parm(cap, a, b));
 }

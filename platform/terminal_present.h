@@ -100,6 +100,7 @@ class Presenter {
   // around another order of the rows (within the first); with the bytes of the first way.
   Drawn shift_before_, shift_after_, order_before_, order_after_;
   std::string shift_out_, order_out_;
+  std::string region_way_, lines_way_;  // the two ways of a scroll, the shorter taken
   /// *net: the most bytes that drawing the rows a scroll brought in can cost more than
   /// drawing them as `before` had them (less when it saves); false when not known (rows the
   /// scroll left unknown).
@@ -148,8 +149,8 @@ class Presenter {
   void PutStep(std::string* out, const Step& step) const;
   /// The shortest way from the cursor to (row, col).
   MovePlan PlanMove(int row, int col) const;
-  /// Its bytes, written nowhere.
-  std::string MoveString(int row, int col) const;
+  /// Appends its bytes to out.
+  void AppendMove(std::string* out, int row, int col) const;
   /// Relative or absolute moves along one axis; none (size 0) when there is none.
   Step VerticalStep(int from, int to) const;
   Step HorizontalStep(int from, int to, int row) const;
@@ -166,7 +167,8 @@ class Presenter {
   /// Erasing (lines, characters, scrolled-in rows) leaves blanks as drawn in this pen.
   bool ErasesIn(const Pen& pen) const;
   void Put(std::string_view s) { out_.append(s); }
-  void PutParm(const std::string& cap, int a, int b);
+  /// Appends cap expanded with a and b.
+  void AppendParm(std::string* out, const std::string& cap, int a, int b = 0) const;
   /// cap (one of caps_'s strings) expanded with a and b.
   std::string Parm(const std::string& cap, int a, int b = 0) const;
   /// How many bytes Parm gives.
