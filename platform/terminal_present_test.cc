@@ -365,22 +365,44 @@ TEST(PresenterTest, ASmallWindowShowsTheNoticeUntilItIsLargeEnough) {
 }
 
 // What the common updates of a viewer cost: a line scrolled in and a cell changed.
+// A BIOS scroll of the body goes out as a terminal scroll, also on a terminal that can only
+// delete and insert one line at a time (no scroll region, no counts).
 TEST(PresenterTest, ABodyScrollGoesOutAsATerminalScroll) {
   Terminfo t("xterm-256color");
   ASSERT_TRUE(t.ok());
-  Session s(t, true, 25, 80);
-  Cell* memory = s.bios().memory();
-  for (int r = 0; r < 25; ++r) {
-    for (int c = 0; c < 80; ++c) memory[r * 80 + c] = Cell{static_cast<uint8_t>('a' + (r + c) % 26), 0x1F};
+  TerminalCaps one_line = t.caps();
+  one_line.csr.clear();
+  one_line.dl.clear();
+  one_line.il.clear();
+  struct Case {
+    const char* name;
+    const TerminalCaps* caps;  // null for the entry's own
+    int lines;
+    std::string scroll;  // what the bytes hold
+  };
+  const Case cases[] = {
+      {"xterm-256color", nullptr, 1, ""},
+      {"one line at a time", &one_line, 3, one_line.dl1 + one_line.dl1 + one_line.dl1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Session s(t, true, 25, 80, false, k.caps);
+    Cell* memory = s.bios().memory();
+    for (int r = 0; r < 25; ++r) {
+      for (int c = 0; c < 80; ++c) memory[r * 80 + c] = Cell{static_cast<uint8_t>('a' + (r + c) % 26), 0x1F};
+    }
+    s.Present();
+    VideoRegs scroll{.ax = static_cast<uint16_t>(0x0600 | k.lines), .bx = 0x1F00, .cx = 0x0100, .dx = 0x174F};
+    s.bios().Call(scroll);
+    for (int r = 24 - k.lines; r < 24; ++r) {
+      for (int c = 0; c < 40; ++c) memory[r * 80 + c] = Cell{'z', 0x1F};
+    }
+    std::string bytes = s.Present();
+    EXPECT_EQ(s.Difference(), "");
+    // The scroll and 40 characters a row with the movements around them, not 23 rows.
+    EXPECT_LT(bytes.size(), 50u + 40u * static_cast<size_t>(k.lines)) << bytes.size();
+    EXPECT_NE(bytes.find(k.scroll), std::string::npos);
   }
-  s.Present();
-  VideoRegs scroll{.ax = 0x0601, .bx = 0x1F00, .cx = 0x0100, .dx = 0x174F};
-  s.bios().Call(scroll);
-  for (int c = 0; c < 40; ++c) memory[23 * 80 + c] = Cell{'z', 0x1F};
-  std::string bytes = s.Present();
-  EXPECT_EQ(s.Difference(), "");
-  // The scroll and 40 characters with the movements around them, not 23 rows.
-  EXPECT_LT(bytes.size(), 90u) << bytes.size();
 }
 
 
