@@ -115,9 +115,50 @@ KeyReader::KeyReader(int fd, std::vector<KeyBinding> keys, bool utf8, int esc_de
   for (const KeyBinding& k : keys_) {
     if (!k.bytes.empty()) first_byte_[static_cast<unsigned char>(k.bytes[0])] = true;
   }
-  // The table is kept for the whole run: no room for more. The buffer grows to what a burst
-  // of input needs (a few bytes a key), not to what one read could take.
+  // Sequences longer than a prefix records, or past its index, are left out (terminals send
+  // a few bytes a key, and list a few hundred keys at most).
+  constexpr size_t kLongest = UINT8_MAX;
+  for (size_t i = 0; i < keys_.size() && i <= UINT16_MAX; ++i) {
+    const size_t size = keys_[i].bytes.size();
+    if (size > kLongest) continue;
+    for (size_t length = 1; length <= size; ++length) {
+      prefixes_.push_back(Prefix{static_cast<uint16_t>(i), static_cast<uint8_t>(length),
+                                 length < size, length == size, keys_[i].code});
+    }
+  }
+  // By bytes, and of the same bytes in the order the keys are listed: the first of them
+  // gives the code.
+  std::stable_sort(prefixes_.begin(), prefixes_.end(), [&](const Prefix& a, const Prefix& b) {
+    return PrefixBytes(a.key, a.length) < PrefixBytes(b.key, b.length);
+  });
+  size_t kept = 0;
+  for (size_t i = 0; i < prefixes_.size(); ++i) {
+    const Prefix& p = prefixes_[i];
+    Prefix* last = kept > 0 ? &prefixes_[kept - 1] : nullptr;
+    if (last != nullptr && PrefixBytes(last->key, last->length) == PrefixBytes(p.key, p.length)) {
+      last->longer = last->longer || p.longer;
+      if (!last->is_key && p.is_key) {
+        last->is_key = true;
+        last->code = p.code;
+      }
+      continue;
+    }
+    prefixes_[kept++] = p;
+  }
+  prefixes_.resize(kept);
+  // The tables are kept for the whole run: no room for more. The buffer grows to what a
+  // burst of input needs (a few bytes a key), not to what one read could take.
   keys_.shrink_to_fit();
+  prefixes_.shrink_to_fit();
+}
+
+const KeyReader::Prefix* KeyReader::FindPrefix(std::string_view bytes) const {
+  auto it = std::lower_bound(prefixes_.begin(), prefixes_.end(), bytes,
+                             [&](const Prefix& p, std::string_view b) {
+                               return PrefixBytes(p.key, p.length) < b;
+                             });
+  if (it == prefixes_.end() || PrefixBytes(it->key, it->length) != bytes) return nullptr;
+  return &*it;
 }
 
 bool KeyReader::Fill(int timeout_ms) {
@@ -185,15 +226,17 @@ InputEvent KeyReader::Next(int timeout_ms) {
       size_t full = 0;
       int code = 0;
       bool partial = false;
-      for (const KeyBinding& k : keys_) {
-        if (k.bytes.size() <= avail) {
-          if (k.bytes.size() > full && memcmp(at, k.bytes.data(), k.bytes.size()) == 0) {
-            full = k.bytes.size();
-            code = k.code;
-          }
-        } else if (memcmp(at, k.bytes.data(), avail) == 0) {
-          partial = true;
+      // The longest sequence the bytes begin with; partial when they are all the
+      // beginning of a longer one.
+      for (size_t length = 1; length <= avail; ++length) {
+        const Prefix* p = FindPrefix(std::string_view(at, length));
+        if (p == nullptr) break;
+        if (p->is_key) {
+          full = length;
+          code = p->code;
         }
+        if (!p->longer) break;
+        if (length == avail) partial = true;
       }
       if (partial && Fill(esc_delay_ms_)) continue;
       if (full > 0) {

@@ -4,6 +4,7 @@
 // byte, or as a character when UTF-8 is in use.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,23 @@ class KeyReader : public InputSource {
   /// One read of what has come, appended to the buffer; false when nothing was taken.
   bool Read();
   size_t Available() const { return buffer_.size() - pos_; }
+  /// The first `length` bytes of key `key`'s sequence.
+  std::string_view PrefixBytes(uint16_t key, uint8_t length) const {
+    return std::string_view(keys_[key].bytes).substr(0, length);
+  }
+
+  // Every distinct beginning of a key sequence, sorted by its bytes: a burst is matched by
+  // looking up its first byte, its first two and so on, not by comparing every sequence.
+  struct Prefix {
+    uint16_t key;      // a key whose sequence begins with these bytes
+    uint8_t length;    // how many
+    bool longer;       // some sequence goes on past them
+    bool is_key;       // some sequence is exactly these bytes
+    int code;          // its key (the first listed)
+  };
+  std::vector<Prefix> prefixes_;
+  /// The prefix of exactly these bytes, or null.
+  const Prefix* FindPrefix(std::string_view bytes) const;
 
   int fd_;
   std::vector<KeyBinding> keys_;

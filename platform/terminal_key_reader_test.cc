@@ -138,6 +138,63 @@ TEST(KeyReaderTest, TheTerminfoTableNamesTheExtendedKeys) {
   EXPECT_EQ(ExtendedKeyName(KEY_UP), "");
 }
 
+// Bursts of the real table's sequences, their beginnings and other bytes come out as the
+// rule says: at each place the longest sequence there, else the byte (a reference that
+// compares every sequence), with duplicate sequences giving the key listed first.
+TEST(KeyReaderTest, BurstsMatchTheLongestSequenceOfTheTable) {
+  for (const char* term : {"xterm-256color", "linux", "vt100"}) {
+    int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_TRUE(SetUpTerminfo(term, fd)) << term;
+    close(fd);
+    std::vector<KeyBinding> keys = TerminfoKeySequences();
+    FreeTerminfo();
+    keys.push_back(KeyBinding{keys.front().bytes, KEY_MAX + 99});  // a duplicate, listed last
+    auto reference = [&](std::string_view burst) {
+      std::string out;
+      for (size_t at = 0; at < burst.size();) {
+        size_t full = 0;
+        int code = 0;
+        for (const KeyBinding& k : keys) {
+          if (k.bytes.size() > full && burst.substr(at).starts_with(k.bytes)) {
+            full = k.bytes.size();
+            code = k.code;
+          }
+        }
+        if (!out.empty()) out += " ";
+        if (full > 0) {
+          out += K(code);
+          at += full;
+        } else {
+          out += "c" + std::to_string(static_cast<unsigned char>(burst[at]));
+          ++at;
+        }
+      }
+      return out;
+    };
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+      SCOPED_TRACE(std::string(term) + " seed " + std::to_string(seed));
+      unsigned state = seed;
+      auto next = [&](unsigned n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+      };
+      std::string burst;
+      for (int piece = 0; piece < 40; ++piece) {
+        const std::string& bytes = keys[next(static_cast<unsigned>(keys.size()))].bytes;
+        switch (next(3)) {
+          case 0: burst += bytes; break;
+          case 1: burst += bytes.substr(0, 1 + next(static_cast<unsigned>(bytes.size()))); break;
+          default: burst += static_cast<char>(" a[0;O~\033"[next(8)]);
+        }
+      }
+      PipeInput input(/*utf8=*/false, keys);
+      input.Send(burst);
+      input.CloseWriter();  // a sequence cut short at the end waits for nothing
+      EXPECT_EQ(input.Drain(), reference(burst)) << testing::PrintToString(burst);
+    }
+  }
+}
+
 // ReadReady is for a caller whose poll found input: one read takes the burst, and the keys of
 // it then come without reading again.
 TEST(KeyReaderTest, ReadReadyTakesTheBurstThatNextThenGives) {
