@@ -1047,6 +1047,26 @@ void Presenter::DrawRow(const Cell* line, int r) {
     known[c] = true;
     ++cur_col_;
     if (cur_col_ >= cols_) cur_row_ = cur_col_ = -1;  // at the margin: where it is depends
+    // The changed cells that follow in the same pen and character set, before the blank
+    // tail, are written as they are, together: none needs a move or a pen change. A cell
+    // that may start a run of one cell is left to the way above.
+    const int span_end = std::min(tail, run_limit);
+    char span[kCols * sizeof g.bytes];
+    size_t span_size = 0;
+    while (c + 1 < span_end && to_draw[c + 1] && cur_col_ == c + 1) {
+      const Cell& next = line[c + 1];
+      const Glyph& next_glyph = blank_[next.attr] ? glyphs_[' '] : glyphs_[next.ch];
+      if (pen_class_[next.attr] != pen_class || next_glyph.acs != acs_) break;
+      if (c + 1 + kMinRun <= run_limit && line[c + 2] == next) break;
+      ++c;
+      memcpy(span + span_size, next_glyph.bytes, sizeof next_glyph.bytes);
+      span_size += next_glyph.size;
+      shown[c] = next;
+      known[c] = true;
+      ++cur_col_;
+      if (cur_col_ >= cols_) cur_row_ = cur_col_ = -1;
+    }
+    out_.append(span, span_size);
   }
   cur_line_ = nullptr;
 }
