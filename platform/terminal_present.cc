@@ -91,6 +91,23 @@ int NextSet(const RowFlags& flags, int k) {
   }
 }
 
+// The first and the last cell of a row whose flag (0 or 1) is not set; -1 for none.
+int FirstUnset(const RowFlags& flags) {
+  const void* unset = memchr(flags.data(), 0, kCols);
+  return unset == nullptr ? -1 : static_cast<int>(static_cast<const uint8_t*>(unset) - flags.data());
+}
+
+int LastUnset(const RowFlags& flags) {
+  static_assert(kCols % 8 == 0);
+  for (int k = kCols - 8; k >= 0; k -= 8) {
+    uint64_t word;
+    memcpy(&word, flags.data() + k, sizeof word);
+    const uint64_t unset = word ^ uint64_t{0x0101010101010101};
+    if (unset != 0) return k + (63 - __builtin_clzll(unset)) / 8;
+  }
+  return -1;
+}
+
 void Shorter(std::string* best, const std::string& candidate) {
   if (!candidate.empty() && (best->empty() || candidate.size() < best->size())) {
     *best = candidate;
@@ -592,15 +609,8 @@ bool Presenter::ShiftLoss(const Drawn& before, const ScrollEvent& shift, const C
     }
     redrawn[kCols] = 1;
     // The span of cells that had changes.
-    const void* unchanged = memchr(was.data(), 0, kCols);
-    int first = unchanged == nullptr ? -1 : static_cast<int>(static_cast<const uint8_t*>(unchanged) - was.data());
-    int last = -1;
-    for (int c = kCols - 1; c >= 0 && first >= 0; --c) {
-      if (!was[c]) {
-        last = c;
-        break;
-      }
-    }
+    const int first = FirstUnset(was);
+    const int last = first < 0 ? -1 : LastUnset(was);
     // A changed blank tail that the scroll erased takes no erase to end of line now.
     const int tail = BlankTail(r);
     int tail_changed = 0, tail_not_drawn = 0;
