@@ -59,6 +59,11 @@ class PlainCap {
   size_t Format(char* out, const int (&p)[2]) const;
   /// How many bytes the expansion is.
   size_t Size(const int (&p)[2]) const;
+  /// What Size counts: the bytes besides the parameters' digits, how many times each
+  /// parameter is written, and whether 1 is added to the first two.
+  size_t text_size() const { return text_.size(); }
+  int uses(int param) const { return uses_[param]; }
+  bool increment() const { return increment_; }
 
  private:
   struct Piece {

@@ -1389,7 +1389,12 @@ size_t Presenter::CapIndex(const std::string& cap) const {
 const PlainCap* Presenter::PlainForm(size_t which, const std::string& cap) const {
   if (which >= plain_.size()) return nullptr;
   uint8_t& form = plain_form_[which];
-  if (form == 0) form = plain_[which].Parse(cap) ? 1 : 2;
+  if (form == 0) {
+    PlainCap& plain = plain_[which];
+    form = plain.Parse(cap) ? 1 : 2;
+    size_forms_[which] =
+        SizeForm{plain.text_size(), {plain.uses(0), plain.uses(1)}, plain.increment() ? 1 : 0};
+  }
   return form == 1 ? &plain_[which] : nullptr;
 }
 
@@ -1425,7 +1430,7 @@ std::string Presenter::Parm(const std::string& cap, int a, int b) const {
   return s;
 }
 
-size_t Presenter::ParmSize(const std::string& cap, int a, int b) const {
+size_t Presenter::ParmSizeOf(const std::string& cap, int a, int b) const {
   if (cap.empty()) return 0;
   if (const PlainCap* plain = PlainForm(CapIndex(cap), cap)) return plain->Size({a, b});
   return Parm(cap, a, b).size();

@@ -171,8 +171,20 @@ class Presenter {
   void AppendParm(std::string* out, const std::string& cap, int a, int b = 0) const;
   /// cap (one of caps_'s strings) expanded with a and b.
   std::string Parm(const std::string& cap, int a, int b = 0) const;
-  /// How many bytes Parm gives.
-  size_t ParmSize(const std::string& cap, int a, int b = 0) const;
+  /// How many bytes Parm gives (a move is sized a dozen ways before one is written: a plain
+  /// capability's size is worked out here, from its form, for parameters of a few digits).
+  size_t ParmSize(const std::string& cap, int a, int b = 0) const {
+    const size_t which = CapIndex(cap);
+    if (which < plain_form_.size() && plain_form_[which] == 1 && a >= 0 && a < 999 && b >= 0 &&
+        b < 999) {
+      const SizeForm& form = size_forms_[which];
+      auto digits = [](int v) { return v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : 4; };
+      return form.text + form.uses[0] * digits(a + form.increment) +
+             form.uses[1] * digits(b + form.increment);
+    }
+    return ParmSizeOf(cap, a, b);
+  }
+  size_t ParmSizeOf(const std::string& cap, int a, int b) const;
   /// cap's place among the strings of caps_ (past plain_ for any other string).
   size_t CapIndex(const std::string& cap) const;
   /// The plain form of capability `which` (parsed at its first use), or null when it has none.
@@ -211,6 +223,13 @@ class Presenter {
   // 1 formatted by plain_, 2 expanded otherwise.
   mutable std::array<PlainCap, 48> plain_;
   mutable std::array<uint8_t, 48> plain_form_{};
+  // What a plain one's size depends on, set when it is parsed.
+  struct SizeForm {
+    size_t text;
+    int uses[2];
+    int increment;
+  };
+  mutable std::array<SizeForm, 48> size_forms_{};
   std::array<std::string, 32> sgr_;  // sgr by its attributes
   std::array<bool, 32> sgr_made_{};
   int rows_ = 0, cols_ = 0;  // the terminal's size as last presented
