@@ -683,12 +683,16 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
   };
 
   // Which rows the terminal shows as they are, compared once.
-  std::vector<uint8_t> row_same(static_cast<size_t>(rows));
+  // In vectors kept from one present to the next.
+  ShiftSearch& search = shift_search_;
+  std::vector<uint8_t>& row_same = search.row_same;
+  row_same.assign(static_cast<size_t>(rows), 0);
   for (int r = 0; r < rows; ++r) row_same[static_cast<size_t>(r)] = RowSame(r, line_of(r));
   auto same_row = [&](int r) { return row_same[static_cast<size_t>(r)] != 0; };
   // Rows worth finding elsewhere: changed, and not blank (a blank row is an erase). A few
   // (a scroll by a row with a bar, a changed word) are not worth looking for.
-  std::vector<int> changed;
+  std::vector<int>& changed = search.changed;
+  changed.clear();
   for (int r = 0; r < rows; ++r) {
     const Cell* line = line_of(r);
     if (same_row(r)) continue;
@@ -699,7 +703,8 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
   if (changed.size() < static_cast<size_t>(kMinShiftedRows)) return false;
   // What a row scrolled in saves, roughly: its changed blank tail, erased by the scroll,
   // less the cells before it that it shows already and are then drawn again.
-  std::vector<int> erased_of(static_cast<size_t>(rows), INT_MIN);  // remembered by row
+  std::vector<int>& erased_of = search.erased_of;  // remembered by row
+  erased_of.assign(static_cast<size_t>(rows), INT_MIN);
   auto erased_now = [&](int r) {
     if (same_row(r)) return -least(r, false);
     const Cell* line = line_of(r);
@@ -769,8 +774,10 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
     }
     i = j + 1;
   }
-  std::vector<uint64_t> memory_hash(static_cast<size_t>(rows));
-  std::vector<std::pair<uint64_t, int>> shown_hash;
+  std::vector<uint64_t>& memory_hash = search.memory_hash;
+  memory_hash.assign(static_cast<size_t>(rows), 0);
+  std::vector<std::pair<uint64_t, int>>& shown_hash = search.shown_hash;
+  shown_hash.clear();
   for (int r = 0; r < rows; ++r) {
     memory_hash[r] = hash(line_of(r));
     if (row_known(r)) shown_hash.emplace_back(hash(shown_of(r)), r);
@@ -778,7 +785,8 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
   if (shown_hash.empty()) return best_saving > 12;
   std::sort(shown_hash.begin(), shown_hash.end());
   // The shifts that bring some changed row from where the terminal shows it.
-  std::vector<int> shifts;
+  std::vector<int>& shifts = search.shifts;
+  shifts.clear();
   for (int r : changed) {
     auto range = std::equal_range(shown_hash.begin(), shown_hash.end(),
                                   std::make_pair(memory_hash[r], 0),
@@ -794,8 +802,10 @@ bool Presenter::FindShift(const Cell* memory, int rows, ScrollEvent* shift, int*
   shifts.erase(std::unique(shifts.begin(), shifts.end()), shifts.end());
   if (shifts.size() > 8) shifts.clear();  // rows that repeat all over: no one shift of them
 
-  std::vector<uint8_t> shown_known(static_cast<size_t>(rows));
-  std::vector<uint64_t> shown_row_hash(static_cast<size_t>(rows));
+  std::vector<uint8_t>& shown_known = search.shown_known;
+  shown_known.assign(static_cast<size_t>(rows), 0);
+  std::vector<uint64_t>& shown_row_hash = search.shown_row_hash;
+  shown_row_hash.assign(static_cast<size_t>(rows), 0);
   for (const auto& [h, r] : shown_hash) {
     shown_known[r] = 1;
     shown_row_hash[r] = h;

@@ -67,6 +67,14 @@ class Presenter {
   /// that saves the most cells to draw, as a scroll, and the fewest bytes it saves drawing
   /// those rows; false when none is worth one.
   bool FindShift(const Cell* memory, int rows, ScrollEvent* shift, int* saved) const;
+  // What FindShift works with, kept from one present to the next.
+  struct ShiftSearch {
+    std::vector<uint8_t> row_same, shown_known;
+    std::vector<int> changed, erased_of, shifts;
+    std::vector<uint64_t> memory_hash, shown_row_hash;
+    std::vector<std::pair<uint64_t, int>> shown_hash;
+  };
+  mutable ShiftSearch shift_search_;
   /// The changed rows in the order that is shortest to draw; `cleared` when the terminal
   /// was cleared for them.
   void DrawChanges(const Cell* memory, int rows, bool cleared);
