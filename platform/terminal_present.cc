@@ -320,13 +320,19 @@ void Presenter::DrawChanges(const Cell* memory, int rows, bool cleared) {
     DrawRows(memory, rows, -1, false);
     return;
   }
+  // Drawing changes only the rows with changes: those are what is kept of what is shown.
+  std::vector<int>& changed = order_rows_;
+  changed.clear();
+  for (int r = 0; r < rows; ++r) {
+    if (!RowSame(r, memory + static_cast<ptrdiff_t>(r) * kCols)) changed.push_back(r);
+  }
   Drawn& before = order_before_;
-  Save(&before);
+  Save(&before, &changed);
   DrawRows(memory, rows, -1, false);
   std::string& in_order = order_out_;
   in_order.assign(out_, before.out_size);
   Drawn& after_in_order = order_after_;
-  Save(&after_in_order);
+  Save(&after_in_order, &changed);
   Restore(before);
   DrawRows(memory, rows, first, rotate);
   if (out_.size() - before.out_size > in_order.size()) {
@@ -861,11 +867,24 @@ void Presenter::DrawRows(const Cell* memory, int rows, int first, bool rotate) {
   }
 }
 
-void Presenter::Save(Drawn* d) const {
+void Presenter::Save(Drawn* d, const std::vector<int>* rows) const {
   // Into the vectors of the last save: their storage is kept from one present to the next.
   d->out_size = out_.size();
-  d->shown.assign(shown_.begin(), shown_.end());
-  d->known.assign(known_.begin(), known_.end());
+  d->partial = rows != nullptr;
+  if (d->partial) {
+    d->rows.assign(rows->begin(), rows->end());
+    d->shown.resize(rows->size() * kCols);
+    d->known.resize(rows->size() * kCols);
+    for (size_t i = 0; i < rows->size(); ++i) {
+      const size_t at = static_cast<size_t>((*rows)[i]) * kCols;
+      std::copy_n(shown_.begin() + at, kCols, d->shown.begin() + i * kCols);
+      std::copy_n(known_.begin() + at, kCols, d->known.begin() + i * kCols);
+    }
+  } else {
+    d->shown.assign(shown_.begin(), shown_.end());
+    d->known.assign(known_.begin(), known_.end());
+  }
+  d->same_rows.assign(same_rows_.begin(), same_rows_.end());
   d->cur_row = cur_row_;
   d->cur_col = cur_col_;
   d->pen = pen_;
@@ -879,9 +898,18 @@ void Presenter::Save(Drawn* d) const {
 
 void Presenter::Restore(const Drawn& d) {
   out_.resize(std::min(out_.size(), d.out_size));
-  shown_.assign(d.shown.begin(), d.shown.end());
-  known_.assign(d.known.begin(), d.known.end());
-  ForgetSameRows();
+  if (d.partial) {
+    for (size_t i = 0; i < d.rows.size(); ++i) {
+      const size_t at = static_cast<size_t>(d.rows[i]) * kCols;
+      std::copy_n(d.shown.begin() + i * kCols, kCols, shown_.begin() + at);
+      std::copy_n(d.known.begin() + i * kCols, kCols, known_.begin() + at);
+    }
+  } else {
+    shown_.assign(d.shown.begin(), d.shown.end());
+    known_.assign(d.known.begin(), d.known.end());
+  }
+  // The comparisons of rows were made with the same video memory.
+  same_rows_.assign(d.same_rows.begin(), d.same_rows.end());
   cur_row_ = d.cur_row;
   cur_col_ = d.cur_col;
   pen_ = d.pen;

@@ -91,23 +91,28 @@ class Presenter {
   int ChangedRows(const Cell* memory, int rows) const;
   /// The first row with changes, or -1.
   int FirstChangedRow(const Cell* memory, int rows) const;
-  /// What drawing changes, kept to try another order of the rows.
+  /// What drawing changes, kept to try another order of the rows: what is shown of every
+  /// row, or of `rows` alone when partial.
   struct Drawn {
     size_t out_size;
+    bool partial;
+    std::vector<int> rows;
     std::vector<Cell> shown;
     std::vector<uint8_t> known;
+    std::vector<int8_t> same_rows;
     int cur_row, cur_col;
     Pen pen;
     bool pen_known, acs, acs_known;
     bool region_known;
     int region_top, region_bottom;
   };
-  void Save(Drawn* d) const;
+  void Save(Drawn* d, const std::vector<int>* rows = nullptr) const;
   void Restore(const Drawn& d);
   // The states kept while the rows are drawn a second way: around a scroll found, and
   // around another order of the rows (within the first); with the bytes of the first way.
   Drawn shift_before_, shift_after_, order_before_, order_after_;
   std::string shift_out_, order_out_;
+  std::vector<int> order_rows_;  // the rows with changes, when another order is tried
   std::string region_way_, lines_way_;  // the two ways of a scroll, the shorter taken
   /// *net: the most bytes that drawing the rows a scroll brought in can cost more than
   /// drawing them as `before` had them (less when it saves); false when not known (rows the
