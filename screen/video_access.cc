@@ -39,6 +39,14 @@ void VideoAccess::Write(int index, Cell cell) {
   memory_[index] = cell;
 }
 
+void VideoAccess::WriteRun(int index, const Cell* cells, int count) {
+  if (snow_check_ || index < 0 || count < 0 || index > cells_ - count) {
+    for (int i = 0; i < count; ++i) Write(index + i, cells[i]);
+    return;
+  }
+  std::copy_n(cells, count, memory_ + index);
+}
+
 void VideoAccess::WriteChar(int index, uint8_t ch) {
   if (!Inside(index)) return;
   Sync();

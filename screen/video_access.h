@@ -20,6 +20,8 @@ class VideoAccess {
   static int Index(int col, int row) { return (row - 1) * kScreenColumns + (col - 1); }
 
   void Write(int index, Cell cell);
+  /// Write of count cells from index on, in one copy where no retrace is waited for.
+  void WriteRun(int index, const Cell* cells, int count);
   void WriteChar(int index, uint8_t ch);
   void WriteAttr(int index, uint8_t attr);
   Cell Read(int index);

@@ -54,7 +54,7 @@ void DrawLine(Viewer& v, uint16_t n, int r) {
   RenderLine(v.doc, PageRenderInputs(v), n, row);
   VideoAccess video(v.screen);
   const int first = VideoAccess::Index(1, r);
-  for (int c = 0; c < kScreenColumns; ++c) video.Write(first + c, row[c]);
+  video.WriteRun(first, row, kScreenColumns);
 }
 
 void DrawPage(Viewer& v) {

@@ -1,5 +1,7 @@
 #include "view/render_line.h"
 
+#include <algorithm>
+
 #include "document/dictionary.h"
 
 namespace {
@@ -9,9 +11,17 @@ class RowOut {
  public:
   RowOut(Cell* row, int16_t* text_index) : row_(row), index_(text_index) {}
 
-  // count cells of ch from column col; the text positions run on from ti (-1: none).
+  // count cells of ch from column col; the text positions run on from ti (-1: none). The
+  // columns on the row are found first (a row's blank tail is one fill).
   void Fill(int col, int count, uint8_t ch, uint8_t attr, int ti = -1) {
-    for (int i = 0; i < count; ++i) Put(col + i, ch, attr, ti < 0 ? -1 : ti + i);
+    const int from = std::max(col, 1), to = std::min(col + count - 1, kScreenColumns);
+    if (from > to) return;
+    std::fill(row_ + from - 1, row_ + to, Cell{ch, attr});
+    if (!index_) return;
+    for (int c = from; c <= to; ++c) {
+      const int t = ti < 0 ? -1 : ti + (c - col);
+      index_[c - 1] = static_cast<int16_t>(t < kMaxLineText ? t : -1);
+    }
   }
   void Put(int col, uint8_t ch, uint8_t attr, int ti) {
     if (col < 1 || col > kScreenColumns) return;
