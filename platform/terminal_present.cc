@@ -94,7 +94,8 @@ int NextSet(const RowFlags& flags, int k) {
 // The first and the last cell of a row whose flag (0 or 1) is not set; -1 for none.
 int FirstUnset(const RowFlags& flags) {
   const void* unset = memchr(flags.data(), 0, kCols);
-  return unset == nullptr ? -1 : static_cast<int>(static_cast<const uint8_t*>(unset) - flags.data());
+  if (unset == nullptr) return -1;
+  return static_cast<int>(static_cast<const uint8_t*>(unset) - flags.data());
 }
 
 int LastUnset(const RowFlags& flags) {
@@ -571,9 +572,7 @@ int Presenter::TailOf(const Cell* line) const {
   const uint8_t last_class = pen_class_[last.attr];
   if (!(last.ch == ' ' || blank_[last.attr]) || !Erases(pens_[last_class])) return kCols;
   // Cells the same as the last, four at a time (a short line's tail is most of its row).
-  uint16_t cell;
-  memcpy(&cell, &last, sizeof cell);
-  const uint64_t four = cell * uint64_t{0x0001000100010001};
+  const uint64_t four = Word(last) * uint64_t{0x0001000100010001};
   int tail = kCols;
   for (uint64_t word; tail >= 4; tail -= 4) {
     memcpy(&word, line + tail - 4, sizeof word);

@@ -125,7 +125,8 @@ class Presenter {
   /// TailOf row r of the video memory being presented (found at its first use).
   int BlankTail(int r) const {
     uint8_t& tail = tails_[static_cast<size_t>(r)];
-    if (tail == kTailUnknown) tail = static_cast<uint8_t>(TailOf(memory_ + static_cast<ptrdiff_t>(r) * kScreenColumns));
+    if (tail == kTailUnknown)
+      tail = static_cast<uint8_t>(TailOf(memory_ + static_cast<ptrdiff_t>(r) * kScreenColumns));
     return tail;
   }
   /// The first row with changes whose first change is drawn in the pen as it stands, or -1.

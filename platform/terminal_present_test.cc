@@ -389,10 +389,13 @@ TEST(PresenterTest, ABodyScrollGoesOutAsATerminalScroll) {
     Session s(t, true, 25, 80, false, k.caps);
     Cell* memory = s.bios().memory();
     for (int r = 0; r < 25; ++r) {
-      for (int c = 0; c < 80; ++c) memory[r * 80 + c] = Cell{static_cast<uint8_t>('a' + (r + c) % 26), 0x1F};
+      for (int c = 0; c < 80; ++c) {
+        memory[r * 80 + c] = Cell{static_cast<uint8_t>('a' + (r + c) % 26), 0x1F};
+      }
     }
     s.Present();
-    VideoRegs scroll{.ax = static_cast<uint16_t>(0x0600 | k.lines), .bx = 0x1F00, .cx = 0x0100, .dx = 0x174F};
+    VideoRegs scroll{
+        .ax = static_cast<uint16_t>(0x0600 | k.lines), .bx = 0x1F00, .cx = 0x0100, .dx = 0x174F};
     s.bios().Call(scroll);
     for (int r = 24 - k.lines; r < 24; ++r) {
       for (int c = 0; c < 40; ++c) memory[r * 80 + c] = Cell{'z', 0x1F};

@@ -19,9 +19,12 @@ TEST(VideoAccessTest, ARunIsWrittenAsItsCellsOneByOne) {
   const Case cases[] = {{0, 80}, {80 * 3 + 70, 20}, {80 * 24 + 60, 40}, {-5, 10}, {0, 0}};
   for (bool snow_check : {false, true}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.index << "+" << c.count << (snow_check ? " snow" : ""));
+      SCOPED_TRACE(testing::Message()
+                   << c.index << "+" << c.count << (snow_check ? " snow" : ""));
       std::vector<Cell> run;
-      for (int i = 0; i < c.count; ++i) run.push_back(Cell{static_cast<uint8_t>('a' + i % 26), 0x1E});
+      for (int i = 0; i < c.count; ++i) {
+        run.push_back(Cell{static_cast<uint8_t>('a' + i % 26), 0x1E});
+      }
       MemoryPlatform by_run, by_cell;
       Screen run_screen = StartScreen(by_run);
       Screen cell_screen = StartScreen(by_cell);
@@ -29,7 +32,9 @@ TEST(VideoAccessTest, ARunIsWrittenAsItsCellsOneByOne) {
       VideoAccess(run_screen).WriteRun(c.index, run.data(), c.count);
       VideoAccess cells(cell_screen);
       for (int i = 0; i < c.count; ++i) cells.Write(c.index + i, run[static_cast<size_t>(i)]);
-      for (int row = 1; row <= 25; ++row) EXPECT_EQ(by_run.RowText(row), by_cell.RowText(row)) << row;
+      for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(by_run.RowText(row), by_cell.RowText(row)) << row;
+      }
       for (int col = 1; col <= 80; col += 7) {
         EXPECT_EQ(by_run.At(col, 4), by_cell.At(col, 4));
         EXPECT_EQ(by_run.At(col, 25), by_cell.At(col, 25));
