@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <unordered_set>
 #include <cstdio>
 
 #include "platform/terminal_keys.h"
@@ -62,11 +63,10 @@ int Utf8Length(unsigned char b) {
 
 std::vector<KeyBinding> TerminfoKeySequences() {
   std::vector<KeyBinding> keys;
+  std::unordered_set<std::string> listed;  // a few hundred sequences: not compared pairwise
   auto add = [&](const char* bytes, int code) {
     if (bytes == nullptr) return;
-    for (const KeyBinding& k : keys) {
-      if (k.bytes == bytes) return;  // the first name for a sequence wins
-    }
+    if (!listed.insert(bytes).second) return;  // the first name for a sequence wins
     keys.push_back(KeyBinding{bytes, code});
   };
   for (int n = 1; n <= kFunctionKeys; ++n) {

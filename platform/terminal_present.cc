@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <tuple>
 
 #include "platform/terminal_glyphs.h"
 
@@ -165,11 +166,19 @@ void Presenter::BuildPens(bool blink) {
     blank_[a] = s.blank;
   }
   // Attribute bytes of one pen share a class (the first byte with that pen), so that rows
-  // compare pens by a byte.
-  for (int a = 0; a < 256; ++a) {
-    int first = 0;
-    while (!(pens_[first] == pens_[a])) ++first;
-    pen_class_[a] = static_cast<uint8_t>(first);
+  // compare pens by a byte. Found by sorting the bytes by their pens (the pens are many:
+  // comparing each with those before it would take 32,000 comparisons).
+  auto key = [&](int a) {
+    const Pen& p = pens_[a];
+    return std::make_tuple(p.fg, p.bg, p.bold, p.underline, p.reverse, p.blink, a);
+  };
+  std::array<uint8_t, 256> order;
+  for (int a = 0; a < 256; ++a) order[a] = static_cast<uint8_t>(a);
+  std::sort(order.begin(), order.end(), [&](uint8_t x, uint8_t y) { return key(x) < key(y); });
+  for (size_t i = 0; i < order.size(); ++i) {
+    const uint8_t a = order[i];
+    const bool same_as_before = i > 0 && pens_[order[i - 1]] == pens_[a];
+    pen_class_[a] = same_as_before ? pen_class_[order[i - 1]] : a;
   }
 }
 
