@@ -30,7 +30,9 @@ bytes is the limit." document_bench
   append "In-process: what the terminal layer writes (terminal_bench)" \
     "In process, the presenter alone (BM_PresentFullRepaint: every cell of 80 x 25 or 80 x 50
 changed, target 100 us at 80 x 25; BM_PresentBodyScroll: a Down, the body scrolled one row, its
-new row and the line number drawn, target 30 us), each with its one write to /dev/null; then
+new row and the line number drawn, target 30 us; BM_PresentPageTurn/ROWS/WIDTH: a PgDn that
+keeps one row, of lines of 80 columns of text or of 15, a text of short lines), each with its
+one write to /dev/null; then
 screen_paint in a pseudo-terminal (BM_TerminalUpdate): a full repaint, a one-row change and a
 one-row scroll of the page body, time to the last byte and bytes written." terminal_bench
   append "In-process: Markdown into a manuscript (markdown_bench)" \
