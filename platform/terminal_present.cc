@@ -613,12 +613,9 @@ bool Presenter::ShiftLoss(const Drawn& before, const ScrollEvent& shift, const C
     // before the scroll, after it, and drawn before but to be drawn now.
     RowFlags was{}, is{}, redrawn{};
     for (int c = 0; c < kCols; ++c) {
-      uint16_t cell, now, then;
-      memcpy(&cell, line + c, sizeof cell);
-      memcpy(&now, now_shown + c, sizeof now);
-      memcpy(&then, was_shown + c, sizeof then);
-      is[c] = now == cell;
-      was[c] = static_cast<uint8_t>((was_known[c] != 0) & (then == cell));
+      const uint16_t cell = Word(line[c]);
+      is[c] = Word(now_shown[c]) == cell;
+      was[c] = static_cast<uint8_t>((was_known[c] != 0) & (Word(was_shown[c]) == cell));
       redrawn[c] = static_cast<uint8_t>(was[c] & (is[c] ^ 1));
     }
     redrawn[kCols] = 1;
@@ -640,7 +637,7 @@ bool Presenter::ShiftLoss(const Drawn& before, const ScrollEvent& shift, const C
       int start = c;
       int bytes = 0;
       for (; c < kCols && redrawn[c]; ++c) {
-        const Glyph& g = blank_[line[c].attr] ? glyphs_[' '] : glyphs_[line[c].ch];
+        const Glyph& g = GlyphOf(line[c]);
         bytes += g.size;
         if (c > 0 && pen_class_[line[c].attr] != pen_class_[line[c - 1].attr]) bytes += kPenChange;
       }
@@ -1028,7 +1025,7 @@ void Presenter::DrawRow(const Cell* line, int r) {
       known[c] = true;
       break;
     }
-    const Glyph& g = blank_[line[c].attr] ? glyphs_[' '] : glyphs_[line[c].ch];
+    const Glyph& g = GlyphOf(line[c]);
     const uint8_t pen_class = pen_class_[line[c].attr];
     const Pen& pen = pens_[pen_class];
     // Over a short gap of cells in this cell's pen the pen is set first: then the gap may
@@ -1036,7 +1033,7 @@ void Presenter::DrawRow(const Cell* line, int r) {
     if (cur_row_ == r && c > cur_col_ && c - cur_col_ <= 8 && !(pen_known_ && pen == pen_)) {
       bool in_pen = true;
       for (int k = cur_col_; k < c && in_pen; ++k) {
-        const Glyph& gap = blank_[line[k].attr] ? glyphs_[' '] : glyphs_[line[k].ch];
+        const Glyph& gap = GlyphOf(line[k]);
         in_pen = pen_class_[line[k].attr] == pen_class && gap.acs == g.acs;
       }
       if (in_pen) SetPen(pen, g.acs);
@@ -1111,7 +1108,7 @@ void Presenter::DrawRow(const Cell* line, int r) {
     size_t span_size = 0;
     while (c + 1 < span_end && to_draw[c + 1] && cur_col_ == c + 1) {
       const Cell& next = line[c + 1];
-      const Glyph& next_glyph = blank_[next.attr] ? glyphs_[' '] : glyphs_[next.ch];
+      const Glyph& next_glyph = GlyphOf(next);
       if (pen_class_[next.attr] != pen_class || next_glyph.acs != acs_) break;
       if (c + 1 + kMinRun <= run_limit && line[c + 2] == next) break;
       ++c;
@@ -1154,11 +1151,7 @@ void Presenter::Better(Step* best, const Step& candidate) {
 void Presenter::PutStep(std::string* out, const Step& step) const {
   if (step.size == 0) return;
   if (step.over) {
-    for (int k = step.a; k < step.b; ++k) {
-      const Cell& cell = cur_line_[k];
-      const Glyph& g = blank_[cell.attr] ? glyphs_[' '] : glyphs_[cell.ch];
-      out->append(g.bytes, g.size);
-    }
+    PutOver(out, step.a, step.b);
   } else if (step.parm) {
     if (const PlainCap* plain = PlainForm(CapIndex(*step.cap), *step.cap))
       plain->Append(out, {step.a, step.b});
@@ -1201,28 +1194,40 @@ Presenter::Step Presenter::HorizontalStep(int from, int to, int row) const {
   int n = to - from;
   if (n <= 4) Better(&best, RepeatStep(caps_.cuf1, n));
   Better(&best, ParmStep(caps_.cuf, n));
-  // Writing the cells between again, when they are known and in the pen.
-  if (row == cur_row_ && cur_line_ != nullptr && cur_shown_row_ == row && n <= 8) {
-    const Cell* shown = shown_.data() + static_cast<ptrdiff_t>(row) * kCols;
-    auto known = known_.begin() + static_cast<ptrdiff_t>(row) * kCols;
-    bool ok = pen_known_ && acs_known_;
-    size_t size = 0;
-    for (int k = from; k < to && ok; ++k) {
-      const Cell& cell = cur_line_[k];
-      const Glyph& g = blank_[cell.attr] ? glyphs_[' '] : glyphs_[cell.ch];
-      ok = known[k] && shown[k] == cell && pens_[cell.attr] == pen_ && g.acs == acs_;
-      size += g.size;
-    }
-    if (ok) {
-      Step over;
-      over.over = true;
-      over.a = from;
-      over.b = to;
-      over.size = size;
-      Better(&best, over);
+  Step over;
+  over.over = true;
+  over.a = from;
+  over.b = to;
+  over.size = OverSize(row, from, to, SIZE_MAX);
+  Better(&best, over);
+  return best;
+}
+
+size_t Presenter::OverSize(int row, int from, int to, size_t limit) const {
+  // Writing the cells between again, when they are known, shown as they are and in the pen.
+  if (row != cur_row_ || cur_line_ == nullptr || cur_shown_row_ != row || to - from > 8 ||
+      !pen_known_ || !acs_known_) {
+    return 0;
+  }
+  const size_t at = static_cast<size_t>(row) * kCols;
+  size_t size = 0;
+  for (int k = from; k < to; ++k) {
+    const Cell& cell = cur_line_[k];
+    const Glyph& g = GlyphOf(cell);
+    size += g.size;
+    if (size >= limit || !known_[at + k] || !(shown_[at + k] == cell) ||
+        !(pens_[cell.attr] == pen_) || g.acs != acs_) {
+      return 0;
     }
   }
-  return best;
+  return size;
+}
+
+void Presenter::PutOver(std::string* out, int from, int to) const {
+  for (int k = from; k < to; ++k) {
+    const Glyph& g = GlyphOf(cur_line_[k]);
+    out->append(g.bytes, g.size);
+  }
 }
 
 Presenter::MovePlan Presenter::PlanMove(int row, int col) const {
@@ -1268,29 +1273,11 @@ size_t Presenter::LeastMove() const {
 }
 
 bool Presenter::WriteOver(int row, int col) {
-  // The cells between are known, shown as they are and in the pen as it stands: what
-  // HorizontalStep would offer, taken where it is shorter than any other move can be.
-  if (row != cur_row_ || col <= cur_col_ || col - cur_col_ > 8 || cur_line_ == nullptr ||
-      cur_shown_row_ != row || !pen_known_ || !acs_known_) {
-    return false;
-  }
+  // What HorizontalStep would offer, taken where it is shorter than any other move can be.
+  if (col <= cur_col_) return false;
   if (least_move_ < 0) least_move_ = static_cast<int>(std::min<size_t>(LeastMove(), 64));
-  const size_t at = static_cast<size_t>(row) * kCols;
-  size_t size = 0;
-  for (int k = cur_col_; k < col; ++k) {
-    const Cell& cell = cur_line_[k];
-    const Glyph& g = blank_[cell.attr] ? glyphs_[' '] : glyphs_[cell.ch];
-    size += g.size;
-    if (size >= static_cast<size_t>(least_move_) || !known_[at + k] || !(shown_[at + k] == cell) ||
-        !(pens_[cell.attr] == pen_) || g.acs != acs_) {
-      return false;
-    }
-  }
-  for (int k = cur_col_; k < col; ++k) {
-    const Cell& cell = cur_line_[k];
-    const Glyph& g = blank_[cell.attr] ? glyphs_[' '] : glyphs_[cell.ch];
-    out_.append(g.bytes, g.size);
-  }
+  if (OverSize(row, cur_col_, col, static_cast<size_t>(least_move_)) == 0) return false;
+  PutOver(&out_, cur_col_, col);
   cur_col_ = col;
   return true;
 }

@@ -54,6 +54,10 @@ class Presenter {
     bool acs;  // through the alternate character set
   };
 
+  /// How a cell goes out: a space where its attribute shows no glyph.
+  const Glyph& GlyphOf(const Cell& cell) const {
+    return blank_[cell.attr] ? glyphs_[' '] : glyphs_[cell.ch];
+  }
   void BuildGlyphs();
   void BuildPens(bool blink);
   void ShowNotice(int rows, int cols);
@@ -168,6 +172,11 @@ class Presenter {
   /// Relative or absolute moves along one axis; none (size 0) when there is none.
   Step VerticalStep(int from, int to) const;
   Step HorizontalStep(int from, int to, int row) const;
+  /// The bytes of writing the cells of the row being drawn from `from` to `to` again, where
+  /// they are known, shown as they are and in the pen, and fewer than `limit`; 0 otherwise.
+  size_t OverSize(int row, int from, int to, size_t limit) const;
+  /// Appends those cells' glyphs.
+  void PutOver(std::string* out, int from, int to) const;
   /// Sets the pen and the character set for the next glyphs.
   void SetPen(const Pen& pen, bool acs) {
     if (!(pen_known_ && acs_known_ && acs == acs_ && pen == pen_)) ChangePen(pen, acs);
