@@ -53,7 +53,35 @@ constexpr bool AllDistinct() {
 }
 static_assert(AllDistinct(), "bytes 1..254 show distinct characters");
 
+constexpr std::array<Utf8Glyph, 256> MakeUtf8Glyphs() {
+  std::array<Utf8Glyph, 256> g{};
+  for (int b = 0; b < 256; ++b) {
+    const char32_t c = kCp437[b];
+    Utf8Glyph& out = g[b];
+    if (c < 0x80) {
+      out = {1, {static_cast<char>(c), 0, 0}};
+    } else if (c < 0x800) {
+      out = {2, {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0}};
+    } else {
+      out = {3,
+             {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (c & 0x3F))}};
+    }
+  }
+  return g;
+}
+constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = MakeUtf8Glyphs();
+
+constexpr bool AllInBmp() {
+  for (char32_t c : kCp437)
+    if (c >= 0x10000) return false;
+  return true;
+}
+static_assert(AllInBmp(), "a glyph takes at most three UTF-8 bytes");
+
 }  // namespace
+
+const Utf8Glyph& Cp437ToUtf8Glyph(uint8_t b) { return kUtf8Glyphs[b]; }
 
 char32_t Cp437ToUnicode(uint8_t b) { return kCp437[b]; }
 
@@ -117,6 +145,9 @@ bool NextUtf8(std::string_view s, size_t* pos, char32_t* c) {
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char b : bytes) AppendUtf8(Cp437ToUnicode(static_cast<uint8_t>(b)), &out);
+  for (char b : bytes) {
+    const Utf8Glyph& g = Cp437ToUtf8Glyph(static_cast<uint8_t>(b));
+    out.append(g.bytes, g.length);
+  }
   return out;
 }

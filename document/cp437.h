@@ -21,5 +21,13 @@ void AppendUtf8(char32_t c, std::string* out);
 /// false and moves *pos past its first byte.
 bool NextUtf8(std::string_view s, size_t* pos, char32_t* c);
 
+/// The UTF-8 form of the character byte b shows: 1 to 3 bytes, every character of the set
+/// being in the Basic Multilingual Plane.
+struct Utf8Glyph {
+  uint8_t length;
+  char bytes[3];
+};
+const Utf8Glyph& Cp437ToUtf8Glyph(uint8_t b);
+
 /// Code page 437 bytes as UTF-8 text, byte by byte through Cp437ToUnicode.
 std::string Cp437ToUtf8(std::string_view bytes);

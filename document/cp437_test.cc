@@ -51,6 +51,15 @@ TEST(Utf8, EncodesAndDecodesEveryLength) {
   EXPECT_EQ(Cp437ToUtf8("\xC9\xCD\xBB"), "╔═╗");
 }
 
+TEST(Utf8, EveryGlyphOfTheTableAsTheEncoderWritesIt) {
+  for (int b = 0; b < 256; ++b) {
+    std::string encoded;
+    AppendUtf8(Cp437ToUnicode(static_cast<uint8_t>(b)), &encoded);
+    const Utf8Glyph& g = Cp437ToUtf8Glyph(static_cast<uint8_t>(b));
+    EXPECT_EQ(std::string(g.bytes, g.length), encoded) << b;
+  }
+}
+
 TEST(Utf8, MalformedSequencesFailAndStepOneByte) {
   for (std::string bad : {"\x80", "\xC3", "\xE2\x95", "\xC0\x80", "\xED\xA0\x80", "\xF8\x88"}) {
     size_t pos = 0;

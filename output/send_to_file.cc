@@ -160,11 +160,11 @@ void RunSend(Viewer& v) {
     file.Put(conventions.line_end);  // the two empty lines of SentPreamble, one by one
     if (file.failed) return ReportWriteError(v, file);
   }
+  const SentChars chars = MakeSentChars(v.header().PageBreakChar, v.page.MarginText, conventions);
+  std::string line;  // one buffer for every line
   for (int n = v.output.OutFirst; n <= v.output.OutLast; ++n) {
-    if (const std::optional<std::string> line =
-            SentLine(v.doc, static_cast<uint16_t>(n), v.page.MarginText, conventions)) {
-      file.Put(*line);
-    }
+    line.clear();
+    if (AppendSentLine(v.doc, static_cast<uint16_t>(n), chars, &line)) file.Put(line);
     if (platform.keyboard().KeyWaiting() && GetKey(v) == keys::kEsc && !v.input.ExtendedKey) {
       if (append) {
         UndoAppend(file, undo);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "document/cp437.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -31,25 +33,50 @@ int FileCharFor(uint8_t c, uint8_t page_break_char) {
   return c;
 }
 
-std::string TextLineForPeople(std::string_view cp437, const TextConventions& conventions) {
-  std::string line = conventions.utf8 ? Cp437ToUtf8(cp437) : std::string(cp437);
-  line += conventions.line_end;
-  return line;
+SentChars MakeSentChars(uint8_t page_break_char, std::string_view margin,
+                        const TextConventions& conventions) {
+  SentChars chars;
+  for (int b = 0; b < 256; ++b) {
+    const int c = FileCharFor(static_cast<uint8_t>(b), page_break_char);
+    if (c < 0) continue;  // length 0: left out
+    chars.of[b] = conventions.utf8 ? Cp437ToUtf8Glyph(static_cast<uint8_t>(c))
+                                   : Utf8Glyph{1, {static_cast<char>(c), 0, 0}};
+  }
+  margin = margin.substr(0, kScreenColumns);
+  chars.margin = conventions.utf8 ? Cp437ToUtf8(margin) : std::string(margin);
+  chars.line_end = conventions.line_end;
+  return chars;
 }
 
 std::string SentPreamble(const TextConventions& conventions) {
   return conventions.line_end + conventions.line_end;
 }
 
-std::optional<std::string> SentLine(Document& doc, uint16_t n, std::string_view margin,
-                                    const TextConventions& conventions) {
-  const LineText text = GetLineText(doc, n, /*keepCodes=*/true);
-  if (!doc.decode.LineKind.RunLine && text.starts_with("-C-")) return std::nullopt;
-  const uint8_t page_break = doc.header().PageBreakChar;
-  std::string bytes(margin);
-  for (int i = 0; i < text.length; ++i) {
-    const int c = FileCharFor(text.at(i), page_break);
-    if (c >= 0) bytes.push_back(static_cast<char>(c));
+void AppendSentText(std::string_view stored, const SentChars& chars, std::string* out) {
+  // The line is put together here and appended at once; every glyph's three bytes are copied
+  // and the end moves by its length, no branch a byte.
+  constexpr size_t kLineEndRoom = 2;
+  char buffer[3 * kScreenColumns + 3 * kMaxLineText + kLineEndRoom];
+  std::memcpy(buffer, chars.margin.data(), chars.margin.size());
+  char* end = buffer + chars.margin.size();
+  const size_t length = std::min<size_t>(stored.size(), kMaxLineText);
+  for (size_t i = 0; i < length; ++i) {
+    const Utf8Glyph& g = chars.of[static_cast<uint8_t>(stored[i])];
+    std::memcpy(end, g.bytes, 3);
+    end += g.length;
   }
-  return TextLineForPeople(bytes, conventions);
+  const bool end_fits = chars.line_end.size() <= kLineEndRoom;
+  if (end_fits) {
+    std::memcpy(end, chars.line_end.data(), chars.line_end.size());
+    end += chars.line_end.size();
+  }
+  out->append(buffer, static_cast<size_t>(end - buffer));
+  if (!end_fits) out->append(chars.line_end);
+}
+
+bool AppendSentLine(Document& doc, uint16_t n, const SentChars& chars, std::string* out) {
+  const LineText text = GetLineText(doc, n, /*keepCodes=*/true);
+  if (!doc.decode.LineKind.RunLine && text.starts_with("-C-")) return false;
+  AppendSentText(text.view(), chars, out);
+  return true;
 }

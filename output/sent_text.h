@@ -4,26 +4,37 @@
 // the manuscript for a person (standard output into a pipe) writes.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "document/cp437.h"
 #include "document/line_decoder.h"
 #include "platform/text_conventions.h"
 
 /// The character written for c of a line, or -1 when c is left out.
 int FileCharFor(uint8_t c, uint8_t page_break_char);
 
-/// One line for a person: its code page 437 bytes as they are, or in UTF-8 through the
-/// screen's table when the conventions ask for it, then the line end.
-std::string TextLineForPeople(std::string_view cp437, const TextConventions& conventions);
+/// What one send writes for the bytes of a line, looked up once a byte: each stored byte's
+/// written form (FileCharFor, then UTF-8 through the screen's table when the conventions ask
+/// for it; length 0 when left out), and the margin (at most 80 characters, as the page's) and
+/// the line end in their written form.
+struct SentChars {
+  std::array<Utf8Glyph, 256> of{};
+  std::string margin;
+  std::string line_end;
+};
+SentChars MakeSentChars(uint8_t page_break_char, std::string_view margin,
+                        const TextConventions& conventions);
 
 /// The two empty lines that every send starts with.
 std::string SentPreamble(const TextConventions& conventions);
 
-/// What is written for manuscript line n: nothing for a screen-only line (an ordinary line
-/// that begins with "-C-"), else margin, the line's text with its in-text codes translated
-/// (FileCharFor), and the line end.
-std::optional<std::string> SentLine(Document& doc, uint16_t n, std::string_view margin,
-                                    const TextConventions& conventions);
+/// Appends to *out the margin, the stored bytes of a line as chars writes them, and the line
+/// end.
+void AppendSentText(std::string_view stored, const SentChars& chars, std::string* out);
+
+/// Appends what is written for manuscript line n: nothing for a screen-only line (an ordinary
+/// line that begins with "-C-"; false then), else the line with its in-text codes translated.
+bool AppendSentLine(Document& doc, uint16_t n, const SentChars& chars, std::string* out);

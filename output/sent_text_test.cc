@@ -6,25 +6,45 @@
 
 namespace {
 
-TEST(TextLineForPeople, StoredBytesOrUtf8ThenTheLineEnd) {
+constexpr uint8_t kPageBreak = '#';
+
+TEST(AppendSentText, StoredBytesOrUtf8BehindTheMarginThenTheLineEnd) {
   struct Case {
-    std::string cp437;
-    std::string utf8;  // through the screen's table
+    std::string stored;
+    std::string bytes;  // as stored, codes translated
+    std::string utf8;   // the same through the screen's table
   };
   const Case cases[] = {
-      {"plain ASCII ~{}", "plain ASCII ~{}"},
-      {"caf\x82", "caf\u00e9"},
-      {"\xC4\xB3\xDB", "\u2500\u2502\u2588"},  // line drawing and a block
-      {"\x01\x1A\x7F", "\u263a\u2192\u2302"},  // the graphic glyphs of control bytes
-      {std::string("\0\xFF", 2), "  "},        // shown as blanks
-      {"", ""},
+      {"plain ASCII ~{}", "plain ASCII ~{}", "plain ASCII ~{}"},
+      {"caf\x82", "caf\x82", "caf\u00e9"},
+      {"\xC4\xB3\xDB", "\xC4\xB3\xDB", "\u2500\u2502\u2588"},  // line drawing and a block
+      {"\x01\x1A\x7F", "\x01\x1A\x7F", "\u263a\u2192\u2302"},  // the glyphs of control bytes
+      {std::string("\0\xFF", 2), std::string("\0\xFF", 2), "  "},  // shown as blanks
+      {"\x06on\x05 \x10hi\x11 \x03x\x04", "<on> <hi> <x>", "<on> <hi> <x>"},  // emphasis
+      {"a\x0C" "b#c", "a bc", "a bc"},  // form feed a blank, the page break left out
+      {"", "", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TextLineForPeople(c.cp437, {"\n", false}), c.cp437 + "\n") << c.utf8;
-    EXPECT_EQ(TextLineForPeople(c.cp437, {"\n", true}), c.utf8 + "\n") << c.utf8;
-    EXPECT_EQ(TextLineForPeople(c.cp437, {"\r\n", true}), c.utf8 + "\r\n") << c.utf8;
+    for (const TextConventions& conventions :
+         {TextConventions{"\n", false}, TextConventions{"\n", true}, TextConventions{"\r\n", true}}) {
+      const SentChars chars = MakeSentChars(kPageBreak, " \xB3", conventions);
+      std::string out = "kept";
+      AppendSentText(c.stored, chars, &out);
+      const std::string margin = conventions.utf8 ? " \u2502" : " \xB3";
+      EXPECT_EQ(out, "kept" + margin + (conventions.utf8 ? c.utf8 : c.bytes) + conventions.line_end)
+          << c.utf8 << " utf8 " << conventions.utf8;
+    }
   }
   EXPECT_EQ(SentPreamble({"\r\n", true}), "\r\n\r\n");
+}
+
+TEST(AppendSentText, TheLongestLineInThreeByteGlyphs) {
+  const std::string stored(kMaxLineText, '\xC9');
+  std::string out;
+  AppendSentText(stored, MakeSentChars(kPageBreak, "", {"\n", true}), &out);
+  std::string expected;
+  for (int i = 0; i < kMaxLineText; ++i) expected += "\u2554";
+  EXPECT_EQ(out, expected + "\n");
 }
 
 }  // namespace

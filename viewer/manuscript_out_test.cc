@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "output/send_to_file.h"
 #include "tests/fixtures/viewer_fixture.h"
@@ -58,6 +60,30 @@ TEST(ManuscriptOut, SameBytesAsSendToFileOfTheWholeManuscript) {
     FixtureDocument f = BindFixture(MakeImage(MixedSpec()));
     EXPECT_EQ(WholeManuscriptText(f.doc, text).text, sent.str()) << text.utf8;
   }
+}
+
+TEST(ManuscriptOut, PutInPiecesThatJoinToTheWholeTextAndStopAtAFailedPut) {
+  // 300 lines of 200 box-drawing bytes: some 180 KB of UTF-8 from 60 KB stored.
+  ImageSpec spec = SpecWithLines(std::vector<std::string>(300, std::string(200, '\xCD')));
+  spec.Compressed = 0;
+  FixtureDocument f = BindFixture(MakeImage(spec));
+  std::string line;
+  for (int i = 0; i < 200; ++i) line += "\u2550";
+  std::string expected = "\n\n";
+  for (int i = 0; i < 300; ++i) expected += line + "\n";
+  std::vector<std::string> pieces;
+  EXPECT_TRUE(PutWholeManuscript(f.doc, kUtf8Lf, [&](std::string_view piece) {
+    pieces.emplace_back(piece);
+    return true;
+  }));
+  ASSERT_GT(pieces.size(), 1u);
+  std::string joined;
+  for (const std::string& piece : pieces) joined += piece;
+  EXPECT_EQ(joined, expected);
+
+  int puts = 0;
+  EXPECT_FALSE(PutWholeManuscript(f.doc, kUtf8Lf, [&](std::string_view) { return ++puts < 2; }));
+  EXPECT_EQ(puts, 2) << "a failed put is the last";
 }
 
 }  // namespace

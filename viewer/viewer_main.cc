@@ -18,14 +18,16 @@ namespace {
 int WriteManuscriptOut(std::span<const uint8_t> image, const char* name) {
   Document doc;
   BindDocument(image, &doc);
-  const ManuscriptText manuscript = WholeManuscriptText(doc, HostTextConventions());
-  if (!manuscript.allowed) {
+  if (!ManuscriptSendingAllowed(doc)) {
     std::fprintf(
         stderr, "%s: this document does not allow its text to be sent to a pipe or a file\n", name);
     return 2;
   }
   std::string error;
-  if (!WriteStandardOutput(manuscript.text, &error)) {
+  const bool written = PutWholeManuscript(doc, HostTextConventions(), [&](std::string_view piece) {
+    return WriteStandardOutput(piece, &error);
+  });
+  if (!written) {
     std::fprintf(stderr, "%s: cannot write the text to standard output: %s\n", name, error.c_str());
     return 2;
   }
