@@ -1,7 +1,9 @@
 #include "search/find_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "input/choice_prompt.h"
@@ -77,12 +79,21 @@ struct ScanPlan {
   const char* failure;  // the message of a miss
 };
 
+// The manuscript's folded text, made at the first search and kept for the session.
+const FoldedText& FoldedTextOf(Viewer& v) {
+  if (!v.search.Folded)
+    v.search.Folded = std::make_shared<const FoldedText>(FoldDocumentText(v.doc, v.page.LineCount));
+  return *v.search.Folded;
+}
+
+// The lines are examined a run at a time, from one line where the keyboard is polled and the
+// progress shown (every kProgressEvery-th) to the line before the next.
 void Scan(Viewer& v, const ScanPlan& plan) {
   SearchState& s = v.search;
   PokeText(v.screen, 1, v.rows(), v.screen.roles.MessageAttr, " Searching (    ) ");
-  const int step = plan.backward ? -1 : 1;
-  int hit = 0, position = 0;
-  for (int line = plan.start; plan.backward ? line >= plan.end : line <= plan.end; line += step) {
+  const FoldedText& text = FoldedTextOf(v);
+  LineHit found;
+  for (int line = plan.start; plan.backward ? line >= plan.end : line <= plan.end;) {
     if (line % kProgressEvery == 0 && !(plan.repeat && line == plan.start)) {
       if (v.platform->keyboard().KeyWaiting()) {
         const uint8_t key = GetKey(v);
@@ -94,13 +105,18 @@ void Scan(Viewer& v, const ScanPlan& plan) {
       }
       ShowProgress(v, line);
     }
-    const LineText text = GetLineText(v.doc, static_cast<uint16_t>(line), false);
-    position = FindUpperCased(text.view(), s.UpperSearchText);
-    if (position != 0) {
-      hit = line;
-      break;
+    if (plan.backward) {
+      const int stop = std::max(plan.end, (line - 1) / kProgressEvery * kProgressEvery + 1);
+      found = FindInFoldedLines(text, stop, line, s.UpperSearchText, true);
+      line = stop - 1;
+    } else {
+      const int stop = std::min(plan.end, (line / kProgressEvery + 1) * kProgressEvery - 1);
+      found = FindInFoldedLines(text, line, stop, s.UpperSearchText, false);
+      line = stop + 1;
     }
+    if (found.line != 0) break;
   }
+  const int hit = found.line, position = found.position;
   if (hit == 0) {
     ShowFailure(v, plan.failure);
   } else {

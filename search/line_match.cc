@@ -60,3 +60,33 @@ int FindUpperCased(std::string_view haystack, std::string_view upper_needle) {
   }
   return 0;
 }
+
+// The lines' folded text lies end to end, so one first-byte scan (memchr) crosses a whole run
+// of lines; a candidate counts only when the needle ends within its own line.
+LineHit FindInFoldedLines(const FoldedText& text, int first, int last,
+                          std::string_view upper_needle, bool backward) {
+  LineHit hit;
+  first = first < 1 ? 1 : first;
+  last = last > text.line_count() ? text.line_count() : last;
+  const size_t n = upper_needle.size();
+  if (n == 0 || first > last) return hit;
+  const char* base = text.chars.data();
+  const size_t end = text.starts[last];
+  size_t at = text.starts[first - 1];
+  int line = first;
+  while (at + n <= end) {
+    const void* found = std::memchr(base + at, upper_needle[0], end - n + 1 - at);
+    if (found == nullptr) break;
+    at = static_cast<size_t>(static_cast<const char*>(found) - base);
+    while (text.starts[line] <= at) ++line;  // the line the candidate stands in
+    const size_t line_end = text.starts[line];
+    if (at + n <= line_end && std::memcmp(base + at + 1, upper_needle.data() + 1, n - 1) == 0) {
+      hit = {line, static_cast<int>(at - text.starts[line - 1]) + 1};
+      if (!backward) return hit;
+      at = line_end;  // backward wants the last such line, and its first occurrence
+      continue;
+    }
+    ++at;
+  }
+  return hit;
+}

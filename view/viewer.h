@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "document/folded_text.h"
 #include "document/line_decoder.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
@@ -34,6 +36,7 @@ struct SearchState {
   uint16_t SearchFirst = 0, SearchLast = 0;
   uint16_t ResumeLine = 0;        // the line after the last hit
   bool RepeatGlobal = true;       // the repeat range is the whole manuscript (for its message)
+  std::shared_ptr<const FoldedText> Folded;  // the text searched, made at the first search
 };
 
 /// The section menu's state between openings.

@@ -1,0 +1,25 @@
+#include "document/folded_text.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/fixtures/fixture_image.h"
+
+namespace {
+
+TEST(FoldDocumentText, EveryLineWithoutCodesAToZUpperCased) {
+  const std::vector<std::string> lines = {"caf\x82 \006Bold\005 az{", "", "-C-screen only",
+                                          "AZ@[`{ \x81"};
+  ImageSpec spec = SpecWithLines(lines);
+  spec.Compressed = 0;  // bytes from 127 up are characters, not dictionary codes
+  FixtureDocument f = BindFixture(MakeImage(spec));
+  const FoldedText text = FoldDocumentText(f.doc, static_cast<uint16_t>(lines.size()));
+  ASSERT_EQ(text.line_count(), 4);
+  EXPECT_EQ(text.line(1), "CAF\x82 BOLD AZ{");
+  EXPECT_EQ(text.line(2), "");
+  EXPECT_EQ(text.line(3), "-C-SCREEN ONLY");
+  EXPECT_EQ(text.line(4), "AZ@[`{ \x81");
+  EXPECT_EQ(text.line(0), "");
+  EXPECT_EQ(text.line(5), "");
+}
+
+}  // namespace
