@@ -97,9 +97,11 @@ void BM_DrawPage50Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPage50Rows)->Unit(benchmark::kMicrosecond);
 
-// A repeat search (FindText with repeat) from line 1 for a word that is nowhere: every line
-// is decoded and compared; the failure message's pause is the memory platform's, not real.
+// A repeat search (FindText with repeat) from line 1 for a word that is nowhere: the folded
+// text, made at the first iteration, scanned whole (with first_search, made anew each time,
+// as at the session's first search); the failure message's pause is the memory platform's.
 void BM_SearchMissWholeDocument(benchmark::State& state) {
+  const bool first_search = state.range(0) != 0;
   const GeneratedText text = MakeGeneratedText();
   InProcessViewer f;
   if (!f.Start(text.source, state)) return;
@@ -116,6 +118,7 @@ void BM_SearchMissWholeDocument(benchmark::State& state) {
   s.SearchLast = v.page.LineCount;
   for (auto _ : state) {
     s.ResumeLine = 0;  // a repeat starts after the last hit, here from line 1
+    if (first_search) s.Folded.reset();
     FindText(v, true);
   }
   if (s.ResumeLine != 0) state.SkipWithError("the search found the word");
@@ -123,10 +126,10 @@ void BM_SearchMissWholeDocument(benchmark::State& state) {
   state.counters["MB_decoded"] =
       benchmark::Counter(decoded / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SearchMissWholeDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMissWholeDocument)->ArgName("first_search")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same miss backward: N (FindPrevious) with no hit yet and the page at the last line, so
-// every line above it, up to line 1, is decoded and compared.
+// every line above it, up to line 1, is compared.
 void BM_SearchMissWholeDocumentBackward(benchmark::State& state) {
   const GeneratedText text = MakeGeneratedText();
   InProcessViewer f;
