@@ -2,11 +2,15 @@
 // 80 x 50: start-up, paging, line scrolling, End, Home, a search that hits near the end, a
 // search that misses, and peak resident memory. The two programs take turns in rounds; the
 // table gives medians, and the viewer/less ratio as the median of the rounds' ratios with
-// their spread, and goes to bench/RESULTS.md with the machine it ran on.
+// their spread, and goes to bench/RESULTS.md with the machine it ran on. By default the
+// harness and both programs share one CPU, so that where the scheduler wakes each of them
+// does not enter the figures.
 //
 //   viewer_vs_less [--reps N] [--out FILE] [--catalogue IMAGE] [--rows R] [--generated-only]
+//                  [--unpinned] [--cpu N]
 //                  [--keep]   (the documents stay in their temporary directory)
 #include <dirent.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,7 +19,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -107,7 +113,7 @@ std::string FirstLineOf(const std::string& command) {
 
 struct Doc {
   std::string label;
-  bool far_targets = false;        // End and search are held to their targets on this text
+  double search_limit = 0;         // search hit and miss at most this x less (0: no target)
   std::string image;               // for the viewer
   std::string text;                // the same lines as a UTF-8 file, for less
   std::vector<std::string> lines;  // decoded, code page 437
@@ -557,11 +563,16 @@ std::string Table(const Results& r) {
     if (scenario == "PgDn") name += " (x" + std::to_string(kPageDowns) + ", per key)";
     if (scenario == "Down") name += " (x" + std::to_string(kDowns) + ", per key)";
     out += "| " + name + " | " + Format(vm) + (memory ? " MB" : "") + " | " + Format(lm) +
-           (memory ? " MB" : "") + " | " + Format(ratio.median) + " | " + Format(ratio.low) +
-           "-" + Format(ratio.high) + " | " + (no_bytes ? "-" : Format(Mean(v.bytes), "%.0f")) +
+           (memory ? " MB" : "") + " | " + Format(ratio.median, "%.3f") + " | " +
+           Format(ratio.low, "%.3f") + "-" + Format(ratio.high, "%.3f") + " | " + (no_bytes ? "-" : Format(Mean(v.bytes), "%.0f")) +
            " | " + (no_bytes ? "-" : Format(Mean(l.bytes), "%.0f")) + " |\n";
   }
   return out;
+}
+
+// End against the viewer's own PgDn in the same round: End draws a page, as PgDn does.
+Ratio EndOverPgDn(const Results& r) {
+  return PairedRatio(Get(r, "End", Kind::kViewer), Get(r, "PgDn", Kind::kViewer), false);
 }
 
 // Each target of the viewer against less, and whether it holds in these results.
@@ -572,27 +583,31 @@ std::string Targets(const Results& r, const Doc& doc) {
     double limit;  // the target holds at or below it
   };
   std::vector<Target> targets = {
-      {"start to first screen at most less", ScenarioRatio(r, "start to first screen").median, 1.0},
-      {"start with HELP.DOC on PATH at most less", ScenarioRatio(r, kStartWithHelp).median, 1.0},
+      {"start to first screen at most 0.85 x less",
+       ScenarioRatio(r, "start to first screen").median, 0.85},
+      {"start with HELP.DOC on PATH at most 0.85 x less", ScenarioRatio(r, kStartWithHelp).median,
+       0.85},
       {"PgDn at most less", ScenarioRatio(r, "PgDn").median, 1.0},
       {"Down at most less", ScenarioRatio(r, "Down").median, 1.0},
       {"bytes of the first screen at most less's",
        ScenarioRatio(r, "start to first screen", true).median, 1.0},
       {"bytes per PgDn at most less's", ScenarioRatio(r, "PgDn", true).median, 1.0},
       {"bytes per Down at most less's", ScenarioRatio(r, "Down", true).median, 1.0},
+      {"End at most the viewer's own PgDn (End/PgDn)", EndOverPgDn(r).median, 1.0},
   };
-  if (doc.far_targets) {
-    targets.push_back({"End at most 0.15 x less", ScenarioRatio(r, "End").median, 0.15});
-    targets.push_back(
-        {"search hit at most 0.1 x less", ScenarioRatio(r, "search, hit near the end").median, 0.1});
-    targets.push_back({"search miss at most 0.1 x less", ScenarioRatio(r, "search, miss").median, 0.1});
+  if (doc.search_limit > 0) {
+    const std::string limit = Format(doc.search_limit, "%.2g");
+    targets.push_back({"search hit at most " + limit + " x less",
+                       ScenarioRatio(r, "search, hit near the end").median, doc.search_limit});
+    targets.push_back({"search miss at most " + limit + " x less",
+                       ScenarioRatio(r, "search, miss").median, doc.search_limit});
   }
   targets.push_back({"peak resident memory at most 0.85 x less",
                      ScenarioRatio(r, "peak resident memory (MB)").median, 0.85});
   std::string out = "Targets (viewer/less, paired by round):";
   for (const Target& t : targets) {
     if (t.value < 0) continue;
-    out += " " + t.what + " " + Format(t.value) + (t.value <= t.limit ? " holds;" : " not met;");
+    out += " " + t.what + " " + Format(t.value, "%.3f") + (t.value <= t.limit ? " holds;" : " not met;");
   }
   out.back() = '.';
   return out + "\n";
@@ -603,8 +618,9 @@ std::string EchoLine(const Results& r, const std::vector<double>& echo_ms) {
   std::string out = "A key's round trip to a process that writes one byte back (cat, raw "
                     "terminal): median " + Format(Median(echo_ms)) + " ms over the rounds";
   if (r.find("End") != r.end()) {
-    const double less_end = Median(Get(r, "End", Kind::kLess).ms);
-    out += "; 0.15 x less's End here is " + Format(0.15 * less_end) + " ms";
+    const Ratio end = EndOverPgDn(r);
+    out += "; the viewer's End over its own PgDn, paired by round: " + Format(end.median, "%.3f") +
+           " (" + Format(end.low, "%.3f") + "-" + Format(end.high, "%.3f") + ")";
   }
   return out + ".\n";
 }
@@ -641,6 +657,23 @@ std::string PathDirectoryReads() {
          " ms (best of 5)\n";
 }
 
+// The first three fields of /proc/loadavg: the load over 1, 5 and 15 minutes.
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one.empty() ? "unknown" : one + ", " + five + ", " + fifteen;
+}
+
+// Keeps this process, and the programs it starts (which inherit it), on one CPU.
+void PinToCpu(int cpu) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  if (sched_setaffinity(0, sizeof set, &set) != 0)
+    Fail("cannot pin to CPU " + std::to_string(cpu) + ": " + strerror(errno));
+}
+
 std::string Machine() {
   std::string out;
   out += "- uname -a: `" + FirstLineOf("uname -a") + "`\n";
@@ -665,6 +698,8 @@ int main(int argc, char** argv) {
   std::vector<int> sizes = {25, 50};
   bool generated_only = false;
   bool keep = false;
+  bool pinned = true;
+  int cpu = -1;  // the CPU the harness starts on
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--reps" && i + 1 < argc) {
@@ -679,14 +714,23 @@ int main(int argc, char** argv) {
       generated_only = true;
     } else if (a == "--keep") {
       keep = true;
+    } else if (a == "--unpinned") {
+      pinned = false;
+    } else if (a == "--cpu" && i + 1 < argc) {
+      cpu = std::atoi(argv[++i]);
     } else {
       std::fprintf(stderr,
                    "usage: viewer_vs_less [--reps N] [--out FILE] [--catalogue IMAGE] "
-                   "[--rows R] [--generated-only] [--keep]\n");
+                   "[--rows R] [--generated-only] [--unpinned] [--cpu N] [--keep]\n");
       return 2;
     }
   }
   if (access(kLessPath, X_OK) != 0) Fail(std::string(kLessPath) + " is not there");
+  if (pinned) {
+    if (cpu < 0) cpu = sched_getcpu();
+    PinToCpu(cpu);
+  }
+  const std::string load_before = LoadAverage();
 
   char dir_template[] = "/tmp/viewer_vs_less.XXXXXX";
   if (mkdtemp(dir_template) == nullptr) Fail("cannot make a temporary directory");
@@ -694,14 +738,16 @@ int main(int argc, char** argv) {
 
   std::vector<Doc> docs;
   docs.push_back(GeneratedDoc(dir, 4000, 30, "generated prose, 4,000 full lines"));
-  docs.back().far_targets = true;
+  docs.back().search_limit = 0.05;
   docs.push_back(GeneratedDoc(dir, kMaxLines, 9, "generated prose, 16,800 lines"));
+  docs.back().search_limit = 0.1;
   if (fs::exists(catalogue) && !generated_only)
     docs.push_back(CatalogueDoc(catalogue, dir));
   else if (!generated_only)
     std::fprintf(stderr, "viewer_vs_less: no %s; the catalogue is left out\n", catalogue.c_str());
 
   std::string report;
+  std::vector<double> less_start_ms;  // every round's, of every document and size
   for (const Doc& doc : docs) {
     for (int rows : sizes) {
       Results results;
@@ -715,6 +761,8 @@ int main(int argc, char** argv) {
           Session(kind, doc, rows, dir, rep, /*help_on_path=*/true).StartOnly(results);
         }
       }
+      const Samples less_start = Get(results, "start to first screen", Kind::kLess);
+      less_start_ms.insert(less_start_ms.end(), less_start.ms.begin(), less_start.ms.end());
       const std::string section = "### " + doc.label + ", 80x" + std::to_string(rows) +
                                   " (hit word \"" + doc.hit_word + "\", miss word \"" +
                                   doc.miss_word + "\")\n\n" + Table(results) + "\n" +
@@ -736,7 +784,14 @@ int main(int argc, char** argv) {
       "`--reps N` runs N rounds, 7 by default). `bench/run_comparison.sh` "
       "does the same and then appends the in-process figures of `viewer_bench`, "
       "`document_bench` and `terminal_bench`.\n\n";
-  md += "Measured " + std::string(date) + " on:\n\n" + Machine() + "\n";
+  md += "Measured " + std::string(date) + " on:\n\n" + Machine();
+  md += "- the machine's speed, as less's own start to its first screen: median " +
+        Format(Median(less_start_ms), "%.3f") + " ms over every round below\n";
+  md += "- load average (1, 5, 15 minutes) before: " + load_before + "; after: " + LoadAverage() +
+        "\n";
+  md += pinned ? "- pinned: the harness, the viewer and less all on CPU " + std::to_string(cpu) +
+                     " (sched_setaffinity; `--unpinned` lets the scheduler place them)\n\n"
+               : "- unpinned: the scheduler places the harness and the programs\n\n";
   md += "Each document and terminal size (TERM=xterm-256color) ran " + std::to_string(reps) +
         " rounds, each the viewer and then less. The ratio viewer/less is paired by round: "
         "each round's viewer median over its less median (for bytes, over the means), then "

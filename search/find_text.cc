@@ -131,8 +131,11 @@ void Scan(Viewer& v, const ScanPlan& plan) {
 }
 
 // "Text to find: " with the last text; false when it was cancelled (the bars are then back).
+// The session's first search makes the folded text here, while the reader types, not after
+// the Enter that starts the scan.
 bool AskSearchText(Viewer& v) {
   SearchState& s = v.search;
+  FoldedTextOf(v);
   v.input.PromptExitKey = 0;
   s.SearchText = AskLine(v, "Text to find: ", s.SearchText);
   if (v.input.PromptExitKey == keys::kEsc) {
