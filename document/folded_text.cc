@@ -32,13 +32,16 @@ FoldedText FoldDocumentText(Document& doc, uint16_t line_count) {
   // Room for the longest lines is reserved but only what is written is ever touched, so the
   // memory held is the decoded text's size and the buffer is never copied as it grows.
   text.chars.reserve(static_cast<size_t>(line_count) * kMaxLineText);
-  text.starts.reserve(static_cast<size_t>(line_count) + 1);
-  for (int n = 1; n <= line_count; ++n) {
-    text.starts.push_back(static_cast<uint32_t>(text.chars.size()));
+  text.lengths.reserve(line_count);
+  text.starts.reserve(line_count / FoldedText::kLinesPerStart + 1);
+  for (int n = 1; n <= line_count + 1; ++n) {
+    if ((n - 1) % FoldedText::kLinesPerStart == 0)
+      text.starts.push_back(static_cast<uint32_t>(text.chars.size()));
+    if (n > line_count) break;
     const LineText line = GetLineText(doc, static_cast<uint16_t>(n), false);
     text.chars.append(line.chars, line.length);
+    text.lengths.push_back(line.length);
   }
-  text.starts.push_back(static_cast<uint32_t>(text.chars.size()));
   FoldAToZ(text.chars.data(), text.chars.size());
   return text;
 }

@@ -71,17 +71,18 @@ LineHit FindInFoldedLines(const FoldedText& text, int first, int last,
   const size_t n = upper_needle.size();
   if (n == 0 || first > last) return hit;
   const char* base = text.chars.data();
-  const size_t end = text.starts[last];
-  size_t at = text.starts[first - 1];
+  size_t at = text.start(first);
+  const size_t end = text.start(last + 1);
   int line = first;
+  size_t line_end = at + text.lengths[first - 1];
   while (at + n <= end) {
     const void* found = std::memchr(base + at, upper_needle[0], end - n + 1 - at);
     if (found == nullptr) break;
     at = static_cast<size_t>(static_cast<const char*>(found) - base);
-    while (text.starts[line] <= at) ++line;  // the line the candidate stands in
-    const size_t line_end = text.starts[line];
+    while (line_end <= at) line_end += text.lengths[line++];  // the candidate's line
     if (at + n <= line_end && std::memcmp(base + at + 1, upper_needle.data() + 1, n - 1) == 0) {
-      hit = {line, static_cast<int>(at - text.starts[line - 1]) + 1};
+      const size_t line_start = line_end - text.lengths[line - 1];
+      hit = {line, static_cast<int>(at - line_start) + 1};
       if (!backward) return hit;
       at = line_end;  // backward wants the last such line, and its first occurrence
       continue;

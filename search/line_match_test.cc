@@ -10,11 +10,12 @@ namespace {
 
 FoldedText Folded(const std::vector<std::string>& lines) {
   FoldedText text;
-  for (const std::string& line : lines) {
-    text.starts.push_back(static_cast<uint32_t>(text.chars.size()));
-    for (char c : line) text.chars.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+  for (size_t n = 0; n <= lines.size(); ++n) {
+    if (n % FoldedText::kLinesPerStart == 0) text.starts.push_back(static_cast<uint32_t>(text.chars.size()));
+    if (n == lines.size()) break;
+    for (char c : lines[n]) text.chars.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+    text.lengths.push_back(static_cast<uint8_t>(lines[n].size()));
   }
-  text.starts.push_back(static_cast<uint32_t>(text.chars.size()));
   return text;
 }
 
@@ -44,13 +45,13 @@ TEST(FindInFoldedLines, AsFindUpperCasedLineByLineOverAnyRun) {
     std::mt19937 random(c.seed);
     const std::string alphabet = c.alphabet;
     for (int k = 0; k < 300; ++k) {
-      std::vector<std::string> lines(random() % 40);
+      std::vector<std::string> lines(random() % 150);
       for (std::string& line : lines) {
         line.resize(random() % 9);
         for (char& ch : line) ch = alphabet[random() % alphabet.size()];
       }
       const FoldedText text = Folded(lines);
-      const int first = static_cast<int>(random() % 44) - 2, last = static_cast<int>(random() % 44) - 2;
+      const int first = static_cast<int>(random() % 154) - 2, last = static_cast<int>(random() % 154) - 2;
       for (bool backward : {false, true}) {
         const LineHit got = FindInFoldedLines(text, first, last, c.needle, backward);
         const LineHit want = Reference(lines, first, last, c.needle, backward);
