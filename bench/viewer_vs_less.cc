@@ -49,6 +49,7 @@ constexpr int kWaitMs = 10000;        // bound on every single wait
 constexpr int kFailureGoneMs = 5000;  // the viewer shows a search failure for 1.5 s
 constexpr int kPageDowns = 50;
 constexpr int kDowns = 200;
+constexpr int kJumps = 10;  // End and Home, taking turns
 constexpr const char* kLessPath = "/usr/bin/less";
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -303,8 +304,10 @@ class Session {
     cpu = CpuMs();
     for (int i = 0; i < kDowns; ++i) KeyUpdate("Down", "Down");
     Record(kCpuDown, (CpuMs() - cpu) * 1000 / kDowns, 0);
-    Navigate("End", "End", doc_.last_probe);
-    Navigate("Home", "Home", doc_.first_probe);
+    for (int i = 0; i < kJumps; ++i) {
+      Navigate("End", "End", doc_.last_probe);
+      Navigate("Home", "Home", doc_.first_probe);
+    }
     SearchHit();
     Navigate("", "Home", doc_.first_probe);  // both scan the whole text for the miss
     SearchMiss();
@@ -380,8 +383,11 @@ class Session {
   void Navigate(const std::string& scenario, const std::string& key, const std::string& probe) {
     const uint64_t before = term_.bytes_received();
     const Clock::time_point sent = Clock::now();
-    if (!term_.SendKey(key) || !term_.WaitForText(probe, kWaitMs) ||
-        !term_.WaitQuiet(kQuietMs, kWaitMs))
+    // The screen is looked at once the update is over, as for any other key: a look at every
+    // piece of output would take the CPU from the program under test (pinned, they share one).
+    if (!term_.SendKey(key) || !term_.WaitQuiet(kQuietMs, kWaitMs) ||
+        (!term_.screen().Contains(probe) &&
+         (!term_.WaitForText(probe, kWaitMs) || !term_.WaitQuiet(kQuietMs, kWaitMs))))
       Fail(Name() + " did not answer " + key + ":\n" + term_.screen().Text());
     if (!scenario.empty())
       Record(scenario, Ms(term_.last_output_time() - sent), term_.bytes_received() - before);
@@ -562,6 +568,8 @@ std::string Table(const Results& r) {
     std::string name = scenario;
     if (scenario == "PgDn") name += " (x" + std::to_string(kPageDowns) + ", per key)";
     if (scenario == "Down") name += " (x" + std::to_string(kDowns) + ", per key)";
+    if (scenario == "End" || scenario == "Home")
+      name += " (x" + std::to_string(kJumps) + ", per key)";
     out += "| " + name + " | " + Format(vm) + (memory ? " MB" : "") + " | " + Format(lm) +
            (memory ? " MB" : "") + " | " + Format(ratio.median, "%.3f") + " | " +
            Format(ratio.low, "%.3f") + "-" + Format(ratio.high, "%.3f") + " | " + (no_bytes ? "-" : Format(Mean(v.bytes), "%.0f")) +
