@@ -9,8 +9,7 @@
 
 /// Every field of every record of v, the header copy included, framed by a mark, the total
 /// size and a checksum. Left out: the platform pointers, the text blocks (constant, in place)
-/// with the search's folded text made from them,
-/// and the swap hooks (code addresses).
+/// with the search's folded text made from them, and the swap hooks (code addresses).
 std::vector<uint8_t> SaveSwapImage(const Viewer& v);
 
 /// Takes the state in bytes into v when the bytes are a whole, unaltered image; the left-out
