@@ -7,6 +7,7 @@
 #include <climits>
 #include <tuple>
 
+#include "document/utf8.h"
 #include "platform/terminal_glyphs.h"
 
 namespace {
@@ -56,28 +57,6 @@ bool ResetsColours(std::string_view s) {
   return s.find("\033[m") != std::string_view::npos ||
          s.find("\033[0m") != std::string_view::npos ||
          s.find("\033[0;") != std::string_view::npos;
-}
-
-void AppendUtf8(char32_t c, char* out, uint8_t* size) {
-  if (c < 0x80) {
-    out[0] = static_cast<char>(c);
-    *size = 1;
-  } else if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-    *size = 2;
-  } else if (c < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (c >> 12));
-    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-    *size = 3;
-  } else {
-    out[0] = static_cast<char>(0xF0 | (c >> 18));
-    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (c & 0x3F));
-    *size = 4;
-  }
 }
 
 // Flags of the cells of a row, one byte a cell, with a set byte past the last as a stop
@@ -143,7 +122,7 @@ void Presenter::BuildGlyphs() {
       }
       g.size = 1;
     } else {
-      AppendUtf8(glyph.ch, g.bytes, &g.size);
+      g.size = static_cast<uint8_t>(EncodeUtf8(glyph.ch, g.bytes));
     }
   }
 }

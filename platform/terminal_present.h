@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/utf8.h"
 #include "platform/platform.h"
 #include "platform/terminal_caps.h"
 #include "platform/terminal_colours.h"
@@ -49,7 +50,7 @@ class Presenter {
   };
   // A cell as it goes out: its glyph's bytes and the pen it is drawn with.
   struct Glyph {
-    char bytes[4];
+    char bytes[kMaxUtf8Size];
     uint8_t size;
     bool acs;  // through the alternate character set
   };
