@@ -1,7 +1,7 @@
 // A fixed count of updates of one scene, for counting the presenter's instructions under
 // callgrind and its bytes: present_count KEY ROWS WIDTH [UPDATES] prints the bytes per update.
-//   valgrind --tool=callgrind --toggle-collect='*PresentUpdates*' present_count pgdn 25 80
-// counts the instructions of the updates alone (not of the set-up and first drawing).
+//   valgrind --tool=callgrind --toggle-collect='Presenter::Present(*' present_count pgdn 25 80
+// counts the instructions of the presents alone (not of the set-up or the keys' drawing).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,8 +16,7 @@
 
 namespace {
 
-// Not inlined: callgrind counts from its entry to its return.
-[[gnu::noinline]] size_t PresentUpdates(Presenter& presenter, VideoBios& bios, Scene& scene,
+size_t PresentUpdates(Presenter& presenter, VideoBios& bios, Scene& scene,
                                         SceneKey key, int updates) {
   size_t bytes = 0;
   for (int i = 0; i < updates; ++i) {
