@@ -67,6 +67,30 @@ inline constexpr int kMinRun = 5;
 /// cell, where erasing to end of line draws that pen; kScreenColumns for none.
 int BlankTailOf(const Cell* line, const TerminalLook& look);
 
+/// BlankTailOf each row of the video memory being presented, found at its first use (a
+/// row's tail is wanted by the scroll search, its loss estimate and the drawing).
+class RowTails {
+ public:
+  void Reset(const Cell* memory, int rows, const TerminalLook* look) {
+    memory_ = memory;
+    look_ = look;
+    tails_.assign(static_cast<size_t>(rows), kUnknown);
+  }
+  int Of(int r) const {
+    uint8_t& tail = tails_[static_cast<size_t>(r)];
+    if (tail == kUnknown) {
+      tail = static_cast<uint8_t>(BlankTailOf(memory_ + static_cast<ptrdiff_t>(r) * kScreenColumns, *look_));
+    }
+    return tail;
+  }
+
+ private:
+  static constexpr uint8_t kUnknown = 0xFF;
+  const Cell* memory_ = nullptr;
+  const TerminalLook* look_ = nullptr;
+  mutable std::vector<uint8_t> tails_;
+};
+
 /// What the terminal shows and its state as last written; unknown ones are set before use.
 struct ShownState {
   std::vector<Cell> shown;     // 80 per row

@@ -19,7 +19,7 @@ Presenter::Presenter(const TerminalCaps& caps, const PresentTraits& traits)
       traits_(traits),
       format_(caps_),
       moves_(caps_, format_),
-      writer_(caps_, format_, moves_, look_, &state_, &out_) {
+      writer_(caps_, format_, moves_, look_, tails_, &state_, &out_) {
   out_.reserve(8192);
   look_.has_el = !caps_.el.empty();
   BuildGlyphs(caps_, traits_.utf8, &look_);
@@ -81,10 +81,12 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
   const int shown_rows = std::min(bios.rows(), rows_);
   const Cell* memory = bios.memory();
   state_.same_rows.assign(static_cast<size_t>(shown_rows), int8_t{-1});
+  tails_.Reset(memory, shown_rows, &look_);
   for (const ScrollEvent& scroll : scrolls) ApplyScroll(scroll, shown_rows, memory, false);
+  for (int r = 0; r < shown_rows; ++r) state_.RowSame(r, memory + static_cast<ptrdiff_t>(r) * kCols);
   // Rows that the terminal shows elsewhere: a terminal scroll and the rest drawn, when that
   // is shorter than drawing them all.
-  if (auto found = FindScroll(state_, memory, shown_rows, rows_, caps_, look_)) {
+  if (auto found = FindScroll(state_, memory, shown_rows, rows_, caps_, look_, tails_)) {
     PresentShift(*found, memory, shown_rows, cleared);
   } else {
     DrawChanges(memory, shown_rows, cleared);
@@ -183,7 +185,7 @@ void Presenter::PresentShift(const FoundScroll& found, const Cell* memory, int r
   // for the erase may have to be changed again for the first cell drawn; the cursor is
   // elsewhere for the first move (and for the rows drawn first); a scroll region left set
   // makes the moves across its margins absolute ones.
-  const std::optional<int> loss = ShiftLoss(shift_way_.before.state, state_, shift, memory, caps_, look_);
+  const std::optional<int> loss = ShiftLoss(shift_way_.before.state, state_, shift, memory, caps_, look_, tails_);
   const long scroll_bytes = static_cast<long>(out_.size() - scroll_start + pen_bytes);
   const bool region_full = state_.region_top == 0 && state_.region_bottom == rows_ - 1;
   const long moves = static_cast<long>(format_.Size(caps_.cup, rows_ - 1, kCols - 1)) *

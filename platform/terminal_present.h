@@ -65,6 +65,8 @@ class Presenter {
   void Clear(const VideoBios& bios);
   /// The commonest blank attribute of the `cells` that erasing shows, or -1.
   int CommonestBlank(const Cell* cells, int from_row, int to_row, bool pen_change) const;
+  /// Attribute a's `count` blanks are more than `most` and erasing shows them in the pen.
+  bool TakesBlank(int a, int count, int most, bool pen_change) const;
   /// Scrolls rows of the terminal as video memory's rows moved; false when the terminal
   /// cannot scroll them. The rows scrolled in come out blank in the pen of the commonest
   /// blank that memory has there, when erasing shows that blank: set first when
@@ -102,6 +104,7 @@ class Presenter {
   MovePlanner moves_;
   TerminalLook look_;
   ShownState state_;
+  RowTails tails_;
   std::string out_;
   RowWriter writer_;
   bool blink_ = true;

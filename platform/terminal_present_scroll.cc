@@ -100,20 +100,31 @@ std::string Presenter::ScrollByLines(const ScrollEvent& scroll, int* cursor_row)
 
 int Presenter::CommonestBlank(const Cell* memory, int from_row, int to_row,
                               bool pen_change) const {
+  // The attributes that occur are taken in order from a set of them.
   std::array<int, 256> blanks{};
+  std::array<uint64_t, 4> occur{};
   const Cell* end = memory + static_cast<ptrdiff_t>(to_row + 1) * kCols;
   for (const Cell* cell = memory + static_cast<ptrdiff_t>(from_row) * kCols; cell < end; ++cell) {
-    if (look_.IsBlank(*cell)) ++blanks[cell->attr];
+    if (!look_.IsBlank(*cell)) continue;
+    ++blanks[cell->attr];
+    occur[cell->attr >> 6] |= uint64_t{1} << (cell->attr & 63);
   }
   int most = 0, blank_attr = -1;
-  for (int a = 0; a < 256; ++a) {
-    const Pen& pen = look_.pens[a];
-    if (blanks[a] <= most || !look_.ErasesIn(pen)) continue;
-    if (!pen_change && !(state_.pen_known && pen == state_.pen)) continue;
-    most = blanks[a];
-    blank_attr = a;
+  for (int w = 0; w < 4; ++w) {
+    for (uint64_t bits = occur[static_cast<size_t>(w)]; bits != 0; bits &= bits - 1) {
+      const int a = w * 64 + __builtin_ctzll(bits);
+      if (!TakesBlank(a, blanks[a], most, pen_change)) continue;
+      most = blanks[a];
+      blank_attr = a;
+    }
   }
   return blank_attr;
+}
+
+bool Presenter::TakesBlank(int a, int count, int most, bool pen_change) const {
+  const Pen& pen = look_.pens[a];
+  if (count <= most || !look_.ErasesIn(pen)) return false;
+  return pen_change || (state_.pen_known && pen == state_.pen);
 }
 
 bool Presenter::ApplyScroll(const ScrollEvent& scroll, int rows, const Cell* memory,

@@ -41,8 +41,10 @@ int NextSet(const RowFlags& flags, int k) {
 }  // namespace
 
 RowWriter::RowWriter(const TerminalCaps& caps, const CapFormat& format, const MovePlanner& moves,
-                     const TerminalLook& look, ShownState* state, std::string* out)
-    : caps_(caps), format_(format), moves_(moves), look_(look), state_(state), out_(out) {
+                     const TerminalLook& look, const RowTails& tails, ShownState* state,
+                     std::string* out)
+    : caps_(caps), format_(format), moves_(moves), look_(look), tails_(tails), state_(state),
+      out_(out) {
   sgr0_resets_colours_ = ResetsColours(caps_.sgr0);
   sgr0_ends_acs_ = !caps_.rmacs.empty() && caps_.sgr0.find(caps_.rmacs) != std::string::npos;
 }
@@ -62,7 +64,7 @@ void RowWriter::DrawRow(const Cell* line, int r) {
   to_draw[kCols] = 1;
   int c = NextSet(to_draw, 0);
   if (c >= kCols) return;
-  const int tail = BlankTailOf(line, look_);  // from tail on, blanks in one pen
+  const int tail = tails_.Of(r);  // from tail on, blanks in one pen
   line_ = line;
   line_row_ = r;
   // Writing the last cell of the screen would scroll it: that cell is left out, and runs

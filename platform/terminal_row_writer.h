@@ -15,7 +15,8 @@ class RowWriter {
  public:
   /// Writes to *out and keeps *state up to date; everything given must outlive this.
   RowWriter(const TerminalCaps& caps, const CapFormat& format, const MovePlanner& moves,
-            const TerminalLook& look, ShownState* state, std::string* out);
+            const TerminalLook& look, const RowTails& tails, ShownState* state,
+            std::string* out);
 
   /// The terminal's size for what follows.
   void SetSize(int rows, int cols) {
@@ -71,6 +72,7 @@ class RowWriter {
   const CapFormat& format_;
   const MovePlanner& moves_;
   const TerminalLook& look_;
+  const RowTails& tails_;
   ShownState* state_;
   std::string* out_;
   bool sgr0_resets_colours_ = false;

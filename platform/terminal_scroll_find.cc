@@ -49,11 +49,14 @@ uint64_t RowHash(const Cell* line) {
 class Search {
  public:
   Search(const ShownState& shown, const Cell* memory, int rows, int term_rows,
-         const TerminalLook& look)
+         const TerminalLook& look, const RowTails& tails)
       : shown_(shown), memory_(memory), rows_(rows), term_rows_(term_rows), look_(look),
-        same_(static_cast<size_t>(rows)), erased_(static_cast<size_t>(rows), INT_MIN),
-        tails_(static_cast<size_t>(rows), -1) {
-    for (int r = 0; r < rows; ++r) same_[static_cast<size_t>(r)] = ShowsRow(shown, r, Line(r));
+        tails_(tails), same_(static_cast<size_t>(rows)), erased_(static_cast<size_t>(rows), INT_MIN) {
+    for (int r = 0; r < rows; ++r) {
+      const size_t i = static_cast<size_t>(r);
+      const bool compared = i < shown.same_rows.size() && shown.same_rows[i] >= 0;
+      same_[i] = compared ? shown.same_rows[i] != 0 : ShowsRow(shown, r, Line(r));
+    }
   }
   std::optional<FoundScroll> Find();
 
@@ -61,11 +64,7 @@ class Search {
   const Cell* Line(int r) const { return memory_ + static_cast<ptrdiff_t>(r) * kCols; }
   const uint8_t* Known(int r) const { return shown_.known.data() + static_cast<size_t>(r) * kCols; }
   bool Same(int r) const { return same_[static_cast<size_t>(r)] != 0; }
-  int Tail(int r) const {
-    int& tail = tails_[static_cast<size_t>(r)];
-    if (tail < 0) tail = BlankTailOf(Line(r), look_);
-    return tail;
-  }
+  int Tail(int r) const { return tails_.Of(r); }
   std::vector<int> Changed() const;
   int Least(int r, bool known_before) const;
   int ErasedNow(int r) const;
@@ -88,9 +87,9 @@ class Search {
   const Cell* memory_;
   int rows_, term_rows_;
   const TerminalLook& look_;
+  const RowTails& tails_;
   std::vector<uint8_t> same_;
   std::vector<int> erased_;
-  mutable std::vector<int> tails_;  // found at their first use, -1 before
   std::vector<uint64_t> memory_hash_, shown_hash_;  // shown_hash_ 0 where not known
   int best_saving_ = 0;
   FoundScroll best_{};
@@ -278,7 +277,7 @@ using RowFlags = std::array<uint8_t, kCols + 8>;
 // What drawing row r of memory costs more with the terminal as `now` shows it than as
 // `before` did.
 int RowLoss(const ShownState& before, const ShownState& now, int r, const Cell* line,
-            const TerminalCaps& caps, const TerminalLook& look) {
+            int tail, const TerminalCaps& caps, const TerminalLook& look) {
   // A pen change of the longest kind: a reset and both colours of 256.
   constexpr int kPenChange = 30;
   const size_t at = static_cast<size_t>(r) * kCols;
@@ -297,7 +296,6 @@ int RowLoss(const ShownState& before, const ShownState& now, int r, const Cell* 
   int last = first < 0 ? -1 : kCols - 1;
   while (last > first && was[last]) --last;
   // A changed blank tail that the scroll erased takes no erase to end of line now.
-  const int tail = BlankTailOf(line, look);
   int tail_changed = 0, tail_not_drawn = 0;
   for (int c = 0; c < kCols; ++c) {
     const int in_tail = c >= tail;
@@ -326,19 +324,21 @@ int RowLoss(const ShownState& before, const ShownState& now, int r, const Cell* 
 
 std::optional<int> ShiftLoss(const ShownState& before, const ShownState& now,
                              const ScrollEvent& shift, const Cell* memory,
-                             const TerminalCaps& caps, const TerminalLook& look) {
+                             const TerminalCaps& caps, const TerminalLook& look,
+                             const RowTails& tails) {
   const int in_top = shift.up ? shift.bottom - shift.lines + 1 : shift.top;
   int loss = 0;
   for (int r = in_top; r < in_top + shift.lines; ++r) {
     if (!now.RowKnown(r)) return std::nullopt;
-    loss += RowLoss(before, now, r, memory + static_cast<ptrdiff_t>(r) * kCols, caps, look);
+    loss += RowLoss(before, now, r, memory + static_cast<ptrdiff_t>(r) * kCols, tails.Of(r), caps,
+                    look);
   }
   return loss;
 }
 
 std::optional<FoundScroll> FindScroll(const ShownState& shown, const Cell* memory, int rows,
                                       int term_rows, const TerminalCaps& caps,
-                                      const TerminalLook& look) {
+                                      const TerminalLook& look, const RowTails& tails) {
   if (caps.csr.empty() && (caps.dl.empty() || caps.il.empty())) return std::nullopt;
-  return Search(shown, memory, rows, term_rows, look).Find();
+  return Search(shown, memory, rows, term_rows, look, tails).Find();
 }

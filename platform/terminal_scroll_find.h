@@ -18,11 +18,12 @@ struct FoundScroll {
 /// `memory`, if any; term_rows is the terminal's height (its last cell is never drawn).
 std::optional<FoundScroll> FindScroll(const ShownState& shown, const Cell* memory, int rows,
                                       int term_rows, const TerminalCaps& caps,
-                                      const TerminalLook& look);
+                                      const TerminalLook& look, const RowTails& tails);
 
 /// The most bytes that drawing the rows `shift` brought in can cost more, with the terminal
 /// as `now` shows it, than drawing them as `before` had them (less when it saves); none where
 /// a row brought in is not known.
 std::optional<int> ShiftLoss(const ShownState& before, const ShownState& now,
                              const ScrollEvent& shift, const Cell* memory,
-                             const TerminalCaps& caps, const TerminalLook& look);
+                             const TerminalCaps& caps, const TerminalLook& look,
+                             const RowTails& tails);
