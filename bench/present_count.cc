@@ -16,8 +16,8 @@
 
 namespace {
 
-size_t PresentUpdates(Presenter& presenter, VideoBios& bios, Scene& scene,
-                                        SceneKey key, int updates) {
+size_t PresentUpdates(Presenter& presenter, VideoBios& bios, Scene& scene, SceneKey key,
+                      int updates) {
   size_t bytes = 0;
   for (int i = 0; i < updates; ++i) {
     scene.Press(key);

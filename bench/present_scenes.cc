@@ -76,10 +76,15 @@ void Scene::Press(SceneKey key) {
 }
 
 bool SceneKeyOf(std::string_view name, SceneKey* key) {
-  if (name == "pgdn") *key = SceneKey::kPageDown;
-  else if (name == "down") *key = SceneKey::kDown;
-  else if (name == "end") *key = SceneKey::kEnd;
-  else if (name == "search") *key = SceneKey::kSearchHit;
-  else return false;
+  if (name == "pgdn")
+    *key = SceneKey::kPageDown;
+  else if (name == "down")
+    *key = SceneKey::kDown;
+  else if (name == "end")
+    *key = SceneKey::kEnd;
+  else if (name == "search")
+    *key = SceneKey::kSearchHit;
+  else
+    return false;
   return true;
 }

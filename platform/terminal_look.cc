@@ -99,7 +99,8 @@ int BlankTailOf(const Cell* line, const TerminalLook& look) {
   const uint16_t word = Word(last);
   int tail = kCols;
   while (tail > 0 && Word(line[tail - 1]) == word) --tail;
-  while (tail > 0 && look.IsBlank(line[tail - 1]) && look.pen_class[line[tail - 1].attr] == last_class) {
+  while (tail > 0 && look.IsBlank(line[tail - 1]) &&
+         look.pen_class[line[tail - 1].attr] == last_class) {
     --tail;
   }
   return tail;

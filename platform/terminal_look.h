@@ -35,8 +35,8 @@ struct Glyph {
 
 struct TerminalLook {
   std::array<Glyph, 256> glyphs{};
-  std::array<Pen, 256> pens{};     // of each attribute byte under the blink toggle
-  std::array<bool, 256> blank{};   // the attribute shows no glyph (monochrome, fg == bg)
+  std::array<Pen, 256> pens{};           // of each attribute byte under the blink toggle
+  std::array<bool, 256> blank{};         // the attribute shows no glyph (monochrome, fg == bg)
   std::array<uint8_t, 256> pen_class{};  // the first attribute byte of the same pen
   bool has_el = false;
   bool bce = false;  // erasing fills with the pen's background, on a terminal 80 wide
@@ -79,7 +79,8 @@ class RowTails {
   int Of(int r) const {
     uint8_t& tail = tails_[static_cast<size_t>(r)];
     if (tail == kUnknown) {
-      tail = static_cast<uint8_t>(BlankTailOf(memory_ + static_cast<ptrdiff_t>(r) * kScreenColumns, *look_));
+      tail = static_cast<uint8_t>(
+          BlankTailOf(memory_ + static_cast<ptrdiff_t>(r) * kScreenColumns, *look_));
     }
     return tail;
   }
@@ -107,7 +108,9 @@ struct ShownState {
   // (a comparison of whole rows, remembered until the row changes).
   std::vector<int8_t> same_rows;
 
-  const Cell* ShownRow(int r) const { return shown.data() + static_cast<ptrdiff_t>(r) * kScreenColumns; }
+  const Cell* ShownRow(int r) const {
+    return shown.data() + static_cast<ptrdiff_t>(r) * kScreenColumns;
+  }
   bool RowKnown(int r) const;
   /// Row r shows line, as compared before or now.
   bool RowSame(int r, const Cell* line);

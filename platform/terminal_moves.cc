@@ -38,9 +38,8 @@ MoveStep MovePlanner::VerticalStep(const CursorAt& from, int to) const {
   MoveStep best = ParmStep(caps_.vpa, to);
   // Relative moves stop at a margin of the scroll region (a line feed at the bottom one
   // scrolls): they are used only where the way does not cross one.
-  const bool crosses = from.row < to
-                           ? from.row <= from.region_bottom && from.region_bottom < to
-                           : to < from.region_top && from.region_top <= from.row;
+  const bool crosses = from.row < to ? from.row <= from.region_bottom && from.region_bottom < to
+                                     : to < from.region_top && from.region_top <= from.row;
   if (!from.region_known || crosses) return best;
   const int n = to - from.row;
   if (n > 0) {

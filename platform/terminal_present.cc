@@ -83,7 +83,8 @@ std::string_view Presenter::Present(VideoBios& bios, int rows, int cols) {
   state_.same_rows.assign(static_cast<size_t>(shown_rows), int8_t{-1});
   tails_.Reset(memory, shown_rows, &look_);
   for (const ScrollEvent& scroll : scrolls) ApplyScroll(scroll, shown_rows, memory, false);
-  for (int r = 0; r < shown_rows; ++r) state_.RowSame(r, memory + static_cast<ptrdiff_t>(r) * kCols);
+  for (int r = 0; r < shown_rows; ++r)
+    state_.RowSame(r, memory + static_cast<ptrdiff_t>(r) * kCols);
   // Rows that the terminal shows elsewhere: a terminal scroll and the rest drawn, when that
   // is shorter than drawing them all.
   if (auto found = FindScroll(state_, memory, shown_rows, rows_, caps_, look_, tails_)) {
@@ -115,8 +116,8 @@ void Presenter::Clear(const VideoBios& bios) {
   // The line-drawing set as well: a child program may have changed it.
   out_ += caps_.enacs;
   // The whole screen as the scroll region; the terminal as the viewer found it has that.
-  const bool full = state_.region_known && state_.region_top == 0 &&
-                    state_.region_bottom == rows_ - 1;
+  const bool full =
+      state_.region_known && state_.region_top == 0 && state_.region_bottom == rows_ - 1;
   if (!full && !first_clear_) format_.Append(&out_, caps_.csr, 0, rows_ - 1);
   first_clear_ = false;
   state_.region_known = true;
@@ -125,7 +126,8 @@ void Presenter::Clear(const VideoBios& bios) {
   writer_.SetPen(blank_attr >= 0 ? look_.pens[blank_attr] : Pen{}, false);
   out_ += caps_.clear;
   if (blank_attr >= 0) {
-    std::fill(state_.shown.begin(), state_.shown.end(), Cell{' ', static_cast<uint8_t>(blank_attr)});
+    std::fill(state_.shown.begin(), state_.shown.end(),
+              Cell{' ', static_cast<uint8_t>(blank_attr)});
     std::fill(state_.known.begin(), state_.known.end(), uint8_t{1});
   }
   state_.cur_row = state_.cur_col = 0;
@@ -161,8 +163,7 @@ void Presenter::ShowNotice(int rows, int cols) {
   std::fill(state_.known.begin(), state_.known.end(), uint8_t{0});
 }
 
-void Presenter::PresentShift(const FoundScroll& found, const Cell* memory, int rows,
-                             bool cleared) {
+void Presenter::PresentShift(const FoundScroll& found, const Cell* memory, int rows, bool cleared) {
   const ScrollEvent& shift = found.scroll;
   Save(&shift_way_.before);
   // Rows outside the scroll whose first change is in the pen as it stands go first (the
@@ -185,7 +186,8 @@ void Presenter::PresentShift(const FoundScroll& found, const Cell* memory, int r
   // for the erase may have to be changed again for the first cell drawn; the cursor is
   // elsewhere for the first move (and for the rows drawn first); a scroll region left set
   // makes the moves across its margins absolute ones.
-  const std::optional<int> loss = ShiftLoss(shift_way_.before.state, state_, shift, memory, caps_, look_, tails_);
+  const std::optional<int> loss =
+      ShiftLoss(shift_way_.before.state, state_, shift, memory, caps_, look_, tails_);
   const long scroll_bytes = static_cast<long>(out_.size() - scroll_start + pen_bytes);
   const bool region_full = state_.region_top == 0 && state_.region_bottom == rows_ - 1;
   const long moves = static_cast<long>(format_.Size(caps_.cup, rows_ - 1, kCols - 1)) *

@@ -98,8 +98,7 @@ std::string Presenter::ScrollByLines(const ScrollEvent& scroll, int* cursor_row)
   return out;
 }
 
-int Presenter::CommonestBlank(const Cell* memory, int from_row, int to_row,
-                              bool pen_change) const {
+int Presenter::CommonestBlank(const Cell* memory, int from_row, int to_row, bool pen_change) const {
   // The attributes that occur are taken in order from a set of them.
   std::array<int, 256> blanks{};
   std::array<uint64_t, 4> occur{};

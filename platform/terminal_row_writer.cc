@@ -15,8 +15,7 @@ constexpr int kMaxOver = 8;
 // takes no separate colour reset after it.
 bool ResetsColours(std::string_view s) {
   return s.find("\033[m") != std::string_view::npos ||
-         s.find("\033[0m") != std::string_view::npos ||
-         s.find("\033[0;") != std::string_view::npos;
+         s.find("\033[0m") != std::string_view::npos || s.find("\033[0;") != std::string_view::npos;
 }
 
 // A cell as a 16-bit word (a row is compared without a branch a cell).
@@ -43,7 +42,12 @@ int NextSet(const RowFlags& flags, int k) {
 RowWriter::RowWriter(const TerminalCaps& caps, const CapFormat& format, const MovePlanner& moves,
                      const TerminalLook& look, const RowTails& tails, ShownState* state,
                      std::string* out)
-    : caps_(caps), format_(format), moves_(moves), look_(look), tails_(tails), state_(state),
+    : caps_(caps),
+      format_(format),
+      moves_(moves),
+      look_(look),
+      tails_(tails),
+      state_(state),
       out_(out) {
   sgr0_resets_colours_ = ResetsColours(caps_.sgr0);
   sgr0_ends_acs_ = !caps_.rmacs.empty() && caps_.sgr0.find(caps_.rmacs) != std::string::npos;
@@ -206,9 +210,9 @@ void RowWriter::MoveCursor(int row, int col) {
     return;
   }
   const size_t over = col > s.cur_col ? OverSize(row, s.cur_col, col, SIZE_MAX) : 0;
-  const MovePlan plan = moves_.Plan(
-      CursorAt{s.cur_row, s.cur_col, s.region_known, s.region_top, s.region_bottom}, row, col,
-      over);
+  const MovePlan plan =
+      moves_.Plan(CursorAt{s.cur_row, s.cur_col, s.region_known, s.region_top, s.region_bottom},
+                  row, col, over);
   for (const MoveStep& step : {plan.first, plan.second}) {
     if (step.kind == MoveStep::kOver && step.size != 0)
       PutOver(step.a, step.b);

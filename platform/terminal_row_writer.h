@@ -15,8 +15,7 @@ class RowWriter {
  public:
   /// Writes to *out and keeps *state up to date; everything given must outlive this.
   RowWriter(const TerminalCaps& caps, const CapFormat& format, const MovePlanner& moves,
-            const TerminalLook& look, const RowTails& tails, ShownState* state,
-            std::string* out);
+            const TerminalLook& look, const RowTails& tails, ShownState* state, std::string* out);
 
   /// The terminal's size for what follows.
   void SetSize(int rows, int cols) {

@@ -50,8 +50,14 @@ class Search {
  public:
   Search(const ShownState& shown, const Cell* memory, int rows, int term_rows,
          const TerminalLook& look, const RowTails& tails)
-      : shown_(shown), memory_(memory), rows_(rows), term_rows_(term_rows), look_(look),
-        tails_(tails), same_(static_cast<size_t>(rows)), erased_(static_cast<size_t>(rows), INT_MIN) {
+      : shown_(shown),
+        memory_(memory),
+        rows_(rows),
+        term_rows_(term_rows),
+        look_(look),
+        tails_(tails),
+        same_(static_cast<size_t>(rows)),
+        erased_(static_cast<size_t>(rows), INT_MIN) {
     for (int r = 0; r < rows; ++r) {
       const size_t i = static_cast<size_t>(r);
       const bool compared = i < shown.same_rows.size() && shown.same_rows[i] >= 0;
@@ -209,8 +215,9 @@ std::vector<int> Search::Shifts(const std::vector<int>& changed) const {
   std::sort(by_hash.begin(), by_hash.end());
   std::vector<int> shifts;
   for (int r : changed) {
-    auto range = std::equal_range(by_hash.begin(), by_hash.end(), std::make_pair(memory_hash_[r], 0),
-                                  [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto range =
+        std::equal_range(by_hash.begin(), by_hash.end(), std::make_pair(memory_hash_[r], 0),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto it = range.first; it != range.second; ++it) {
       if (it->second != r && Matches(r, it->second - r)) shifts.push_back(it->second - r);
     }
@@ -276,8 +283,8 @@ using RowFlags = std::array<uint8_t, kCols + 8>;
 
 // What drawing row r of memory costs more with the terminal as `now` shows it than as
 // `before` did.
-int RowLoss(const ShownState& before, const ShownState& now, int r, const Cell* line,
-            int tail, const TerminalCaps& caps, const TerminalLook& look) {
+int RowLoss(const ShownState& before, const ShownState& now, int r, const Cell* line, int tail,
+            const TerminalCaps& caps, const TerminalLook& look) {
   // A pen change of the longest kind: a reset and both colours of 256.
   constexpr int kPenChange = 30;
   const size_t at = static_cast<size_t>(r) * kCols;
@@ -287,7 +294,8 @@ int RowLoss(const ShownState& before, const ShownState& now, int r, const Cell* 
   for (int c = 0; c < kCols; ++c) {
     const uint16_t cell = Word(line[c]);
     is[c] = Word(now.shown[at + c]) == cell;
-    was[c] = static_cast<uint8_t>((before.known[at + c] != 0) & (Word(before.shown[at + c]) == cell));
+    was[c] =
+        static_cast<uint8_t>((before.known[at + c] != 0) & (Word(before.shown[at + c]) == cell));
     redrawn[c] = static_cast<uint8_t>(was[c] & (is[c] ^ 1));
   }
   // The span of cells that had changes.
@@ -312,7 +320,8 @@ int RowLoss(const ShownState& before, const ShownState& now, int r, const Cell* 
     int bytes = 0;
     for (; c < kCols && redrawn[c]; ++c) {
       bytes += look.GlyphOf(line[c]).size;
-      if (c > 0 && look.pen_class[line[c].attr] != look.pen_class[line[c - 1].attr]) bytes += kPenChange;
+      if (c > 0 && look.pen_class[line[c].attr] != look.pen_class[line[c - 1].attr])
+        bytes += kPenChange;
     }
     const bool inside = first >= 0 && first < start && c <= last;
     loss += inside ? bytes - 1 : bytes + (start > 0 ? 8 : 0);
@@ -323,9 +332,8 @@ int RowLoss(const ShownState& before, const ShownState& now, int r, const Cell* 
 }  // namespace
 
 std::optional<int> ShiftLoss(const ShownState& before, const ShownState& now,
-                             const ScrollEvent& shift, const Cell* memory,
-                             const TerminalCaps& caps, const TerminalLook& look,
-                             const RowTails& tails) {
+                             const ScrollEvent& shift, const Cell* memory, const TerminalCaps& caps,
+                             const TerminalLook& look, const RowTails& tails) {
   const int in_top = shift.up ? shift.bottom - shift.lines + 1 : shift.top;
   int loss = 0;
   for (int r = in_top; r < in_top + shift.lines; ++r) {

@@ -24,6 +24,5 @@ std::optional<FoundScroll> FindScroll(const ShownState& shown, const Cell* memor
 /// as `now` shows it, than drawing them as `before` had them (less when it saves); none where
 /// a row brought in is not known.
 std::optional<int> ShiftLoss(const ShownState& before, const ShownState& now,
-                             const ScrollEvent& shift, const Cell* memory,
-                             const TerminalCaps& caps, const TerminalLook& look,
-                             const RowTails& tails);
+                             const ScrollEvent& shift, const Cell* memory, const TerminalCaps& caps,
+                             const TerminalLook& look, const RowTails& tails);
