@@ -27,13 +27,6 @@ char PlainLineGraphic(char name) {
   }
 }
 
-// A cell as a 16-bit word (a row's tail is compared four cells at a time).
-uint16_t Word(const Cell& cell) {
-  uint16_t word;
-  memcpy(&word, &cell, sizeof word);
-  return word;
-}
-
 }  // namespace
 
 void BuildGlyphs(const TerminalCaps& caps, bool utf8, TerminalLook* look) {
@@ -96,9 +89,7 @@ int BlankTailOf(const Cell* line, const TerminalLook& look) {
   const Cell last = line[kCols - 1];
   const uint8_t last_class = look.pen_class[last.attr];
   if (!look.IsBlank(last) || !look.Erases(look.pens[last_class])) return kCols;
-  const uint16_t word = Word(last);
   int tail = kCols;
-  while (tail > 0 && Word(line[tail - 1]) == word) --tail;
   while (tail > 0 && look.IsBlank(line[tail - 1]) &&
          look.pen_class[line[tail - 1].attr] == last_class) {
     --tail;

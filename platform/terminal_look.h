@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "document/utf8.h"
@@ -11,6 +12,15 @@
 #include "platform/terminal_caps.h"
 #include "platform/terminal_colours.h"
 #include "platform/video_bios.h"
+
+static_assert(sizeof(Cell) == 2, "rows of cells are compared as bytes");
+/// A cell as a 16-bit word: cells compared as words let the compiler compare a row 8 cells
+/// at a time, without a branch a cell.
+inline uint16_t CellWord(const Cell& cell) {
+  uint16_t word;
+  memcpy(&word, &cell, sizeof word);
+  return word;
+}
 
 /// What the presenter needs to know of the terminal besides its entry.
 struct PresentTraits {

@@ -18,13 +18,6 @@ bool ResetsColours(std::string_view s) {
          s.find("\033[0m") != std::string_view::npos || s.find("\033[0;") != std::string_view::npos;
 }
 
-// A cell as a 16-bit word (a row is compared without a branch a cell).
-uint16_t Word(const Cell& cell) {
-  uint16_t word;
-  memcpy(&word, &cell, sizeof word);
-  return word;
-}
-
 // Flags of the cells of a row, one byte a cell, with a set byte past the last as a stop
 // and room to read 8 bytes from any cell.
 using RowFlags = std::array<uint8_t, kCols + 8>;
@@ -63,7 +56,7 @@ void RowWriter::DrawRow(const Cell* line, int r) {
   // cells ahead of the one being drawn are not written before they are reached.
   RowFlags to_draw{};
   for (int k = 0; k < kCols; ++k) {
-    to_draw[k] = static_cast<uint8_t>((known[k] == 0) | (Word(shown[k]) != Word(line[k])));
+    to_draw[k] = static_cast<uint8_t>((known[k] == 0) | (CellWord(shown[k]) != CellWord(line[k])));
   }
   to_draw[kCols] = 1;
   int c = NextSet(to_draw, 0);

@@ -23,14 +23,7 @@ constexpr int kScrollCost = 12;
 // Rows that repeat all over (more shifts than this bring some row back) have no one shift.
 constexpr size_t kMaxShifts = 8;
 
-static_assert(sizeof(Cell) == 2, "rows of cells are compared as bytes");
-// A cell as a 16-bit word, and the bits of its character there (cells compared as words
-// let the compiler compare a row 8 cells at a time).
-uint16_t Word(const Cell& cell) {
-  uint16_t word;
-  memcpy(&word, &cell, sizeof word);
-  return word;
-}
+// The bits of a cell's character in its word, and a space there.
 constexpr uint16_t kCharBits = std::bit_cast<uint16_t>(Cell{0xFF, 0});
 constexpr uint16_t kSpaceChar = std::bit_cast<uint16_t>(Cell{' ', 0});
 
@@ -155,8 +148,8 @@ int Search::ErasedNow(int r) const {
   std::array<uint8_t, kCols + 1> kept_glyph;
   kept_glyph[0] = 0;
   for (int c = 0; c < kCols; ++c) {
-    const uint16_t cell = Word(line[c]);
-    kept[c] = static_cast<uint8_t>((known[c] != 0) & (Word(shown[c]) == cell));
+    const uint16_t cell = CellWord(line[c]);
+    kept[c] = static_cast<uint8_t>((known[c] != 0) & (CellWord(shown[c]) == cell));
     kept_glyph[c + 1] = static_cast<uint8_t>(kept[c] & ((cell & kCharBits) != kSpaceChar));
   }
   // (A cell alone costs a byte to pass over as well: runs of them count, each but its
@@ -292,10 +285,10 @@ int RowLoss(const ShownState& before, const ShownState& now, int r, const Cell* 
   // be drawn now: compared as 16-bit words, in loops without branches.
   RowFlags was{}, is{}, redrawn{};
   for (int c = 0; c < kCols; ++c) {
-    const uint16_t cell = Word(line[c]);
-    is[c] = Word(now.shown[at + c]) == cell;
-    was[c] =
-        static_cast<uint8_t>((before.known[at + c] != 0) & (Word(before.shown[at + c]) == cell));
+    const uint16_t cell = CellWord(line[c]);
+    is[c] = CellWord(now.shown[at + c]) == cell;
+    was[c] = static_cast<uint8_t>((before.known[at + c] != 0) &
+                                  (CellWord(before.shown[at + c]) == cell));
     redrawn[c] = static_cast<uint8_t>(was[c] & (is[c] ^ 1));
   }
   // The span of cells that had changes.
