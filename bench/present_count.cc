@@ -11,8 +11,8 @@
 #include <string>
 
 #include "bench/present_scenes.h"
-#include "platform/terminal_caps.h"
-#include "platform/terminal_present.h"
+#include "platform/terminal/terminal_caps.h"
+#include "platform/terminal/terminal_present.h"
 
 namespace {
 
