@@ -125,6 +125,25 @@ TEST(WineE2E, PrintsTheExactStreamIntoTheLpt1File) {
   EXPECT_EQ(Slurp(out), expected);
 }
 
+// Wine gives Esc as a key event with character 0: it still cancels a question.
+TEST(WineE2E, EscCancelsThePrintQuestion) {
+  const TempDir dir("wine-esc");
+  ImageSpec layout_plan = SpecWithLines({"First line", "Second line"});
+  layout_plan.Title = "Output";
+  const std::string image = WriteImage(dir / "doc.img", layout_plan);
+  const fs::path out = dir / "printer.out";
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(
+      s.Start(Wine("docview.exe", {image}), "First line", WineOptions({"LPT1=" + out.string()})));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("p", "<H>ewlett Packard laser compatible"));
+  ASSERT_NO_FATAL_FAILURE(s.Key("Esc"));
+  ASSERT_NO_FATAL_FAILURE(
+      s.WaitUntil([&] { return !s.Has("Hewlett Packard"); }, "the question gone"));
+  EXPECT_TRUE(s.Has("<Q>uit")) << s.screen().Text();
+  ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
+  EXPECT_EQ(fs::exists(out) ? Slurp(out) : "", "") << "nothing printed";
+}
+
 TEST(WineE2E, SendToFileWritesUtf8WithCrLf) {
   const TempDir dir("wine-send");
   ImageSpec layout_plan = SpecWithLines({"caf\x82 \xC9\xCD\xBB", "-C-screen only", "gamma"});
