@@ -249,6 +249,34 @@ TEST(WineE2E, DocbuildMakesAWindowsProgramThatShowsTheDocument) {
   ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
 }
 
+// Names outside the ANSI code page reach the files whole: the command line is read as UTF-16
+// and every name goes to the system as UTF-16; a message shows the name on the console as it
+// was typed, whatever the console's code page.
+TEST(WineE2E, FileNamesOutsideTheAnsiCodePage) {
+  const TempDir dir("wine-names");
+  const fs::path source = dir / "\u039f\u03b4\u03b7\u03b3\u03cc\u03c2.txt";  // Greek
+  WriteBytes(source, "title: Greek Guide\n---\nThe guide with a Greek name\n");
+  const fs::path image = dir / "\u039f\u03b4\u03b7\u03b3\u03cc\u03c2.img";
+  const std::string build = "WINEPREFIX='" + kWindowsDir + "/wine-prefix' WINEDEBUG=-all '" +
+                            WINE_PATH + "' '" + kWindowsDir + "/docbuild.exe' --quiet '" +
+                            source.string() + "' -o '" + image.string() +
+                            "' < /dev/null > /dev/null 2>&1";
+  ASSERT_EQ(std::system(build.c_str()), 0) << build;
+  ASSERT_TRUE(fs::exists(image));
+  {
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Start(Wine("docview.exe", {image.string()}),
+                                    "The guide with a Greek name", WineOptions()));
+    ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
+  }
+  E2eSession s;
+  const std::string missing = (dir / "\u00dcbersicht.img").string();
+  ASSERT_NO_FATAL_FAILURE(s.Launch(Wine("docview.exe", {missing}), WineOptions()));
+  ASSERT_TRUE(s.term.WaitForExit(kE2eTimeoutMs)) << s.screen().Text();
+  EXPECT_EQ(s.term.exit_status(), (ChildExit{.ended = true, .code = 2}));
+  EXPECT_TRUE(s.Has("\u00dcbersicht.img: cannot be read: Windows error")) << s.screen().Text();
+}
+
 // The console layer in process on Wine's console (tests/programs/console_probe.cc): the
 // screen buffers as full-screen mode is entered and left and the program ends, and resizes
 // as buffer-size events, which a pseudo-terminal cannot send to Wine.
