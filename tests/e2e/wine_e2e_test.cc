@@ -277,6 +277,30 @@ TEST(WineE2E, FileNamesOutsideTheAnsiCodePage) {
   EXPECT_TRUE(s.Has("\u00dcbersicht.img: cannot be read: Windows error")) << s.screen().Text();
 }
 
+// UTF-16 of ASCII text, as the version information keeps its strings.
+std::string Utf16(std::string_view ascii) {
+  std::string out;
+  for (const char c : ascii) out += std::string{c, '\0'};
+  return out;
+}
+
+// Each program carries its resources: the manifest, the version information, the icon (a
+// program made by docbuild.exe carries docview.exe's).
+TEST(WineE2E, TheProgramsCarryTheManifestVersionAndIcon) {
+  // The icon's 32x32 image: its BITMAPINFOHEADER (40 bytes, 32 wide, twice 32 high, 32 bits).
+  const std::string icon_header("\x28\0\0\0\x20\0\0\0\x40\0\0\0\x01\0\x20\0", 16);
+  for (const char* program : {"catview.exe", "docview.exe", "docbuild.exe"}) {
+    const std::string bytes = Slurp(kWindowsDir + "/" + program);
+    for (const std::string& part :
+         {std::string(">true</longPathAware>"), std::string(">UTF-8</activeCodePage>"),
+          std::string("<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"),
+          std::string("level=\"asInvoker\""), Utf16("ProductName"), Utf16("docviewer"),
+          Utf16("FileVersion"), icon_header}) {
+      EXPECT_NE(bytes.find(part), std::string::npos) << program << ": " << part;
+    }
+  }
+}
+
 // The console layer in process on Wine's console (tests/programs/console_probe.cc): the
 // screen buffers as full-screen mode is entered and left and the program ends, and resizes
 // as buffer-size events, which a pseudo-terminal cannot send to Wine.
