@@ -240,6 +240,16 @@ TEST(WineE2E, DocbuildMakesAWindowsProgramThatShowsTheDocument) {
       wine + " -o '" + (dir / "beside.exe").string() + "' < /dev/null > /dev/null 2>&1";
   ASSERT_EQ(std::system(beside.c_str()), 0) << beside;
   EXPECT_EQ(Slurp(dir / "guide.exe"), Slurp(dir / "beside.exe"));
+  // Its --help is its own page, not catview's.
+  const fs::path usage = dir / "usage.txt";
+  const std::string help = "WINEPREFIX='" + kWindowsDir + "/wine-prefix' WINEDEBUG=-all '" +
+                           WINE_PATH + "' '" + (dir / "guide.exe").string() + "' --help > '" +
+                           usage.string() + "' < /dev/null 2> /dev/null";
+  ASSERT_EQ(std::system(help.c_str()), 0) << help;
+  const std::string page = Slurp(usage);
+  EXPECT_EQ(page.substr(0, 63), "NAME\r\n       guide - shows the document it carries, full-screen")
+      << page;
+  EXPECT_EQ(page.find("Carriage Return"), std::string::npos) << page;
 
   E2eSession s;
   ASSERT_NO_FATAL_FAILURE(s.Start({WINE_PATH, (dir / "guide.exe").string()},
