@@ -125,6 +125,20 @@ TEST(WineE2E, PrintsTheExactStreamIntoTheLpt1File) {
   EXPECT_EQ(Slurp(out), expected);
 }
 
+// The help file beside the Windows programs names the keys there: no Ctrl-Z suspend.
+TEST(WineE2E, TheHelpFileNamesTheWindowsKeys) {
+  const TempDir dir("wine-help");
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(
+      s.Start(Wine("docview.exe", {HundredLines(dir)}), "Line 23 of the fixture", WineOptions()));
+  ASSERT_NO_FATAL_FAILURE(s.Key("F1"));
+  ASSERT_NO_FATAL_FAILURE(s.WaitForScreen("Ctrl-Break, closing the window: end the viewer"));
+  EXPECT_FALSE(s.Has("Ctrl-Z")) << s.screen().Text();
+  ASSERT_NO_FATAL_FAILURE(s.Key("Esc"));
+  ASSERT_NO_FATAL_FAILURE(s.WaitUntil([&] { return !s.Has("Ctrl-Break"); }, "the help gone"));
+  ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
+}
+
 // Wine gives Esc as a key event with character 0: it still cancels a question.
 TEST(WineE2E, EscCancelsThePrintQuestion) {
   const TempDir dir("wine-esc");
