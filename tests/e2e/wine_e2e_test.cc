@@ -238,6 +238,32 @@ TEST(WineE2E, StandardOutputIntoAFileGetsTheManuscriptInUtf8WithCrLf) {
   }
 }
 
+// The catalogue and the manual built for Windows offer program lines that every Windows
+// machine has: the command interpreter's, where the POSIX build offers ls, df, uname, date, sh.
+TEST(WineE2E, TheDocumentsProgramLinesRunWindowsPrograms) {
+  const TempDir dir("wine-lines");
+  for (const char* document : {"catalogue", "manual"}) {
+    const fs::path out = dir / (std::string(document) + ".txt");
+    const std::string command = "WINEPREFIX='" + kWindowsDir + "/wine-prefix' WINEDEBUG=-all '" +
+                                WINE_PATH + "' '" + kWindowsDir + "/docbuild.exe' --decode '" +
+                                kWindowsDir + "/" + document + ".img' > '" + out.string() +
+                                "' < /dev/null 2> /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string text = Slurp(out);
+    int lines = 0;
+    for (size_t at = text.find("\n[X"); at != std::string::npos; at = text.find("\n[X", at + 1)) {
+      const size_t colon = text.find(':', at);
+      EXPECT_EQ(text.substr(colon + 1, 3), "cmd") << document << ": " << text.substr(at + 1, 60);
+      ++lines;
+    }
+    EXPECT_GT(lines, 0) << document;
+  }
+  EXPECT_NE(Slurp(dir / "catalogue.txt")
+                .find("[X:cmd /c ver]Show the name and version of the "
+                      "system you are using"),
+            std::string::npos);
+}
+
 // A publisher's Windows program: docbuild.exe puts a manuscript into a copy of docview.exe
 // (named, or the one beside docbuild.exe), and the program shows it.
 TEST(WineE2E, DocbuildMakesAWindowsProgramThatShowsTheDocument) {
