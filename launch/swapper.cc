@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "launch/child_parameters.h"
 #include "launch/run_program.h"
 #include "launch/swap_image.h"
 #include "platform/path_rules.h"
@@ -112,8 +113,8 @@ uint16_t RunSwapped(Viewer& v, const std::string& path, const std::string& comma
                          : WriteToFile(p, s.SwapFileHandle, image);
   if (!saved) return 1;
 
-  const uint16_t result =
-      static_cast<uint16_t>(p.process().RunChild(path, SplitParameters(command_line)));
+  const uint16_t result = static_cast<uint16_t>(p.process().RunChild(
+      path, SplitParameters(ChildParameters(command_line, p.process().TextForPeople()))));
 
   std::fill(image.begin(), image.end(), 0);
   std::string failure;
