@@ -128,7 +128,7 @@ TEST(RunProgram, ParametersReachTheChildInTheHostsEncoding) {
     for (const bool no_swap : {true, false}) {
       RunFixture r;
       r.p.set_text_conventions(TextConventions{.line_end = "\n", .utf8 = utf8});
-      RunProgram(r.f.v, "PROG", "\x81n\x8B  -x", no_swap);
+      RunProgram(r.f.v, r.p.Path("usr/PROG"), "\x81n\x8B  -x", no_swap);
       ASSERT_EQ(r.p.child_runs().size(), 1u);
       const std::string first = utf8 ? "\xC3\xBCn\xC3\xAF" : "\x81n\x8B";
       EXPECT_EQ(r.p.child_runs()[0].args, (std::vector<std::string>{first, "-x"}))
