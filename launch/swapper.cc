@@ -7,6 +7,7 @@
 #include "launch/child_parameters.h"
 #include "launch/run_program.h"
 #include "launch/swap_image.h"
+#include "launch/swap_names.h"
 #include "platform/path_rules.h"
 
 namespace {
@@ -41,6 +42,10 @@ bool PrepareSwapFile(Viewer& v, Platform& p) {
   if (handle < 0) return false;
   s.InSwapFile = true;
   s.SwapFileHandle = handle;
+  // After the image's room: which process made the file, for a later viewer to clean up
+  // after this one should it be ended without the chance to. Without it the file still
+  // goes stale in two days.
+  WriteSwapOwner(p, handle, s.ImageSize);
   // A signal that ends the program before ReleaseSwap must not leave the file behind.
   p.process().DeleteOnAbnormalEnd(s.SwapFileName);
   return true;
