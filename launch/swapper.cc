@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "launch/child_parameters.h"
-#include "launch/run_program.h"
+#include "launch/parameters.h"
 #include "launch/swap_image.h"
 #include "launch/swap_names.h"
 #include "platform/path_rules.h"
