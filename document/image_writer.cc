@@ -28,6 +28,15 @@ bool CheckCount(size_t count, size_t limit, const char* what, std::string* error
 }  // namespace
 
 bool WriteImage(const ImageSpec& layout_plan, ImageLayout* layout, std::string* error) {
+  if (layout_plan.blocks == kAutoBlocks) {
+    ImageSpec fixed = layout_plan;
+    for (fixed.blocks = 1; fixed.blocks < kMaxBlocks; ++fixed.blocks) {
+      *layout = ImageLayout{};
+      if (WriteImage(fixed, layout, error)) return true;
+    }
+    *layout = ImageLayout{};
+    return WriteImage(fixed, layout, error);
+  }
   if (layout_plan.blocks != 1 && layout_plan.blocks != 2) {
     *error = "an image has one or two text blocks, not " + std::to_string(layout_plan.blocks);
     return false;
@@ -44,6 +53,7 @@ bool WriteImage(const ImageSpec& layout_plan, ImageLayout* layout, std::string* 
       !CheckCount(layout_plan.InfoLines.size(), kMaxInfoLines, "info lines", error))
     return false;
 
+  layout->blocks = layout_plan.blocks;
   std::vector<uint8_t>& out = layout->bytes;
   out.assign(ImageSize(layout_plan.blocks), kFiller);
   std::fill(out.begin() + kHeaderSize, out.end(), kBlockPad);

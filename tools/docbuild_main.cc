@@ -18,6 +18,7 @@
 #include "tools/dictionary_listing.h"
 #include "tools/docbuild_help.h"
 #include "tools/image_builder.h"
+#include "tools/manuscript_settings.h"
 #include "tools/markdown_converter.h"
 #include "tools/output_file.h"
 #include "tools/program_maker.h"
@@ -227,7 +228,7 @@ int Run(const std::vector<std::string>& args) {
   const std::string& first = args[0];
   if (first == "--help" || first == "-h") {
     if (args.size() != 1) return Usage("--help takes no arguments");
-    std::cout << DocbuildHelp(kUsage);
+    std::cout << DocbuildHelp(kUsage, SettingsHelp());
     return 0;
   }
   if (first == "--print-dictionary") {

@@ -89,7 +89,7 @@ bool BuildManuscript(const Manuscript& m, BuildResult* result, std::vector<Sourc
       const std::string why = size >= kBlockSize
                                   ? "its " + std::to_string(size) + " bytes exceed a text block"
                               : plan.blocks == 1 ? "the text block is full (64,512 bytes); "
-                                                   "'blocks: 2' in the settings gives a second one"
+                                                   "'blocks: auto' in the settings gives more"
                                                  : "both text blocks are full (2 x 64,512 bytes)";
       errors->push_back({body[n]->line, 1, "this line does not fit: " + why});
     }
@@ -115,7 +115,7 @@ bool BuildManuscript(const Manuscript& m, BuildResult* result, std::vector<Sourc
 
   stats.manuscript_lines = static_cast<int>(plan.lines.size());
   stats.backdrop_lines = static_cast<int>(plan.backdrop.size());
-  stats.blocks = plan.blocks;
+  stats.blocks = layout.blocks;
   for (int k = 0; k < kMaxBlocks; ++k) stats.stored_bytes[k] = layout.stored_bytes[k];
   result->image = std::move(layout.bytes);
   result->stats = stats;

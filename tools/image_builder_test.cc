@@ -102,7 +102,7 @@ TEST(BuildImage, SourceSyntaxErrors) {
       {"set twice", "title: a\ntitle: b\n---\nx\n", 2, 1, "set twice"},
       {"number", "left-margin: 300\n---\nx\n", 1, 14, "number from 0 to 255"},
       {"on or off", "compressed: maybe\n---\nx\n", 1, 13, "on, off"},
-      {"blocks", "blocks: 3\n---\nx\n", 1, 9, "1 or 2"},
+      {"blocks", "blocks: 8\n---\nx\n", 1, 9, "or auto, not 8"},
       {"page break", "page-break: ab\n---\nx\n", 1, 13, "one character"},
       {"directive", "---\nx\n@sections s\n", 3, 1, "unknown directive @sections"},
       {"end", "---\nx\n@end\n", 3, 1, "@end without @picture"},
