@@ -1,6 +1,8 @@
 #include "document/image_check.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "document/doc_header.h"
@@ -59,16 +61,35 @@ void CheckSections(const DocHeader& h, std::vector<std::string>* warnings) {
   }
 }
 
+// From three blocks on, BlockLastLine gives each block's lines: it must climb to LineCount.
+void CheckBlockLastLines(const DocHeader& h, int blocks, std::vector<std::string>* faults) {
+  const int lines = h.LineCount.get();
+  if (h.BlockCount != blocks)
+    faults->push_back("BlockCount is " + Str(h.BlockCount) + " in an image of " + Str(blocks) +
+                      " blocks");
+  int previous = 1;
+  for (int k = 1; k <= blocks; ++k) {
+    const int last = h.BlockLastLineOf(k);
+    if (last < previous || last > lines)
+      faults->push_back("BlockLastLine[" + Str(k) + "] is " + Str(last) + ", outside lines " +
+                        Str(previous) + ".." + Str(lines));
+    previous = std::max(previous, last);
+  }
+  if (h.BlockLastLineOf(blocks) != lines)
+    faults->push_back("BlockLastLine[" + Str(blocks) + "] is " + Str(h.BlockLastLineOf(blocks)) +
+                      ", not LineCount " + Str(lines));
+}
+
 }  // namespace
 
 ImageReport CheckImage(std::span<const uint8_t> bytes) {
   ImageReport r;
-  if (bytes.size() == ImageSize(1)) r.blocks = 1;
-  if (bytes.size() == ImageSize(2)) r.blocks = 2;
+  r.blocks = BlocksOfImageSize(bytes.size());
   if (r.blocks == 0) {
     r.faults.push_back("image is " + Str(static_cast<long>(bytes.size())) + " bytes, not " +
-                       Str(ImageSize(1)) + " (one block) or " + Str(ImageSize(2)) +
-                       " (two blocks)");
+                       Str(ImageSize(1)) + " (one block), " + Str(ImageSize(2)) +
+                       " (two blocks) or more by " + Str(kBlockSize) + " for each block up to " +
+                       Str(kMaxBlocks));
     return r;
   }
   DocHeader h;
@@ -91,11 +112,13 @@ ImageReport CheckImage(std::span<const uint8_t> bytes) {
                          Str(lines) + " lines");
   if (r.blocks == 2 && (last1 < 1 || last1 > indexed))
     r.faults.push_back("BlockLastLine[1] is " + Str(last1) + ", outside lines 1.." + Str(indexed));
+  if (r.blocks >= 3) CheckBlockLastLines(h, r.blocks, &r.faults);
   CheckHeaderCounts(h, &r.faults);
 
   // A line has a terminator before its block ends exactly when it starts at or before the
   // block's last terminator.
-  int last_end[kMaxBlocks] = {-1, -1};
+  int last_end[kMaxBlocks];
+  std::fill(std::begin(last_end), std::end(last_end), -1);
   for (int k = 0; k < r.blocks; ++k) {
     const uint8_t* area = bytes.data() + kHeaderSize + kBlockSize * k;
     for (int p = kBlockSize - 1; p >= 0; --p)
@@ -111,7 +134,7 @@ ImageReport CheckImage(std::span<const uint8_t> bytes) {
                          ", beyond the text block");
       continue;
     }
-    const int block = (r.blocks == 2 && n > last1) ? 2 : 1;
+    const int block = BlockOfLine(h, r.blocks, n);
     if (offset > last_end[block - 1])
       r.warnings.push_back("line " + Str(n) + " has no terminator before the end of block " +
                            Str(block));

@@ -39,8 +39,8 @@ struct ImageSpec {
 struct ImageLayout {
   std::vector<uint8_t> bytes;
   int blocks = 0;  // text blocks of the image
-  int block_last_line[kMaxBlocks] = {0, 0};
-  size_t stored_bytes[kMaxBlocks] = {0, 0};  // terminators included
+  int block_last_line[kMaxBlocks] = {};
+  size_t stored_bytes[kMaxBlocks] = {};  // terminators included
 };
 
 /// Lays the image out; with kAutoBlocks in as few blocks as hold the lines. A layout_plan that

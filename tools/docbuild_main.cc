@@ -159,7 +159,7 @@ bool IsImageInput(const std::string& path) {
   std::string error;
   if (!ReadDocumentFile(path, &file, &error))
     return error.find("viewer program") != std::string::npos;
-  return file.program || file.bytes.size() == ImageSize(1) || file.bytes.size() == ImageSize(2);
+  return file.program || BlocksOfImageSize(file.bytes.size()) != 0;
 }
 
 int Build(const BuildRequest& r) {

@@ -86,11 +86,14 @@ bool BuildManuscript(const Manuscript& m, BuildResult* result, std::vector<Sourc
     } else {
       const size_t size =
           (n < plan.lines.size() ? plan.lines[n] : plan.backdrop[n - plan.lines.size()]).size();
-      const std::string why = size >= kBlockSize
-                                  ? "its " + std::to_string(size) + " bytes exceed a text block"
-                              : plan.blocks == 1 ? "the text block is full (64,512 bytes); "
-                                                   "'blocks: auto' in the settings gives more"
-                                                 : "both text blocks are full (2 x 64,512 bytes)";
+      const int blocks = plan.blocks == kAutoBlocks ? kMaxBlocks : plan.blocks;
+      std::string why = size >= kBlockSize
+                            ? "its " + std::to_string(size) + " bytes exceed a text block"
+                        : blocks == 1 ? "the text block is full (64,512 bytes)"
+                        : blocks == 2 ? "both text blocks are full (2 x 64,512 bytes)"
+                                      : "all " + std::to_string(blocks) + " text blocks are full";
+      if (size < kBlockSize && blocks < kMaxBlocks)
+        why += "; 'blocks: auto' in the settings takes as many as the text needs";
       errors->push_back({body[n]->line, 1, "this line does not fit: " + why});
     }
     return false;
