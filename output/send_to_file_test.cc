@@ -45,7 +45,7 @@ class FullDiskPlatform : public RecordingPlatform {
 
 struct SendFixture {
   explicit SendFixture(const ImageSpec& layout_plan, std::unique_ptr<RecordingPlatform> own =
-                                                  std::make_unique<RecordingPlatform>())
+                                                         std::make_unique<RecordingPlatform>())
       : f(layout_plan, std::move(own)), recorder(static_cast<RecordingPlatform&>(*f.platform)) {
     f.Start();
   }
@@ -95,6 +95,15 @@ TEST(SendToFile, ThreeLinesGiveFive) {
     EXPECT_EQ(s.f.v.output.OutFileName, "out.txt");
     EXPECT_TRUE(s.ShotsShowing(kQuestion).empty()) << "a new file is not asked about";
   }
+}
+
+TEST(SendToFile, SevenBlocksWhole) {
+  const ImageSpec layout_plan = BlockNamedSpec(7);
+  SendFixture s(layout_plan);
+  s.Send("Wout.txt\r");
+  std::string expected = "\n\n";
+  for (const std::string& line : layout_plan.lines) expected += line + "\n";
+  EXPECT_EQ(s.Read("out.txt"), expected);
 }
 
 TEST(SendToFile, LineTranslation) {

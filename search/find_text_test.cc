@@ -9,8 +9,8 @@
 #include "platform/pc_keys.h"
 #include "search/line_match.h"
 #include "tests/fixtures/viewer_fixture.h"
-#include "viewer/key_loop.h"
 #include "view/page.h"
+#include "viewer/key_loop.h"
 
 namespace {
 
@@ -59,12 +59,18 @@ TEST(FindUpperCased, LettersAToZOnly) {
     int position;
   };
   const Case cases[] = {
-      {"Ring", "RING", 1},     {"a RING", "RING", 3}, {"string", "RING", 3},
-      {"rin g", "RING", 0},    {"", "RING", 0},       {"anything", "", 0},
+      {"Ring", "RING", 1},
+      {"a RING", "RING", 3},
+      {"string", "RING", 3},
+      {"rin g", "RING", 0},
+      {"", "RING", 0},
+      {"anything", "", 0},
       {"\x82t\x82", "\x82T", 1},  // a byte of 128 or more matches only itself
       {"\x90t", "\x82T", 0},
       // Signs beside the letters fold onto them with a bit, but are not the letters.
-      {"{x [x", "[X", 4},      {"`a @a", "@A", 4},    {"ringRING", "GR", 4},
+      {"{x [x", "[X", 4},
+      {"`a @a", "@A", 4},
+      {"ringRING", "GR", 4},
       {"xxxxrin", "RING", 0},  // a start too near the end
   };
   for (const Case& c : cases) EXPECT_EQ(FindUpperCased(c.line, c.needle), c.position) << c.line;
@@ -93,10 +99,16 @@ TEST(FindUpperCased, AsAPlainComparisonAtEveryPosition) {
     const char* needle;    // upper-cased
   };
   const Case cases[] = {
-      {1, "abAB", "AB"},          {2, "qQuU x", "QUQ"},
-      {3, "aA[{@`", "[A"},        {4, "xyz", "X"},
-      {5, "ab\x82\x90", "\x82" "B"}, {6, "eE", "EEEEEEEEEE"},
-      {7, "rRiInNgG ", "RING"},   {8, "0123456789", "9"},
+      {1, "abAB", "AB"},
+      {2, "qQuU x", "QUQ"},
+      {3, "aA[{@`", "[A"},
+      {4, "xyz", "X"},
+      {5, "ab\x82\x90",
+       "\x82"
+       "B"},
+      {6, "eE", "EEEEEEEEEE"},
+      {7, "rRiInNgG ", "RING"},
+      {8, "0123456789", "9"},
   };
   for (const Case& c : cases) {
     std::mt19937 random(c.seed);
@@ -124,6 +136,25 @@ TEST(FindText, HitPlacement) {
     EXPECT_EQ(f.Marked(c.row), "Ring") << c.hit_line;
     EXPECT_EQ(f.v.search.ResumeLine, c.hit_line + 1);
     EXPECT_NE(f.Row(25).find("<Q>uit"), std::string::npos) << "bars redrawn";
+  }
+}
+
+TEST(FindText, BothWaysAcrossSevenBlocks) {
+  SearchFixture f(BlockNamedSpec(7));
+  const int lines = f.v.header().LineCount.get();
+  for (int k = 1; k <= 7; ++k) {
+    f.Find("<BLOCK " + std::to_string(k) + " line 9>");
+    EXPECT_EQ(f.v.search.ResumeLine, (k - 1) * kNamedLinesPerBlock + 10) << "block " << k;
+  }
+  f.Find("<the last line>");
+  EXPECT_EQ(f.v.search.ResumeLine, lines + 1);
+  f.Find("<the backdrop>");
+  EXPECT_EQ(f.v.search.ResumeLine, lines + 1) << "the backdrop is not searched";
+  // Backward from the last page through every block, each found in the block it names.
+  for (int k = 7; k >= 1; --k) {
+    f.platform->Press("<block " + std::to_string(k) + " line 2>\r");
+    f.Key('?');
+    EXPECT_EQ(f.v.search.ResumeLine, (k - 1) * kNamedLinesPerBlock + 3) << "block " << k;
   }
 }
 
@@ -235,8 +266,8 @@ TEST(FindText, ProgressAndEscapeDuringTheScan) {
   const std::vector<std::string>& polled = f.watch().polled_rows;
   ASSERT_GE(polled.size(), 3u);
   EXPECT_EQ(polled[0].substr(0, 18), " Searching (    ) ");
-  EXPECT_EQ(polled[1].substr(0, 18), " Searching (  8%) ");   // line 80: 7.9% rounds to 8
-  EXPECT_EQ(polled[2].substr(0, 18), " Searching ( 16%) ");   // line 160: 15.9%
+  EXPECT_EQ(polled[1].substr(0, 18), " Searching (  8%) ");  // line 80: 7.9% rounds to 8
+  EXPECT_EQ(polled[2].substr(0, 18), " Searching ( 16%) ");  // line 160: 15.9%
   EXPECT_EQ(polled.size(), 4u) << "stopped at line 320, the fourth poll";
 }
 
