@@ -377,8 +377,8 @@ TEST(PrintRange, AFailingPortStopsThePrintWithAMessage) {
     p.f.v.view.BlockLast = 100;
     p.f.platform->PressLater(keys::Plain('x'), 1000);  // unseen by the polls; ends the message
     const std::string& bytes = p.Print("");
-    const std::string whole =
-        EmptyLines(2) + Numbered(1, 54) + kFormFeed + EmptyLines(2) + Numbered(55, 100);
+    const std::string whole = EmptyLines(2) + Numbered(1, 54) + kFormFeed + EmptyLines(2) +
+                              Numbered(55, 100);
     EXPECT_EQ(whole.substr(0, bytes.size()), bytes) << c.name << ": nothing but the print";
     if (!c.command_fails) {
       EXPECT_LT(bytes.size(), whole.size()) << c.name << ": nothing after the failed write";
@@ -394,10 +394,10 @@ TEST(PrintRange, APortThatTakesNothingYieldsToTheKeyboard) {
   struct Case {
     const char* name;
     int stall_polls;
-    size_t behind;  // bytes the port may hold before a write waits
-    int key_after;  // polls before the key comes; 0: no key
+    size_t behind;    // bytes the port may hold before a write waits
+    int key_after;    // polls before the key comes; 0: no key
     uint8_t key;
-    bool whole;  // the whole print reaches the printer
+    bool whole;       // the whole print reaches the printer
   };
   constexpr int kForever = 1000000;
   constexpr size_t kAll = 1000000;

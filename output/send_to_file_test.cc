@@ -45,7 +45,7 @@ class FullDiskPlatform : public RecordingPlatform {
 
 struct SendFixture {
   explicit SendFixture(const ImageSpec& layout_plan, std::unique_ptr<RecordingPlatform> own =
-                                                         std::make_unique<RecordingPlatform>())
+                                                  std::make_unique<RecordingPlatform>())
       : f(layout_plan, std::move(own)), recorder(static_cast<RecordingPlatform&>(*f.platform)) {
     f.Start();
   }

@@ -9,8 +9,8 @@
 #include "platform/pc_keys.h"
 #include "search/line_match.h"
 #include "tests/fixtures/viewer_fixture.h"
-#include "view/page.h"
 #include "viewer/key_loop.h"
+#include "view/page.h"
 
 namespace {
 
@@ -59,18 +59,12 @@ TEST(FindUpperCased, LettersAToZOnly) {
     int position;
   };
   const Case cases[] = {
-      {"Ring", "RING", 1},
-      {"a RING", "RING", 3},
-      {"string", "RING", 3},
-      {"rin g", "RING", 0},
-      {"", "RING", 0},
-      {"anything", "", 0},
+      {"Ring", "RING", 1},     {"a RING", "RING", 3}, {"string", "RING", 3},
+      {"rin g", "RING", 0},    {"", "RING", 0},       {"anything", "", 0},
       {"\x82t\x82", "\x82T", 1},  // a byte of 128 or more matches only itself
       {"\x90t", "\x82T", 0},
       // Signs beside the letters fold onto them with a bit, but are not the letters.
-      {"{x [x", "[X", 4},
-      {"`a @a", "@A", 4},
-      {"ringRING", "GR", 4},
+      {"{x [x", "[X", 4},      {"`a @a", "@A", 4},    {"ringRING", "GR", 4},
       {"xxxxrin", "RING", 0},  // a start too near the end
   };
   for (const Case& c : cases) EXPECT_EQ(FindUpperCased(c.line, c.needle), c.position) << c.line;
@@ -99,16 +93,10 @@ TEST(FindUpperCased, AsAPlainComparisonAtEveryPosition) {
     const char* needle;    // upper-cased
   };
   const Case cases[] = {
-      {1, "abAB", "AB"},
-      {2, "qQuU x", "QUQ"},
-      {3, "aA[{@`", "[A"},
-      {4, "xyz", "X"},
-      {5, "ab\x82\x90",
-       "\x82"
-       "B"},
-      {6, "eE", "EEEEEEEEEE"},
-      {7, "rRiInNgG ", "RING"},
-      {8, "0123456789", "9"},
+      {1, "abAB", "AB"},          {2, "qQuU x", "QUQ"},
+      {3, "aA[{@`", "[A"},        {4, "xyz", "X"},
+      {5, "ab\x82\x90", "\x82" "B"}, {6, "eE", "EEEEEEEEEE"},
+      {7, "rRiInNgG ", "RING"},   {8, "0123456789", "9"},
   };
   for (const Case& c : cases) {
     std::mt19937 random(c.seed);
@@ -266,8 +254,8 @@ TEST(FindText, ProgressAndEscapeDuringTheScan) {
   const std::vector<std::string>& polled = f.watch().polled_rows;
   ASSERT_GE(polled.size(), 3u);
   EXPECT_EQ(polled[0].substr(0, 18), " Searching (    ) ");
-  EXPECT_EQ(polled[1].substr(0, 18), " Searching (  8%) ");  // line 80: 7.9% rounds to 8
-  EXPECT_EQ(polled[2].substr(0, 18), " Searching ( 16%) ");  // line 160: 15.9%
+  EXPECT_EQ(polled[1].substr(0, 18), " Searching (  8%) ");   // line 80: 7.9% rounds to 8
+  EXPECT_EQ(polled[2].substr(0, 18), " Searching ( 16%) ");   // line 160: 15.9%
   EXPECT_EQ(polled.size(), 4u) << "stopped at line 320, the fourth poll";
 }
 
