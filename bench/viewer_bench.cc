@@ -1,7 +1,7 @@
 // The viewer in-process on the memory platform: drawing a full 50-row page of dense,
 // highlighted, dictionary-coded lines, and whole-document searches that miss over the
-// generated 16,800-line image (the one viewer_vs_less shows), forward and backward, in ms and
-// decoded MB/s.
+// generated 16,800-line image (the one viewer_vs_less shows, two blocks; and one of seven
+// blocks), forward and backward, in ms and decoded MB/s.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -47,6 +47,25 @@ struct InProcessViewer {
     return true;
   }
 };
+
+// The generated 16,800 lines in the two blocks viewer_vs_less shows (state.range(0) 2), or
+// with longer lines that fill seven blocks (7).
+bool StartOnGeneratedText(InProcessViewer& f, GeneratedText* text, benchmark::State& state) {
+  const int blocks = static_cast<int>(state.range(0));
+  *text = blocks == 2 ? MakeGeneratedText() : MakeGeneratedText(16800, 60);
+  if (blocks != 2) {
+    const size_t at = text->source.find("blocks: 2\n");
+    text->source.replace(at, 10, "blocks: auto\n");
+  }
+  if (!f.Start(text->source, state)) return false;
+  if (f.image.size() != ImageSize(blocks)) {
+    state.SkipWithError(("the text takes " + std::to_string(BlocksOfImageSize(f.image.size())) +
+                         " blocks, not " + std::to_string(blocks))
+                            .c_str());
+    return false;
+  }
+  return true;
+}
 
 // Lines of about 90 characters of dictionary-coded prose with every third word in one of the
 // three highlights: every cell of the page is written and the attribute changes often.
@@ -100,9 +119,9 @@ BENCHMARK(BM_DrawPage50Rows)->Unit(benchmark::kMicrosecond);
 // A repeat search (FindText with repeat) from line 1 for a word that is nowhere: every line
 // is decoded and compared; the failure message's pause is the memory platform's, not real.
 void BM_SearchMissWholeDocument(benchmark::State& state) {
-  const GeneratedText text = MakeGeneratedText();
+  GeneratedText text;
   InProcessViewer f;
-  if (!f.Start(text.source, state)) return;
+  if (!StartOnGeneratedText(f, &text, state)) return;
   Viewer& v = f.v;
   double decoded = 0;
   for (int n = 1; n <= v.page.LineCount; ++n)
@@ -123,14 +142,14 @@ void BM_SearchMissWholeDocument(benchmark::State& state) {
   state.counters["MB_decoded"] =
       benchmark::Counter(decoded / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SearchMissWholeDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMissWholeDocument)->Arg(2)->Arg(7)->Unit(benchmark::kMillisecond);
 
 // The same miss backward: N (FindPrevious) with no hit yet and the page at the last line, so
 // every line above it, up to line 1, is decoded and compared.
 void BM_SearchMissWholeDocumentBackward(benchmark::State& state) {
-  const GeneratedText text = MakeGeneratedText();
+  GeneratedText text;
   InProcessViewer f;
-  if (!f.Start(text.source, state)) return;
+  if (!StartOnGeneratedText(f, &text, state)) return;
   Viewer& v = f.v;
   double decoded = 0;
   for (int n = 1; n < v.page.LineCount; ++n)
@@ -152,6 +171,6 @@ void BM_SearchMissWholeDocumentBackward(benchmark::State& state) {
   state.counters["MB_decoded"] =
       benchmark::Counter(decoded / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SearchMissWholeDocumentBackward)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMissWholeDocumentBackward)->Arg(2)->Arg(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
