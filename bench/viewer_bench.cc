@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "bench/viewer_vs_less_text.h"
+#include "document/image_check.h"
+#include "document/image_slot.h"
 #include "document/line_decoder.h"
 #include "input/upper_cased.h"
+#include "publish/image_builder.h"
 #include "search/find_text.h"
 #include "testing/memory_platform.h"
-#include "publish/image_builder.h"
 #include "view/page.h"
 #include "viewer/start_up.h"
 
@@ -70,9 +72,9 @@ bool StartOnGeneratedText(InProcessViewer& f, GeneratedText* text, benchmark::St
 // Lines of about 90 characters of dictionary-coded prose with every third word in one of the
 // three highlights: every cell of the page is written and the attribute changes often.
 std::string DensePageSource() {
-  static const char* const kWords[] = {"the function",  "value",    "option", "system",
-                                       "following",     "direction", "form",   "number",
-                                       "output of the", "program",  "library", "pressing"};
+  static const char* const kWords[] = {"the function",  "value",     "option",  "system",
+                                       "following",     "direction", "form",    "number",
+                                       "output of the", "program",   "library", "pressing"};
   static const char* const kMarks[][2] = {{"{A}", "{/A}"}, {"{B}", "{/B}"}, {"{C}", "{/C}"}};
   std::string source = "title: Dense page\ncompressed: on\n---\n";
   for (int n = 0; n < 2 * kRows; ++n) {
@@ -172,5 +174,30 @@ void BM_SearchMissWholeDocumentBackward(benchmark::State& state) {
       benchmark::Counter(decoded / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SearchMissWholeDocumentBackward)->Arg(2)->Arg(7)->Unit(benchmark::kMillisecond);
+
+// What a program does with its own document before the first screen, in-process: the slot
+// read and checked, the image checked, the viewer made and started over the generated text of
+// two or of seven blocks.
+void BM_StartUpFromTheSlot(benchmark::State& state) {
+  GeneratedText text;
+  InProcessViewer f;
+  if (!StartOnGeneratedText(f, &text, state)) return;
+  std::vector<uint8_t> program(sizeof(ImageSlot));
+  FillSlot(program, 0, f.image);
+  const ImageSlot& slot = *reinterpret_cast<const ImageSlot*>(program.data());
+  for (auto _ : state) {
+    std::span<const uint8_t> image;
+    std::string error;
+    if (ReadSlot(slot, &image, &error) != SlotState::kFilled || !CheckImage(image).ok()) {
+      state.SkipWithError("the slot does not give the image");
+      return;
+    }
+    Viewer v = MakeViewer(f.platform.get(), image, {});
+    InitModules(v);
+    StartViewer(v);
+    benchmark::DoNotOptimize(v.view.FirstLine);
+  }
+}
+BENCHMARK(BM_StartUpFromTheSlot)->Arg(2)->Arg(7)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
