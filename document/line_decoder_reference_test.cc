@@ -182,9 +182,9 @@ TEST(GetLineTextReference, RandomBlocksAndBrokenIndexes) {
     uint8_t compressed;
     int terminators_per_1000;  // 0: none anywhere in the blocks
   };
-  const Case cases[] = {{11, 1, 1, 60}, {12, 2, 1, 60},  {13, 2, 0, 60},   {14, 1, 1, 5},
-                        {15, 2, 1, 0},  {16, 1, 0, 0},   {17, 2, 1, 300},  {18, 1, 1, 1000},
-                        {19, 3, 1, 60}, {20, 7, 1, 60},  {21, 7, 0, 300},  {22, 5, 1, 0}};
+  const Case cases[] = {{11, 1, 1, 60}, {12, 2, 1, 60}, {13, 2, 0, 60},  {14, 1, 1, 5},
+                        {15, 2, 1, 0},  {16, 1, 0, 0},  {17, 2, 1, 300}, {18, 1, 1, 1000},
+                        {19, 3, 1, 60}, {20, 7, 1, 60}, {21, 7, 0, 300}, {22, 5, 1, 0}};
   for (const Case& c : cases) {
     std::mt19937 random(c.seed);
     std::vector<uint8_t> image = MakeImage(SpecWithLines({"x"}));
