@@ -80,6 +80,23 @@ void CheckBlockLastLines(const DocHeader& h, int blocks, std::vector<std::string
                       ", not LineCount " + Str(lines));
 }
 
+// The offset of a text block's last terminator, -1 when it has none. It is looked for from
+// `from` on first: the block's last line starts there, a few bytes before it.
+int LastTerminatorFrom(const uint8_t* area, int from) {
+  if (from < static_cast<int>(kBlockSize)) {
+    const void* at = std::memchr(area + from, kLineEnd, kBlockSize - from);
+    if (at != nullptr) {
+      const uint8_t* p = static_cast<const uint8_t*>(at);
+      while (const void* next = std::memchr(p + 1, kLineEnd, area + kBlockSize - p - 1))
+        p = static_cast<const uint8_t*>(next);
+      return static_cast<int>(p - area);
+    }
+  }
+  for (int p = std::min<int>(from, kBlockSize) - 1; p >= 0; --p)
+    if (area[p] == kLineEnd) return p;
+  return -1;
+}
+
 }  // namespace
 
 ImageReport CheckImage(std::span<const uint8_t> bytes) {
@@ -92,8 +109,9 @@ ImageReport CheckImage(std::span<const uint8_t> bytes) {
                        Str(kMaxBlocks));
     return r;
   }
-  DocHeader h;
-  std::memcpy(&h, bytes.data(), kHeaderSize);
+  // Read in place: the header is bytes alone (packed, every field of byte alignment).
+  static_assert(alignof(DocHeader) == 1);
+  const DocHeader& h = *reinterpret_cast<const DocHeader*>(bytes.data());
   const int lines = h.LineCount.get();
   if (lines == 0 || lines > kMaxLines) {
     r.faults.push_back("LineCount is " + Str(lines) + ", not 1.." + Str(kMaxLines));
@@ -116,28 +134,25 @@ ImageReport CheckImage(std::span<const uint8_t> bytes) {
   CheckHeaderCounts(h, &r.faults);
 
   // A line has a terminator before its block ends exactly when it starts at or before the
-  // block's last terminator.
-  int last_end[kMaxBlocks];
-  std::fill(std::begin(last_end), std::end(last_end), -1);
+  // block's last terminator. Each block's lines in turn, as BlockOfLine finds them: one or two
+  // blocks split by BlockLastLine[1] alone, more by every entry (ascending, or a fault above).
+  int first = 1;
   for (int k = 0; k < r.blocks; ++k) {
+    const int end = k == r.blocks - 1 ? indexed : std::min<int>(h.BlockLastLineOf(k + 1), indexed);
+    const int last = std::max(end, first - 1);
     const uint8_t* area = bytes.data() + kHeaderSize + kBlockSize * k;
-    for (int p = kBlockSize - 1; p >= 0; --p)
-      if (area[p] == kLineEnd) {
-        last_end[k] = p;
-        break;
+    const int last_end = first <= last ? LastTerminatorFrom(area, h.LineIndexOf(last)) : -1;
+    for (int n = first; n <= last; ++n) {
+      const int offset = h.LineIndexOf(n);
+      if (offset >= static_cast<int>(kBlockSize)) {
+        r.faults.push_back("line " + Str(n) + " starts at offset " + Str(offset) +
+                           ", beyond the text block");
+      } else if (offset > last_end) {
+        r.warnings.push_back("line " + Str(n) + " has no terminator before the end of block " +
+                             Str(k + 1));
       }
-  }
-  for (int n = 1; n <= indexed; ++n) {
-    const int offset = h.LineIndexOf(n);
-    if (offset >= static_cast<int>(kBlockSize)) {
-      r.faults.push_back("line " + Str(n) + " starts at offset " + Str(offset) +
-                         ", beyond the text block");
-      continue;
     }
-    const int block = BlockOfLine(h, r.blocks, n);
-    if (offset > last_end[block - 1])
-      r.warnings.push_back("line " + Str(n) + " has no terminator before the end of block " +
-                           Str(block));
+    first = last + 1;
   }
   CheckSections(h, &r.warnings);
   return r;
