@@ -21,7 +21,8 @@ append() {
 {
   append "In-process: drawing a 50-row page and whole-document searches (viewer_bench)" \
     "DrawPage of 48 body rows of about 90 decoded characters in three attributes; a repeat
-search from line 1 that misses over the generated 16,800-line image, over the folded text
+search from line 1 that misses over the generated 16,800-line image, in two blocks or, with
+longer lines, seven (blocks:2, blocks:7), over the folded text
 kept from the first search (first_search:0) and with it made anew as at a session's first
 search (first_search:1), and the same miss backward (N from the last line up to line 1), with
 the decoded text's size over the time beside them (MB_decoded)." viewer_bench
