@@ -119,32 +119,39 @@ struct SwappedRun {
 };
 
 TEST(ProgramFaults, ASignalWhileAProgramRunsRemovesTheSwapFileAndReachesTheChild) {
-  const int signals[] = {SIGTERM, SIGHUP};
-  for (const int sig : signals) {
-    SCOPED_TRACE(strsignal(sig));
+  struct Ending {
+    int sig;
+    const char* name;  // as trap names it
+  };
+  const Ending endings[] = {{SIGTERM, "TERM"},   {SIGHUP, "HUP"},   {SIGUSR1, "USR1"},
+                            {SIGUSR2, "USR2"},   {SIGALRM, "ALRM"}, {SIGXCPU, "XCPU"},
+                            {SIGVTALRM, "VTALRM"}, {SIGPROF, "PROF"}, {SIGSYS, "SYS"},
+                            {SIGTRAP, "TRAP"}};
+  for (const Ending& e : endings) {
+    SCOPED_TRACE(strsignal(e.sig));
     // The child also gets SIGHUP from the terminal when the viewer, which leads the
     // terminal's session here, ends: it notes every signal that comes. That SIGHUP goes to
     // the whole process group, so a trap that started a process of its own (a command
     // substitution, dirname) could lose it to the hang-up: the traps use builtins only, with
     // the file's name found before any signal can come.
-    SwappedRun run("swsig",
-                   "got=\"$(dirname \"$0\")/got\"\n"
-                   "trap 'echo TERM >> \"$got\"; done=1' TERM\n"
-                   "trap 'echo HUP >> \"$got\"; done=1' HUP\n"
-                   "touch \"$(dirname \"$0\")/running\"\n"
-                   "while [ -z \"$done\" ]; do sleep 0.02; done\n");
+    std::string traps;
+    for (const char* name : {"HUP", e.name})
+      traps += std::string("trap 'echo ") + name + " >> \"$got\"; done=1' " + name + "\n";
+    SwappedRun run("swsig", "got=\"$(dirname \"$0\")/got\"\n" + traps +
+                                "touch \"$(dirname \"$0\")/running\"\n"
+                                "while [ -z \"$done\" ]; do sleep 0.02; done\n");
     E2eSession s;
     ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, run.image}, "Run the kid", run.Options()));
     ASSERT_TRUE(s.term.Send("x"));
     ASSERT_NO_FATAL_FAILURE(
         s.WaitUntil([&] { return fs::exists(run.dir / "running"); }, "running child"));
     ASSERT_TRUE(fs::exists(run.SwapFile())) << "the viewer is swapped out";
-    ASSERT_TRUE(s.term.Signal(sig));
+    ASSERT_TRUE(s.term.Signal(e.sig));
     ASSERT_TRUE(s.term.WaitForExit(kE2eTimeoutMs)) << s.screen().Text();
-    EXPECT_EQ(s.term.exit_status(), (ChildExit{.ended = true, .signal = sig}));
+    EXPECT_EQ(s.term.exit_status(), (ChildExit{.ended = true, .signal = e.sig}));
     ASSERT_NO_FATAL_FAILURE(s.ExpectRestored());
     EXPECT_TRUE(fs::is_empty(run.dir / "swap")) << "the swap file is gone";
-    const std::string noted = std::string(sig == SIGTERM ? "TERM" : "HUP") + "\n";
+    const std::string noted = std::string(e.name) + "\n";
     EXPECT_TRUE(s.term.WaitUntil(
         [&] { return Slurp(run.dir / "got").find(noted) != std::string::npos; }, kE2eTimeoutMs))
         << "the child noted: " << Slurp(run.dir / "got");
