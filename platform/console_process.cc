@@ -18,6 +18,8 @@ std::wstring g_abandoned_file;
 
 std::atomic<bool> ConsoleProcess::child_running_{false};
 
+uint32_t ConsoleProcess::ProcessId() { return GetCurrentProcessId(); }
+
 std::string ConsoleProcess::ExecutableDirectory() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {

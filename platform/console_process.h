@@ -41,6 +41,7 @@ class ConsoleProcess : public Process {
     return ConsoleGetEnv(name, found);
   }
   std::string ExecutableDirectory() override;
+  uint32_t ProcessId() override;
   /// Ctrl-C and Ctrl-Break in the console meanwhile are the child's (child_running()).
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
   void DeleteOnAbnormalEnd(const std::string& name) override;

@@ -209,6 +209,8 @@ class Process {
   virtual std::string GetEnv(const std::string& name, bool* found = nullptr) = 0;
   /// The directory that holds the running program's own executable; "" when it is not known.
   virtual std::string ExecutableDirectory() = 0;
+  /// The viewer's own process id, which the swap image carries to be known again.
+  virtual uint32_t ProcessId() = 0;
   /// Runs a program (no shell) with the viewer's environment and the terminal, and waits.
   /// 0 when it was started, 2 not found, 5 not allowed, 8 out of memory, 11 not an
   /// executable format, 1 any other failure. The caller leaves and re-enters the screen.

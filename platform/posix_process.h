@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -60,6 +61,7 @@ class PosixProcess : public Process {
   std::string GetEnv(const std::string& name, bool* found = nullptr) override;
   /// From /proc/self/exe.
   std::string ExecutableDirectory() override;
+  uint32_t ProcessId() override { return static_cast<uint32_t>(getpid()); }
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
   /// Handed to the signal handlers (terminal_signals.h).
   void DeleteOnAbnormalEnd(const std::string& name) override;

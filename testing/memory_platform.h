@@ -91,6 +91,7 @@ class MemoryPlatform : public Platform,
 
   std::string GetEnv(const std::string& name, bool* found = nullptr) override;
   std::string ExecutableDirectory() override { return executable_directory_; }
+  uint32_t ProcessId() override { return process_id_; }
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
   void DeleteOnAbnormalEnd(const std::string& name) override { abnormal_end_file_ = name; }
   TextConventions TextForPeople() override { return text_for_people_; }
@@ -167,6 +168,8 @@ class MemoryPlatform : public Platform,
   void UnsetEnv(const std::string& name) { env_.erase(name); }
   /// What ExecutableDirectory reports ("" at first).
   void set_executable_directory(const std::string& dir) { executable_directory_ = dir; }
+  /// What ProcessId reports (1000 at first).
+  void set_process_id(uint32_t id) { process_id_ = id; }
 
   // ---- Child programs ----
   const std::vector<ChildRun>& child_runs() const { return child_runs_; }
@@ -242,6 +245,7 @@ class MemoryPlatform : public Platform,
 
   std::map<std::string, std::string> env_;
   std::string executable_directory_;
+  uint32_t process_id_ = 1000;
 
   std::vector<ChildRun> child_runs_;
   int child_result_ = 0;

@@ -191,4 +191,38 @@ TEST(ProgramFaults, AnAlteredSwapFileEndsTheViewerWith254AndSaysWhy) {
   }
 }
 
+// A child that copies the swap image another session saved over its own: the image is whole,
+// but it is not this viewer's. The viewer ends with 254 and deletes only its own swap file,
+// never the path that the copied image names.
+TEST(ProgramFaults, AnotherSessionsSwapImageEndsTheViewerWith254) {
+  const TempDir kept("swkept");
+  const std::string copy = (kept / "image").string();
+  // Names of one length: the two images are of one size, as in one swap directory.
+  SwappedRun first("swone", "for f in \"$TMPDIR\"/btswap*; do cp \"$f\" \"" + copy + "\"; done\n");
+  {
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, first.image}, "Run the kid", first.Options()));
+    ASSERT_NO_FATAL_FAILURE(s.Answer("x", kPause));
+    ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "Run the kid"));
+    ASSERT_NO_FATAL_FAILURE(s.Quit());
+  }
+  ASSERT_TRUE(fs::exists(copy)) << "the first session's image was kept";
+  WriteBytes(first.SwapFile(), "planted");  // the path the kept image names
+
+  SwappedRun second("swtwo",
+                    "for f in \"$TMPDIR\"/btswap*; do cp \"" + copy + "\" \"$f\"; done\n");
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, second.image}, "Run the kid", second.Options()));
+  ASSERT_TRUE(s.term.Send("x"));
+  ASSERT_TRUE(s.term.WaitForExit(kE2eTimeoutMs)) << s.screen().Text();
+  EXPECT_EQ(s.term.exit_status(), (ChildExit{.ended = true, .code = 254}));
+  ASSERT_NO_FATAL_FAILURE(s.ExpectRestored());
+  EXPECT_TRUE(fs::is_empty(second.dir / "swap")) << "its own swap file is gone";
+  EXPECT_EQ(Slurp(first.SwapFile()), "planted") << "the other session's path is left alone";
+  EXPECT_NE(s.term.output().find("the swap file " + second.SwapFile().string() +
+                                 " was altered while the program ran"),
+            std::string::npos)
+      << s.term.output();
+}
+
 }  // namespace
