@@ -99,6 +99,24 @@ TEST(ProgramFaults, AProgramPlantedInTheCurrentDirectoryIsNotRun) {
   }
 }
 
+// A name with a directory part is the path it gives, in its own case.
+TEST(ProgramFaults, AProgramNamedByItsPathRuns) {
+  const TempDir dir("path");
+  ImageSpec layout_plan = SpecWithLines(NumberedLines(40, "w"));
+  layout_plan.lines[0] = "[X:/usr/bin/date]Show the date";
+  const std::string image = WriteImage(dir / "date.img", layout_plan);
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(
+      s.Start({DOCVIEW_PATH, image}, "Show the date", {.env = {"PATH=/usr/bin:/bin"}}));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("x", kPause));
+  const int executing = RowWith(s, "Executing /usr/bin/date");
+  ASSERT_GT(executing, 0) << s.screen().Text();
+  EXPECT_FALSE(s.Has("not found"));
+  EXPECT_FALSE(s.Row(executing + 1).empty()) << "the system's date printed its line";
+  ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "Show the date"));
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
+}
+
 // A swapped run of a program that notes it runs, notes the signal that reaches it, and waits
 // until the test releases it; the swap directory is dir/swap.
 struct SwappedRun {
