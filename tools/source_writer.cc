@@ -10,6 +10,7 @@
 #include "document/doc_header.h"
 #include "document/image_check.h"
 #include "tools/image_builder.h"
+#include "tools/line_markup.h"
 #include "tools/line_renderer.h"
 #include "tools/patch_writer.h"
 
@@ -42,6 +43,12 @@ std::string Hex(uint8_t v) {
 
 std::string OnOff(uint8_t v) { return v == 0 ? "off" : v == 1 ? "on" : std::to_string(v); }
 
+// The page break the setting can give: a byte that text means otherwise is written as the
+// default, and a patch gives the header's byte; the lines are written with the same.
+uint8_t SettablePageBreak(const DocHeader& h) {
+  return PageBreakClash(h.PageBreakChar, h.Compressed != 0).empty() ? h.PageBreakChar : '~';
+}
+
 std::string PageBreak(uint8_t v) {
   return v > 32 && v < 127 ? std::string(1, static_cast<char>(v)) : "#" + std::to_string(v);
 }
@@ -67,7 +74,7 @@ void WriteSettings(const DocHeader& h, int blocks, std::string* out) {
   for (int k = 1; k <= h.InfoLineCount; ++k)
     Setting("info", HeaderValue(h.InfoLine(k).view()), out);
   Setting("output-permission", in_range(h.OutputPermission, 0, 3, 3), out);
-  Setting("page-break", PageBreak(h.PageBreakChar), out);
+  Setting("page-break", PageBreak(SettablePageBreak(h)), out);
   Setting("left-margin", std::to_string(h.LeftMargin), out);
   Setting("compressed", OnOff(h.Compressed), out);
   Setting("backdrop", OnOff(h.BackdropOn), out);
@@ -91,7 +98,7 @@ int ExpressibleSections(const DocHeader& h) {
 // The body; with `blank_lines` every line is empty and the patches carry the text blocks.
 void WriteBody(std::span<const uint8_t> image, const DocHeader& h, int blocks, bool blank_lines,
                std::string* out) {
-  const LineContext context{h.Compressed != 0, h.PageBreakChar};
+  const LineContext context{h.Compressed != 0, SettablePageBreak(h)};
   const int lines = h.LineCount.get();
   const int sections = ExpressibleSections(h);
   int next_section = 1;
