@@ -174,6 +174,21 @@ TEST(HelpFaults, AHelpFileWithoutLineEndsIsShownAtOnce) {
   ASSERT_NO_FATAL_FAILURE(s.Quit());
 }
 
+// A terminal without an alternate screen keeps the viewer's last screen: on the way out the
+// bottom row, the bar, is cleared and the cursor left at its start for the shell's prompt.
+TEST(ScreenFaults, WithoutAnAlternateScreenTheBottomRowIsLeftBlank) {
+  const TempDir dir("vt100");
+  const std::string image = ThreeHundredLines(dir);
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, image}, "w23", {.term = "vt100", .env = {}}));
+  ASSERT_NO_FATAL_FAILURE(s.Quit("q"));
+  const int last = s.screen().rows();
+  EXPECT_EQ(s.Row(last), "") << s.screen().Text();
+  EXPECT_EQ(s.Row(last - 1), "w23") << "the page stays";
+  EXPECT_EQ(s.screen().cursor_row(), last);
+  EXPECT_EQ(s.screen().cursor_col(), 1);
+}
+
 // A sequence the key table does not hold is no key: the screen stays as it is, and the key
 // right behind it in the same write is read as usual.
 TEST(KeyFaults, UnknownSequencesAreNoKeys) {
