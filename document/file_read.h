@@ -9,7 +9,7 @@
 
 /// What a file read whole is meant to be, for the messages that refuse it.
 struct FileExpected {
-  std::string_view kind = "a document image or program file";  // "is a FIFO, not KIND"
+  std::string_view kind = "a document image or program file";         // "is a FIFO, not KIND"
   std::string_view largest = "any document image or viewer program";  // "larger than LARGEST"
 };
 

@@ -199,7 +199,8 @@ TEST(SwapImage, AStateTheViewerCouldNotHaveWrittenIsRefused) {
       {"another swap file's name",
        [](ViewerFixture& f) { f.v.swap.SwapFileName = "/tmp/other/btswap1.$$$"; }},
       {"another handle", [](ViewerFixture& f) { f.v.swap.SwapFileHandle = 3; }},
-      {"kept in expanded memory instead", [](ViewerFixture& f) { f.v.swap.InExpandedMemory = true; }},
+      {"kept in expanded memory instead",
+       [](ViewerFixture& f) { f.v.swap.InExpandedMemory = true; }},
       {"another swap path", [](ViewerFixture& f) { f.v.launch.SwapFilePath = "/tmp/planted"; }},
       {"saved by another process", [](ViewerFixture& f) { f.platform->set_process_id(4321); }},
   };

@@ -58,7 +58,8 @@ void CheckScreen(Faults& f, const Screen& s) {
     f.InRange(a.x2, a.x1, kScreenColumns, "a pop-up's right column");
     f.InRange(a.y1, 1, rows, "a pop-up's top row");
     f.InRange(a.y2, a.y1, rows, "a pop-up's bottom row");
-    const size_t cells = static_cast<size_t>(a.x2 - a.x1 + 1) * static_cast<size_t>(a.y2 - a.y1 + 1);
+    const size_t cells =
+        static_cast<size_t>(a.x2 - a.x1 + 1) * static_cast<size_t>(a.y2 - a.y1 + 1);
     f.Need(a.cells.size() == cells, "a pop-up's cells");
     f.InRange(a.cursor_col, 1, kScreenColumns, "a pop-up's cursor column");
     f.InRange(a.cursor_row, 1, rows, "a pop-up's cursor row");

@@ -183,7 +183,8 @@ TEST(RunSwapped, TheViewerContinuesFromTheKeptState) {
 // What a child that rewrites the swap file leaves in it: a whole image, checksum and all.
 void OverwriteSwapFile(SwapFixture& s, const std::vector<uint8_t>& image) {
   std::fstream file(s.name, std::ios::in | std::ios::out | std::ios::binary);
-  file.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  file.write(reinterpret_cast<const char*>(image.data()),
+             static_cast<std::streamsize>(image.size()));
 }
 
 TEST(RunSwapped, ALostImageEndsTheProgram) {

@@ -213,9 +213,8 @@ int Build(const BuildRequest& r) {
   } else if (!BuildFromSource(r, &result)) {
     return kFailure;
   }
-  if (!r.program) return ReportThenWrite(r.output, result.image, false, r.quiet, result.stats)
-                            ? 0
-                            : kFailure;
+  if (!r.program)
+    return ReportThenWrite(r.output, result.image, false, r.quiet, result.stats) ? 0 : kFailure;
   const std::string viewer_path = r.viewer.empty() ? DefaultViewerPath() : r.viewer;
   std::error_code no_viewer;
   if (viewer_path.empty() ||

@@ -33,7 +33,8 @@ struct Parser {
   int line = 0;                             // current source line
   std::set<std::string, std::less<>> seen;  // settings given once
   bool too_many_sections = false;           // said once, at the first one too many
-  int page_break_line = 0, page_break_column = 0;  // where page-break was given
+  // Where page-break was given, for the check once every setting is known.
+  int page_break_line = 0, page_break_column = 0;
 
   void Error(int column, std::string message) {
     errors->push_back({line, column, std::move(message)});

@@ -16,8 +16,8 @@ namespace {
 // Every signal whose default action ends the process, but the faults below: the terminal is
 // restored, then the signal ends the viewer. The real-time signals end it too (see Install).
 constexpr int kEndingSignals[] = {
-    SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-    SIGXCPU, SIGXFSZ,   SIGPROF, SIGSYS,  SIGTRAP, SIGVTALRM,
+    SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,
+    SIGXCPU,   SIGXFSZ, SIGPROF, SIGSYS,  SIGTRAP, SIGVTALRM,
 #ifdef SIGPOLL
     SIGPOLL,
 #endif

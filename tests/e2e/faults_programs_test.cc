@@ -141,8 +141,8 @@ TEST(ProgramFaults, ASignalWhileAProgramRunsRemovesTheSwapFileAndReachesTheChild
     int sig;
     const char* name;  // as trap names it
   };
-  const Ending endings[] = {{SIGTERM, "TERM"},   {SIGHUP, "HUP"},   {SIGUSR1, "USR1"},
-                            {SIGUSR2, "USR2"},   {SIGALRM, "ALRM"}, {SIGXCPU, "XCPU"},
+  const Ending endings[] = {{SIGTERM, "TERM"},     {SIGHUP, "HUP"},   {SIGUSR1, "USR1"},
+                            {SIGUSR2, "USR2"},     {SIGALRM, "ALRM"}, {SIGXCPU, "XCPU"},
                             {SIGVTALRM, "VTALRM"}, {SIGPROF, "PROF"}, {SIGSYS, "SYS"},
                             {SIGTRAP, "TRAP"}};
   for (const Ending& e : endings) {
@@ -227,8 +227,7 @@ TEST(ProgramFaults, AnotherSessionsSwapImageEndsTheViewerWith254) {
   ASSERT_TRUE(fs::exists(copy)) << "the first session's image was kept";
   WriteBytes(first.SwapFile(), "planted");  // the path the kept image names
 
-  SwappedRun second("swtwo",
-                    "for f in \"$TMPDIR\"/btswap*; do cp \"" + copy + "\" \"$f\"; done\n");
+  SwappedRun second("swtwo", "for f in \"$TMPDIR\"/btswap*; do cp \"" + copy + "\" \"$f\"; done\n");
   E2eSession s;
   ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, second.image}, "Run the kid", second.Options()));
   ASSERT_TRUE(s.term.Send("x"));

@@ -314,8 +314,8 @@ TEST_F(Publish, AReplacedOutputKeepsItsMode) {
   const fs::path image = dir_ / "private.img", fresh = dir_ / "fresh.img";
   WriteBytes(image, "old");
   fs::permissions(image, fs::perms::owner_read | fs::perms::owner_write);
-  ASSERT_EQ(Shell("umask 022; " + Quote(DOCBUILD_PATH) + " -q " + Quote(source_.string()) +
-                  " -o " + Quote(image.string()) + " && " + Quote(DOCBUILD_PATH) + " -q " +
+  ASSERT_EQ(Shell("umask 022; " + Quote(DOCBUILD_PATH) + " -q " + Quote(source_.string()) + " -o " +
+                  Quote(image.string()) + " && " + Quote(DOCBUILD_PATH) + " -q " +
                   Quote(source_.string()) + " -o " + Quote(fresh.string()))
                 .status,
             0);
