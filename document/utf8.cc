@@ -30,6 +30,13 @@ void AppendUtf8(char32_t c, std::string* out) {
   out->append(bytes, EncodeUtf8(c, bytes));
 }
 
+int Utf8SequenceLength(unsigned char b) {
+  if (b >= 0xC2 && b <= 0xDF) return 2;
+  if (b >= 0xE0 && b <= 0xEF) return 3;
+  if (b >= 0xF0 && b <= 0xF4) return 4;
+  return 0;
+}
+
 bool NextUtf8(std::string_view s, size_t* pos, char32_t* c) {
   const size_t p = *pos;
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };

@@ -14,6 +14,11 @@ size_t EncodeUtf8(char32_t c, char* out);
 /// Appends the UTF-8 form of c to *out.
 void AppendUtf8(char32_t c, std::string* out);
 
+/// How many bytes the UTF-8 sequence that lead byte b starts takes (2 to 4); 0 for a byte that
+/// starts none (ASCII, a continuation byte, a lead byte that only overlong or out-of-range
+/// forms have).
+int Utf8SequenceLength(unsigned char b);
+
 /// Decodes the UTF-8 character at *pos and moves *pos past it. A malformed sequence (an
 /// overlong form, a surrogate, a value beyond Unicode, a cut one) gives false and moves *pos
 /// past its first byte.

@@ -15,6 +15,8 @@ TEST(Utf8, EncodesAndDecodesEveryLength) {
     EXPECT_TRUE(NextUtf8(s, &pos, &back));
     EXPECT_EQ(back, c);
     EXPECT_EQ(pos, s.size());
+    // The lead byte tells how many bytes to wait for before decoding.
+    EXPECT_EQ(Utf8SequenceLength(static_cast<unsigned char>(s[0])), s.size() > 1 ? s.size() : 0);
   }
 }
 
@@ -25,6 +27,8 @@ TEST(Utf8, MalformedSequencesFailAndStepOneByte) {
     EXPECT_FALSE(NextUtf8(bad, &pos, &c)) << bad;
     EXPECT_EQ(pos, 1u);
   }
+  // Bytes that no well-formed sequence starts with.
+  for (unsigned char b : {0x80, 0xBF, 0xC0, 0xC1, 0xF5, 0xFF}) EXPECT_EQ(Utf8SequenceLength(b), 0);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ constexpr uint32_t kImageMark = 0x49575342;           // "BSWI"
 constexpr size_t kFrameBytes = 3 * sizeof(uint32_t);  // mark and size before, checksum after
 
 uint32_t OwnProcessId(const Viewer& v) {
-  return v.platform != nullptr ? v.platform->process().ProcessId() : 0;
+  return v.platform != nullptr ? static_cast<uint32_t>(v.platform->process().ProcessId()) : 0;
 }
 
 uint32_t Checksum(std::span<const uint8_t> bytes) {

@@ -215,7 +215,7 @@ TEST(SwapImage, AStateTheViewerCouldNotHaveWrittenIsRefused) {
     c.alter(f);
     const std::vector<uint8_t> altered = SaveSwapImage(f.v);
     f.v = own;
-    f.platform->set_process_id(1000);
+    f.platform->set_process_id(MemoryPlatform::kProcessId);
     EXPECT_FALSE(LoadSwapImage(altered, f.v)) << c.what;
     EXPECT_EQ(SaveSwapImage(f.v), before) << c.what;
   }

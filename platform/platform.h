@@ -73,10 +73,10 @@ struct FileInfo {
 };
 
 enum class FileMode {
-  kRead,               // existing file, reading
-  kCreate,             // create, or truncate an existing file; writing
-  kAppend,             // existing file, writing at its end (reading allowed)
-  kCreateExclusive,    // a new file only, never through a link, mode 0600; reading and writing
+  kRead,             // existing file, reading
+  kCreate,           // create, or truncate an existing file; writing
+  kAppend,           // existing file, writing at its end (reading allowed)
+  kCreateExclusive,  // a new file only, never through a link, mode 0600; reading and writing
 };
 
 /// How waiting for the printer port to take its bytes ended.
@@ -211,8 +211,6 @@ class Process {
   virtual std::string GetEnv(const std::string& name, bool* found = nullptr) = 0;
   /// The directory that holds the running program's own executable; "" when it is not known.
   virtual std::string ExecutableDirectory() = 0;
-  /// The viewer's own process id, which the swap image carries to be known again.
-  virtual uint32_t ProcessId() = 0;
   /// Runs a program (no shell) with the viewer's environment and the terminal, and waits.
   /// 0 when it was started, 2 not found, 5 not allowed, 8 out of memory, 11 not an
   /// executable format, 1 any other failure. The caller leaves and re-enters the screen.
@@ -221,6 +219,10 @@ class Process {
   /// The file that a signal or a fatal error ending the program deletes first (the swap
   /// file while it exists); "" names none.
   virtual void DeleteOnAbnormalEnd(const std::string& name) = 0;
+  /// The id of the viewer's own process.
+  virtual int ProcessId() = 0;
+  /// Whether a process of that id runs now (one of another user counts as running).
+  virtual bool ProcessRunning(int id) = 0;
   /// How text for a person to read is written here: the line end, and UTF-8 or the code
   /// page 437 bytes as stored (the locale of the environment decides).
   virtual TextConventions TextForPeople() = 0;

@@ -16,6 +16,8 @@
 #include "document/image_check.h"
 #include "document/image_file.h"
 #include "document/message_text.h"
+#include "platform/program_arguments.h"
+#include "platform/text_output.h"
 #include "publish/dictionary_listing.h"
 #include "programs/docbuild_help.h"
 #include "publish/image_builder.h"
@@ -45,11 +47,13 @@ constexpr std::string_view kUsage =
     "Problems are reported on stderr; the exit status is then 2.\n";
 
 // One line on stderr; bytes from files and arguments are shown escaped.
-void Complain(const std::string& message) { std::cerr << Printable(message) << "\n"; }
+void Complain(const std::string& message) {
+  WritePersonText(PersonStream::kError, Printable(message) + "\n");
+}
 
 int Usage(const std::string& problem) {
   Complain("docbuild: " + problem);
-  std::cerr << kUsage;
+  WritePersonText(PersonStream::kError, kUsage);
   return kFailure;
 }
 
@@ -260,8 +264,7 @@ int Run(const std::vector<std::string>& args) {
   const std::string& first = args[0];
   if (first == "--help" || first == "-h") {
     if (args.size() != 1) return Usage("--help takes no arguments");
-    std::cout << DocbuildHelp(kUsage);
-    return 0;
+    return WritePersonText(PersonStream::kOutput, DocbuildHelp(kUsage)) ? 0 : kFailure;
   }
   if (first == "--print-dictionary") {
     if (args.size() != 1) return Usage("--print-dictionary takes no arguments");
@@ -324,6 +327,7 @@ bool CloseStandardOutput() {
 
 int main(int argc, char** argv) {
   HoldClosedStandardStreams();
-  const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args = ProgramArguments(argc, argv);
+  const int status = Run(std::vector<std::string>(args.begin() + 1, args.end()));
   return CloseStandardOutput() ? status : kFailure;
 }

@@ -9,14 +9,15 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/platform.h"
-#include "testing/native_files.h"
 #include "platform/video_bios.h"
+#include "testing/native_files.h"
 
 struct MemoryPlatformOptions {
   DisplayClass display = DisplayClass::kVgaColour;
@@ -91,9 +92,12 @@ class MemoryPlatform : public Platform,
 
   std::string GetEnv(const std::string& name, bool* found = nullptr) override;
   std::string ExecutableDirectory() override { return executable_directory_; }
-  uint32_t ProcessId() override { return process_id_; }
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
   void DeleteOnAbnormalEnd(const std::string& name) override { abnormal_end_file_ = name; }
+  int ProcessId() override { return process_id_; }
+  bool ProcessRunning(int id) override {
+    return id == process_id_ || running_processes_.count(id) > 0;
+  }
   TextConventions TextForPeople() override { return text_for_people_; }
 
   bool EmsPresent() override { return ems_total_pages_ > 0; }
@@ -168,8 +172,6 @@ class MemoryPlatform : public Platform,
   void UnsetEnv(const std::string& name) { env_.erase(name); }
   /// What ExecutableDirectory reports ("" at first).
   void set_executable_directory(const std::string& dir) { executable_directory_ = dir; }
-  /// What ProcessId reports (1000 at first).
-  void set_process_id(uint32_t id) { process_id_ = id; }
 
   // ---- Child programs ----
   const std::vector<ChildRun>& child_runs() const { return child_runs_; }
@@ -185,6 +187,17 @@ class MemoryPlatform : public Platform,
   const std::vector<std::pair<std::string, uint8_t>>& pauses() const { return pauses_; }
   /// The file named by the last DeleteOnAbnormalEnd.
   const std::string& abnormal_end_file() const { return abnormal_end_file_; }
+  /// The id that ProcessId reports at first; ProcessRunning is true for it and for those set
+  /// running.
+  static constexpr int kProcessId = 4242;
+  /// Another id for ProcessId to report, as another viewer's process would.
+  void set_process_id(int id) { process_id_ = id; }
+  void set_process_running(int id, bool running) {
+    if (running)
+      running_processes_.insert(id);
+    else
+      running_processes_.erase(id);
+  }
 
   // ---- Expanded memory ----
   /// 0 simulates pages that can be allocated without a page frame.
@@ -245,7 +258,7 @@ class MemoryPlatform : public Platform,
 
   std::map<std::string, std::string> env_;
   std::string executable_directory_;
-  uint32_t process_id_ = 1000;
+  int process_id_ = kProcessId;
 
   std::vector<ChildRun> child_runs_;
   int child_result_ = 0;
@@ -255,6 +268,7 @@ class MemoryPlatform : public Platform,
   std::vector<std::string> outside_lines_;
   std::vector<std::pair<std::string, uint8_t>> pauses_;
   std::string abnormal_end_file_;
+  std::set<int> running_processes_;
 
   int ems_total_pages_;
   int ems_free_pages_;

@@ -18,8 +18,6 @@ std::wstring g_abandoned_file;
 
 std::atomic<bool> ConsoleProcess::child_running_{false};
 
-uint32_t ConsoleProcess::ProcessId() { return GetCurrentProcessId(); }
-
 std::string ConsoleProcess::ExecutableDirectory() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -129,4 +127,16 @@ std::string ConsoleGetEnv(const std::string& name, bool* found) {
     }
     value.resize(n);
   }
+}
+
+int ConsoleProcess::ProcessId() { return static_cast<int>(GetCurrentProcessId()); }
+
+bool ConsoleProcess::ProcessRunning(int id) {
+  if (id <= 0) return false;
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+  CloseHandle(process);
+  return running;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <sys/types.h>
-#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -61,10 +60,12 @@ class PosixProcess : public Process {
   std::string GetEnv(const std::string& name, bool* found = nullptr) override;
   /// From /proc/self/exe.
   std::string ExecutableDirectory() override;
-  uint32_t ProcessId() override { return static_cast<uint32_t>(getpid()); }
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
   /// Handed to the signal handlers (terminal_signals.h).
   void DeleteOnAbnormalEnd(const std::string& name) override;
+  int ProcessId() override;
+  /// kill with signal 0: a process that exists, also one we may not signal.
+  bool ProcessRunning(int id) override;
   /// LF line ends, UTF-8 in a UTF-8 locale (HostTextConventions).
   TextConventions TextForPeople() override { return HostTextConventions(); }
 

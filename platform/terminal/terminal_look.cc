@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
-#include <tuple>
+#include <cstdint>
 
 #include "platform/terminal/terminal_glyphs.h"
 
@@ -68,20 +68,24 @@ void BuildPens(const PresentTraits& traits, bool blink, TerminalLook* look) {
     look->blank[a] = s.blank;
   }
   // Attribute bytes of one pen share a class (the first byte with that pen), so that rows
-  // compare pens by a byte. Found by sorting the bytes by their pens (the pens are many:
-  // comparing each with those before it would take 32,000 comparisons).
-  const auto& pens = look->pens;
-  auto key = [&](int a) {
-    const Pen& p = pens[a];
-    return std::make_tuple(p.fg, p.bg, p.bold, p.underline, p.reverse, p.blink, a);
-  };
-  std::array<uint8_t, 256> order;
-  for (int a = 0; a < 256; ++a) order[a] = static_cast<uint8_t>(a);
-  std::sort(order.begin(), order.end(), [&](uint8_t x, uint8_t y) { return key(x) < key(y); });
-  for (size_t i = 0; i < order.size(); ++i) {
-    const uint8_t a = order[i];
-    const bool same_as_before = i > 0 && pens[order[i - 1]] == pens[a];
-    look->pen_class[a] = same_as_before ? look->pen_class[order[i - 1]] : a;
+  // compare pens by a byte. A pen packs into a number, and a small open-addressed table of
+  // the numbers seen finds each byte's class in one or two probes.
+  constexpr int kSlots = 512;  // twice the bytes: probes stay short
+  std::array<uint32_t, kSlots> keys;
+  std::array<uint8_t, kSlots> classes;
+  keys.fill(UINT32_MAX);
+  for (int a = 0; a < 256; ++a) {
+    const Pen& p = look->pens[a];
+    const uint32_t key = static_cast<uint32_t>(p.fg + 1) | static_cast<uint32_t>(p.bg + 1) << 9 |
+                         uint32_t{p.bold} << 18 | uint32_t{p.underline} << 19 |
+                         uint32_t{p.reverse} << 20 | uint32_t{p.blink} << 21;
+    uint32_t slot = (key * 2654435761u) >> 23;  // the top 9 bits of a multiplicative hash
+    while (keys[slot] != UINT32_MAX && keys[slot] != key) slot = (slot + 1) % kSlots;
+    if (keys[slot] == UINT32_MAX) {
+      keys[slot] = key;
+      classes[slot] = static_cast<uint8_t>(a);
+    }
+    look->pen_class[a] = classes[slot];
   }
 }
 
