@@ -98,6 +98,15 @@ TEST(SendToFile, ThreeLinesGiveFive) {
   }
 }
 
+TEST(SendToFile, SevenBlocksWhole) {
+  const ImageSpec layout_plan = BlockNamedSpec(7);
+  SendFixture s(layout_plan);
+  s.Send("Wout.txt\r");
+  std::string expected = "\n\n";
+  for (const std::string& line : layout_plan.lines) expected += line + "\n";
+  EXPECT_EQ(s.Read("out.txt"), expected);
+}
+
 TEST(SendToFile, LineTranslation) {
   struct Case {
     const char* name;

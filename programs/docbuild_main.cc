@@ -26,6 +26,7 @@
 #include "publish/program_maker.h"
 #include "publish/source_writer.h"
 #include "publish/standard_streams.h"
+#include "publish/manuscript_settings.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ bool IsImageInput(const std::string& path) {
   std::string error;
   if (!ReadDocumentFile(path, &file, &error))
     return error.find("viewer program") != std::string::npos;
-  return file.program || file.bytes.size() == ImageSize(1) || file.bytes.size() == ImageSize(2);
+  return file.program || BlocksOfImageSize(file.bytes.size()) != 0;
 }
 
 int Build(const BuildRequest& r) {
@@ -264,7 +265,7 @@ int Run(const std::vector<std::string>& args) {
   const std::string& first = args[0];
   if (first == "--help" || first == "-h") {
     if (args.size() != 1) return Usage("--help takes no arguments");
-    return WritePersonText(PersonStream::kOutput, DocbuildHelp(kUsage)) ? 0 : kFailure;
+    return WritePersonText(PersonStream::kOutput, DocbuildHelp(kUsage, SettingsHelp())) ? 0 : kFailure;
   }
   if (first == "--print-dictionary") {
     if (args.size() != 1) return Usage("--print-dictionary takes no arguments");
