@@ -41,6 +41,8 @@ constexpr std::string_view kUsage =
     "FILE is an image or a program; a SOURCE named *.md or *.markdown is read as Markdown.\n"
     "With --program, --viewer VIEWER names the viewer program to put the document into\n"
     "(default: docview beside docbuild). --quiet leaves out the report of a build.\n"
+    "For Markdown, --blocks N gives the image N text blocks (default: the fewest that hold\n"
+    "the text, or the front matter's 'blocks').\n"
     "Problems are reported on stderr; the exit status is then 2.\n";
 
 // One line on stderr; bytes from files and arguments are shown escaped.
@@ -109,6 +111,7 @@ void Report(const std::string& name, const BuildStats& s, size_t program_size) {
 struct BuildRequest {
   std::string input, output, viewer;
   bool program = false, quiet = false, markdown = false, manuscript_only = false;
+  int blocks = 0;  // Markdown: the text blocks asked for; 0 for the fewest that hold the text
 };
 
 void PrintErrors(const std::string& path, const std::vector<SourceError>& errors,
@@ -134,7 +137,10 @@ bool BuildFromSource(const BuildRequest& r, BuildResult* result) {
   MarkdownManuscript converted;
   if (r.markdown) {
     std::vector<SourceError> errors;
-    const bool ok = MarkdownToManuscript(source, &converted, &errors);
+    MarkdownOptions options;
+    options.name = r.input;
+    options.blocks = r.blocks;
+    const bool ok = MarkdownToManuscript(source, &converted, &errors, options);
     PrintErrors(r.input, converted.warnings, "warning: ");
     PrintErrors(r.input, errors);
     if (!ok) return false;
@@ -258,6 +264,13 @@ int Run(const std::vector<std::string>& args) {
       r.markdown = true;
     } else if (a == "--manuscript") {
       r.manuscript_only = true;
+    } else if (a == "--blocks") {
+      if (i + 1 == args.size()) return Usage("--blocks needs the number of text blocks");
+      const std::string& n = args[++i];
+      if (n.size() != 1 || n[0] < '1' || n[0] > '0' + kMaxBlocks)
+        return Usage("--blocks is a number from 1 to " + std::to_string(kMaxBlocks) + ", not " + n);
+      if (r.blocks != 0) return Usage("--blocks is given twice");
+      r.blocks = n[0] - '0';
     } else if (a.starts_with('-')) {
       return Usage("unknown option " + a);
     } else if (r.input.empty()) {
@@ -269,6 +282,7 @@ int Run(const std::vector<std::string>& args) {
   if (r.input.empty())
     return Usage(r.program ? "no SOURCE or IMAGE to make the program of" : "no SOURCE to build");
   r.markdown = r.markdown || IsMarkdownPath(r.input);
+  if (r.blocks != 0 && !r.markdown) return Usage("--blocks is for a Markdown SOURCE");
   if (r.manuscript_only) {
     if (!r.markdown) return Usage("--manuscript is for a Markdown SOURCE");
     if (!r.output.empty() || r.program) return Usage("--manuscript writes no IMAGE or PROGRAM");

@@ -19,6 +19,7 @@ struct LayoutOptions {
   int width = 80;          // columns of the page for the text
   bool compressed = true;  // whether the document is stored compressed
   int section_level = 0;   // headings of this level start sections; 0: none
+  std::u32string intro_title = U"Introduction";  // the section of the text before the first
 };
 
 struct LayoutResult {

@@ -13,6 +13,8 @@ enum class Highlight : uint8_t { kNone, kA, kB, kC };
 
 /// Where a link ends, a character kLinkMark + n stands for link n (MdDocument::links).
 inline constexpr char32_t kLinkMark = 0x110000;
+/// Where a footnote is referred to, kNoteMark + n stands for note n (MdDocument::notes).
+inline constexpr char32_t kNoteMark = 0x200000;
 /// A hard line break within a paragraph.
 inline constexpr char32_t kHardBreak = U'\n';
 
@@ -52,6 +54,7 @@ struct MdBlock {
   bool run = false;       // code: the info string is "run"
   bool head = false;      // table row: a row of the table's head
   bool implicit = false;  // paragraph: the text of a tight list item
+  bool html = false;      // heading: an HTML heading
   MdAlign align = MdAlign::kLeft;  // table cell
   MdText text;                     // paragraph, heading, cell; code: verbatim, lines ended by '\n'
   std::vector<MdBlock> children;
@@ -62,9 +65,15 @@ struct MdLink {
   bool is_text = false;    // the link's text is its address (an autolink)
 };
 
+struct MdNote {
+  std::u32string label;
+  MdText text;
+};
+
 struct MdDocument {
   MdBlock root;
   std::vector<MdLink> links;
+  std::vector<MdNote> notes;  // the footnotes that the text refers to
   std::vector<SourceError> warnings;
 };
 

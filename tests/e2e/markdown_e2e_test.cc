@@ -36,10 +36,12 @@ TEST(MarkdownE2E, SectionsAndATableRoundTripThroughDocview) {
 
   E2eSession v;
   ASSERT_NO_FATAL_FAILURE(v.Start({DOCVIEW_PATH, image}, "Select with arrow keys"));
+  // The text before the first section heading has its entry, named with the title.
+  EXPECT_TRUE(v.Has("Guide"));
   EXPECT_TRUE(v.Has("Install"));
   EXPECT_TRUE(v.Has("Options"));
-  // The second section: its heading, underlined, then the table, aligned as written.
-  ASSERT_NO_FATAL_FAILURE(v.Answer("\x1bOB\r", "│ -v     │ verbose │"));
+  // The third section: its heading, underlined, then the table, aligned as written.
+  ASSERT_NO_FATAL_FAILURE(v.Answer("\x1bOB\x1bOB\r", "│ -v     │ verbose │"));
   EXPECT_EQ(v.Row(2), "Options");
   EXPECT_EQ(v.Row(3), "═══════");
   EXPECT_EQ(v.Row(5), "┌────────┬─────────┐");
