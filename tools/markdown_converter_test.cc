@@ -112,7 +112,8 @@ constexpr Construct kConstructs[] = {
     {"strikethrough", "~~old~~ new\n", "~~old~~ new\n"},
     {"characters of code page 437 and stand-ins", "café ÀÉ ő Ł œ “q” ‘s’ – — … © ™ •\n",
      "café AÉ o L oe \"q\" 's' - -- ... (c) (TM) •\n"},
-    {"entities", "&amp; &lt; &copy; &#233; &#x2192;\n", "& < (c) é →\n"},
+    {"entities", "&amp; &lt; &copy; &#233; &#x2192; &check; &frac34; &bogus;\n",
+     "& < (c) é → √ 3/4 &bogus;\n"},
     {"HTML: text kept, tags left out", "<div>\nblock\n</div>\n\ntext <b>bold</b> <span>x</span>\n",
      "block\n\ntext {C}bold{/C} x\n"},
     {"braces and a line that reads as a directive", "{x}\n\n@home\n", "{{x}\n\n@@home\n"},
@@ -221,15 +222,24 @@ TEST(Markdown, ThePageBreakIsACharacterTheTextDoesNotShow) {
   EXPECT_EQ(Convert("a ~ b ∟\n").settings, std::vector<std::string>{"page-break: #31"});
 }
 
-TEST(Markdown, OneWarningPerCharacterWithoutAStandInNamingItsFirstLine) {
-  const Converted c = Convert("smile 😀\n\nagain 😀 and ♥\n");
+TEST(Markdown, CharactersWithoutAStandInGiveOneWarningWithCountsAndFirstLines) {
+  const Converted c = Convert("smile 😀\n\nagain 😀 and Жук\n");
   ASSERT_TRUE(c.ok);
-  EXPECT_EQ(Joined(c.body), "smile ?\n\nagain ? and ?\n");
-  ASSERT_EQ(c.m.warnings.size(), 2u);
+  EXPECT_EQ(Joined(c.body), "smile ?\n\nagain ? and ???\n");
+  ASSERT_EQ(c.m.warnings.size(), 1u);
   EXPECT_EQ(c.m.warnings[0].line, 1);
-  EXPECT_NE(c.m.warnings[0].message.find("U+1F600"), std::string::npos);
-  EXPECT_EQ(c.m.warnings[1].line, 3);
-  EXPECT_NE(c.m.warnings[1].message.find("U+2665"), std::string::npos);
+  const std::string& m = c.m.warnings[0].message;
+  EXPECT_EQ(m.find("4 characters have no stand-in"), 0u) << m;
+  EXPECT_NE(m.find("(U+1F600) 2 times, first on line 1"), std::string::npos) << m;
+  EXPECT_NE(m.find("(U+0416) 1 time, first on line 3"), std::string::npos) << m;
+}
+
+TEST(Markdown, GlyphsThatAreControlBytesOfTheFormatAndCommonSymbolsHaveStandIns) {
+  const Converted c = Convert("♥ ♦ ♣ ♠ ♀ ♪ ► ◄ ○ ✓ ✔ ✅ ✗ ❌ ★ ⚠ → … e\u0301\n");
+  ASSERT_TRUE(c.ok);
+  EXPECT_EQ(Joined(c.body),
+            "(hearts) (diamonds) (clubs) (spades) (f) (note) > < o √ √ √ x x * ! → ... e\n");
+  EXPECT_TRUE(c.m.warnings.empty());
 }
 
 TEST(Markdown, HtmlKeepsItsTextWithOneWarningAndCommentsSilently) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
+#include <map>
 #include <utility>
 
 #include "document/cp437.h"
@@ -101,13 +101,9 @@ class Reader {
       shown = U"\n";
     } else if (c == U'\t' || c == U'\n') {
       shown = U" ";
-    } else if (!AppendDocumentChar(c, &shown) && warned_.insert(c).second) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-      // A control character is named by its code alone: written out it would act.
-      const std::string name =
-          c < 0x20 || c == 0x7F ? "the control character " + std::string(code) : DescribeChar(c);
-      doc_->warnings.push_back({line, 0, name + " has no code page 437 form; it is shown as '?'"});
+    } else if (!AppendDocumentChar(c, &shown)) {
+      auto [it, added] = unshown_.try_emplace(c, Unshown{0, line, unshown_.size()});
+      ++it->second.count;
     }
     for (char32_t s : shown) b->text.push_back({s, Current(), line});
   }
@@ -165,9 +161,32 @@ class Reader {
   bool HtmlCounted(const HtmlPiece& piece, int line);
 
  public:
-  // One warning for the whole document: how much of its HTML was simplified.
+  // One warning for the whole document for each kind of loss: the characters shown as '?',
+  // and how much of its HTML was simplified.
   void Finish() {
     while (!open_links_.empty()) EndLink();
+    if (!unshown_.empty()) {
+      std::vector<std::pair<char32_t, Unshown>> list(unshown_.begin(), unshown_.end());
+      std::sort(list.begin(), list.end(),
+                [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+      constexpr size_t kListed = 8;
+      std::string message = std::to_string(list.size()) + " character" +
+                            (list.size() == 1 ? " has" : "s have") +
+                            " no stand-in in code page 437 and show as '?':";
+      for (size_t i = 0; i < list.size() && i < kListed; ++i) {
+        const auto& [c, u] = list[i];
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+        // A control character is named by its code alone: written out it would act.
+        message += (i == 0 ? " " : ", ") +
+                   (c < 0x20 || c == 0x7F ? "the control character " + std::string(code)
+                                          : DescribeChar(c)) +
+                   " " + std::to_string(u.count) + (u.count == 1 ? " time" : " times") +
+                   ", first on line " + std::to_string(u.first_line);
+      }
+      if (list.size() > kListed) message += ", and " + std::to_string(list.size() - kListed) + " more";
+      doc_->warnings.push_back({list.front().second.first_line, 0, message});
+    }
     if (html_simplified_ > 0)
       doc_->warnings.push_back(
           {html_first_line_, 0,
@@ -191,7 +210,12 @@ class Reader {
   bool in_html_ = false;               // inside a raw HTML block
   // The open links: each one's index and the text position where it began.
   std::vector<std::pair<size_t, size_t>> open_links_;
-  std::set<char32_t> warned_;
+  struct Unshown {
+    int count;
+    int first_line;
+    size_t order;  // the characters are listed in the order they first occur
+  };
+  std::map<char32_t, Unshown> unshown_;  // the characters shown as '?'
   // A raw HTML block as read so far, and the Markdown line of each of its bytes.
   std::string html_;
   std::vector<int> html_lines_;
