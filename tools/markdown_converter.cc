@@ -182,7 +182,7 @@ FrontMatter ReadFrontMatter(std::string_view text, std::vector<SourceError>* war
 
 // The document's title when the front matter gives none: the first level-1 heading, else an
 // HTML <h1>, else the first heading of any level; cut to the title's limit.
-bool TitleFromHeading(const MdBlock& root, std::string* title, int* line,
+bool TitleFromHeading(const MdBlock& root, std::string* title, int* line, const MdBlock** heading,
                       std::vector<SourceError>* warnings) {
   const MdBlock* found = nullptr;
   for (int pass = 0; pass < 3 && found == nullptr; ++pass)
@@ -193,6 +193,7 @@ bool TitleFromHeading(const MdBlock& root, std::string* title, int* line,
         break;
       }
   if (found == nullptr) return false;
+  *heading = found;
   std::u32string text = PlainText(found->text);
   while (!text.empty() && text.back() == U' ') text.pop_back();
   while (!text.empty() && text.front() == U' ') text.erase(0, 1);
@@ -264,7 +265,9 @@ bool MarkdownToManuscript(std::string_view markdown, MarkdownManuscript* out,
   }
   std::string title;
   int title_line = 0;
-  if (!front.has_title && !TitleFromHeading(doc.root, &title, &title_line, &out->warnings))
+  const MdBlock* title_heading = nullptr;
+  if (!front.has_title &&
+      !TitleFromHeading(doc.root, &title, &title_line, &title_heading, &out->warnings))
     title = TitleFromName(options.name);
   if (front.has_title) {
     for (const auto& [setting, line] : front.settings)
@@ -275,7 +278,10 @@ bool MarkdownToManuscript(std::string_view markdown, MarkdownManuscript* out,
   layout_options.width = kPageColumns - front.left_margin;
   layout_options.compressed = front.compressed;
   layout_options.section_level = SectionLevel(doc.root);
-  if (!title.empty()) layout_options.intro_title = Decoded(title);
+  // A title taken from a section's own heading would name two entries of the menu alike.
+  const bool title_is_section =
+      title_heading != nullptr && title_heading->level == layout_options.section_level;
+  if (!title.empty() && !title_is_section) layout_options.intro_title = Decoded(title);
   LayoutResult layout;
   LayOutMarkdown(doc, layout_options, &layout);
 

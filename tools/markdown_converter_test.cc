@@ -108,6 +108,17 @@ constexpr Construct kConstructs[] = {
      "[again](https://example.org/a/very/long/path/to/docs).\n",
      "see docs [1] and again [1].\n\n[1] https://example.org/a/very/long/path/to/docs\n"},
     {"link inside the document", "[up](#top)\n", "up\n"},
+    {"address after the word a link ends in", "[foo](/u)bar and [a](/b).\n",
+     "foobar </u> and a </b>.\n"},
+    {"footnotes numbered, listed at the end of the section",
+     "One[^1] and two[^b], [^none].\n\n[^1]: The *first*.\n[^b]: Second.\n",
+     "One[1] and two[2], [^none].\n\n[1] The {A}first{/A}.\n[2] Second.\n"},
+    {"a footnote whose text reads as a link's address", "See[^u].\n\n[^u]: http://a.org\n",
+     "See[1].\n\n[1] http://a.org\n"},
+    {"alerts", "> [!NOTE]\n> Read this.\n\n> [!caution] Hot.\n",
+     "│ {C}Note:{/C}\n│ Read this.\n\n│ {C}Caution:{/C}\n│ Hot.\n"},
+    {"heading levels 3 to 6 apart", "### Three\n\n#### Four\n\n##### Five\n\n###### Six\n",
+     "{C}Three{/C}\n─────\n\n{C}Four{/C}\n\n{A}Five{/A}\n\n  {A}Six{/A}\n"},
     {"image", "![a diagram](d.png)\n", "[a diagram]\n"},
     {"strikethrough", "~~old~~ new\n", "~~old~~ new\n"},
     {"characters of code page 437 and stand-ins", "café ÀÉ ő Ł œ “q” ‘s’ – — … © ™ •\n",
@@ -177,11 +188,35 @@ TEST(Markdown, FrontMatterGivesTheSettings) {
             (std::vector<std::string>{"title: Guide", "left-margin: 10", "heading: Version 2"}));
   ASSERT_EQ(c.m.warnings.size(), 1u);
   EXPECT_EQ(c.m.warnings[0].line, 3);
-  EXPECT_NE(c.m.warnings[0].message.find("'layout' is not a manuscript setting"),
+  EXPECT_NE(c.m.warnings[0].message.find("'layout' is not a manuscript setting; left out"),
             std::string::npos);
   // Seventy columns of text beside a margin of ten; line numbers count the front matter.
   EXPECT_EQ(c.body.back(), "word word");
   EXPECT_EQ(c.m.markdown_lines.back(), 9);
+}
+
+TEST(Markdown, AFrontMatterOfAnyShapeGivesTheSettingsItKnows) {
+  const Converted c = Convert(
+      "---\n"
+      "title: \"Quoted title\"\n"
+      "tags:\n"
+      "  - one\n"
+      "  - two\n"
+      "authors:\n"
+      "- me\n"
+      "heading:\n"
+      "  nested: value\n"
+      "left-margin: 4\n"
+      "layout: post\n"
+      "---\n"
+      "text\n");
+  ASSERT_TRUE(c.ok);
+  EXPECT_EQ(c.settings, (std::vector<std::string>{"title: Quoted title", "left-margin: 4"}));
+  ASSERT_EQ(c.m.warnings.size(), 1u);
+  EXPECT_EQ(c.m.warnings[0].line, 3);
+  EXPECT_EQ(c.m.warnings[0].message,
+            "'tags', 'authors' and 2 more are not manuscript settings; left out");
+  EXPECT_EQ(c.body, std::vector<std::string>{"text"});
 }
 
 TEST(Markdown, MarkdownThatShowsNothingGivesOneEmptyLine) {

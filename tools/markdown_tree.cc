@@ -9,7 +9,9 @@
 
 #include "document/cp437.h"
 #include "tools/line_markup.h"
+#include "tools/markdown_alerts.h"
 #include "tools/markdown_charset.h"
+#include "tools/markdown_footnotes.h"
 #include "tools/markdown_html.h"
 
 namespace {
@@ -129,6 +131,17 @@ class Reader {
         MdText(b->text.begin() + static_cast<std::ptrdiff_t>(std::min(start, b->text.size())),
                b->text.end()));
     link.is_text = shown == link.address || U"mailto:" + shown == link.address;
+    // "[^label]: address" reads as a link's definition; the reference is a footnote still.
+    if (shown.size() > 1 && shown.front() == U'^' && shown.find(U' ') == std::u32string::npos &&
+        b->text.size() - start == shown.size()) {
+      const int line = b->text[start].line;
+      b->text.resize(start);
+      MdText note;
+      for (char32_t c : link.address) note.push_back({c, Highlight::kNone, line});
+      b->text.push_back({kNoteMark + static_cast<char32_t>(doc_->notes.size()), Current(), line});
+      doc_->notes.push_back({shown.substr(1), std::move(note)});
+      return;
+    }
     b->text.push_back({kLinkMark + static_cast<char32_t>(index), Current(), last_line_});
   }
 
@@ -615,6 +628,8 @@ bool ReadMarkdown(std::string_view text, int first_line, MdDocument* doc) {
   if (md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &reader) != 0)
     return false;
   reader.Finish();
+  ReadFootnotes(doc);
+  MarkAlerts(&doc->root);
   return true;
 }
 
