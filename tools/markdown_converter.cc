@@ -352,5 +352,10 @@ void ToMarkdownLines(const MarkdownManuscript& manuscript, std::vector<SourceErr
     const size_t n = static_cast<size_t>(e.line);
     e.line = n >= 1 && n <= manuscript.markdown_lines.size() ? manuscript.markdown_lines[n - 1] : 0;
     e.column = 0;
+    // The layout has done all it can: only a smaller document fits.
+    if (e.message.find("at most") != std::string::npos ||
+        e.message.find("does not fit") != std::string::npos)
+      e.message += "; the Markdown document cannot fit an image even laid out to fit: split it "
+                   "into smaller documents";
   }
 }

@@ -31,5 +31,6 @@ bool IsMarkdownPath(std::string_view path);
 bool MarkdownToManuscript(std::string_view markdown, MarkdownManuscript* out,
                           std::vector<SourceError>* errors, const MarkdownOptions& options = {});
 
-/// Makes the line of each error (a manuscript line) the Markdown line it came from.
+/// Makes the line of each error (a manuscript line) the Markdown line it came from; an error
+/// of a limit says that the document is to be split.
 void ToMarkdownLines(const MarkdownManuscript& manuscript, std::vector<SourceError>* errors);

@@ -55,4 +55,30 @@ TEST(MarkdownE2E, SectionsAndATableRoundTripThroughDocview) {
   ASSERT_NO_FATAL_FAILURE(v.Quit());
 }
 
+// The project's own Markdown: each builds into a program whose menu starts with the text
+// before the first section, and whose first page is the document's top.
+TEST(MarkdownE2E, TheProjectsOwnMarkdownBuildsAndShowsItsFirstPage) {
+  struct Case {
+    const char* source;
+    const char* first_line;
+  };
+  constexpr Case kCases[] = {
+      {"README.md", "Self-displaying documents for the terminal"},
+      {"manuscripts/FORMAT.md", "Writing a manuscript for docbuild"},
+  };
+  for (const Case& k : kCases) {
+    const TempDir dir("own");
+    const std::string program = (dir / "program").string();
+    const std::string build = std::string(DOCBUILD_PATH) + " " + SOURCE_DIR + "/" + k.source +
+                              " --program --viewer " + DOCVIEW_PATH + " -o " + program +
+                              " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(build.c_str()), 0) << build;
+    E2eSession v;
+    ASSERT_NO_FATAL_FAILURE(v.Start({program}, "Select with arrow keys"));
+    ASSERT_NO_FATAL_FAILURE(v.Answer("\r", k.first_line));
+    EXPECT_EQ(v.Row(2), k.first_line) << k.source;
+    ASSERT_NO_FATAL_FAILURE(v.Quit());
+  }
+}
+
 }  // namespace
