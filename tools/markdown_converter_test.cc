@@ -140,6 +140,30 @@ TEST(Markdown, EachConstructGivesItsManuscriptLines) {
   }
 }
 
+TEST(Markdown, NestingBeyondTheBoundIsLaidOutAtItWithOneWarning) {
+  struct Case {
+    const char* what;
+    std::string markdown;
+    const char* last;
+  };
+  const Case kCases[] = {
+      {"20,000 quotes", std::string(20000, '>') + " deep\n",
+       "│ │ │ │ │ │ │ │ │ │ │ │ │ │ │ │ deep"},
+      {"20,000 list items", [] {
+         std::string s;
+         for (int i = 0; i < 20000; ++i) s += "- ";
+         return s + "deep\n";
+       }(), "• ∙ - • ∙ - • ∙ deep"},
+  };
+  for (const Case& k : kCases) {
+    const Converted c = Convert(k.markdown);
+    ASSERT_TRUE(c.ok) << k.what;
+    EXPECT_EQ(c.body.back(), k.last) << k.what;
+    ASSERT_EQ(c.m.warnings.size(), 1u) << k.what;
+    EXPECT_NE(c.m.warnings[0].message.find("nest more than 16 deep"), std::string::npos);
+  }
+}
+
 TEST(Markdown, TitleFromTheFirstLevelOneHeadingAndSectionsFromTheRepeatedLevel) {
   const Converted c = Convert(
       "Intro line\n\n"
