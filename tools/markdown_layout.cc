@@ -187,9 +187,9 @@ class Layout {
 
   struct Reference {
     int number;
-    MdText text;  // the address, or the note
+    std::u32string address;
+    const MdText* note;  // the note's text instead of an address
     int line;
-    bool note;
   };
 
   int PrefixWidth() const {
@@ -283,7 +283,7 @@ class Layout {
     const auto [it, added] = reference_numbers_.try_emplace(address, reference_count_ + 1);
     if (added) {
       ++reference_count_;
-      references_.push_back({it->second, Chars(address, line), line, false});
+      references_.push_back({it->second, address, nullptr, line});
     }
     return it->second;
   }
@@ -292,7 +292,7 @@ class Layout {
     const auto [it, added] = note_numbers_.try_emplace(note, reference_count_ + 1);
     if (added) {
       ++reference_count_;
-      references_.push_back({it->second, doc_.notes[note].text, line, true});
+      references_.push_back({it->second, {}, &doc_.notes[note].text, line});
     }
     return it->second;
   }
@@ -586,8 +586,8 @@ class Layout {
       const Reference r = references_[k];
       const std::u32string mark = U"[" + Number(r.number) + U"] ";
       const int width = std::max(ContentWidth() - static_cast<int>(mark.size()), 1);
-      const std::vector<MdText> pieces =
-          r.note ? Wrap(Expand(r.text, true), width) : Pieces(r.text, width);
+      const std::vector<MdText> pieces = r.note != nullptr ? Wrap(Expand(*r.note, true), width)
+                                                           : Pieces(Chars(r.address, r.line), width);
       for (size_t i = 0; i < pieces.size(); ++i) {
         MdText line = Chars(i == 0 ? mark : std::u32string(mark.size(), U' '), r.line);
         Append(&line, pieces[i]);
