@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/image_builder.h"
+#include "tools/markdown_tree.h"
 
 namespace {
 
@@ -137,6 +138,28 @@ TEST(Markdown, EachConstructGivesItsManuscriptLines) {
     const Converted got = Convert(c.markdown);
     EXPECT_TRUE(got.ok) << c.what;
     EXPECT_EQ(Joined(got.body), c.body) << c.what;
+  }
+}
+
+TEST(Markdown, APieceOfTextNeverReachesPastTheInput) {
+  const std::string input = "abcdef";
+  const char own[] = "\n";
+  struct Case {
+    const char* what;
+    const char* text;
+    size_t size;
+    size_t shown;
+  };
+  const Case kCases[] = {
+      {"within", input.data() + 1, 3, 3},
+      {"reaching past the end", input.data() + 4, 5, 2},
+      {"starting at the end", input.data() + 6, 1, 0},
+      {"the parser's own", own, 1, 1},
+  };
+  for (const Case& k : kCases) {
+    const std::string_view piece = InputPiece(input, k.text, k.size);
+    EXPECT_EQ(piece.data(), k.text) << k.what;
+    EXPECT_EQ(piece.size(), k.shown) << k.what;
   }
 }
 

@@ -408,12 +408,7 @@ int Reader::LeaveSpan(MD_SPANTYPE type) {
 
 int Reader::Text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size) {
   const int line = LineOf(text);
-  // A piece of the input never reaches past its end, whatever length the parser gives it
-  // (one past the end has been seen under the fuzzer).
-  const char* const end = text_.data() + text_.size();
-  if (text >= text_.data() && text < end && size > static_cast<size_t>(end - text))
-    size = static_cast<MD_SIZE>(end - text);
-  const std::string_view s(text, size);
+  const std::string_view s = InputPiece(text_, text, size);
   if (in_html_) {
     // Kept whole, to be read once the block ends: a tag may span lines.
     int l = line;
@@ -631,6 +626,15 @@ bool ReadMarkdown(std::string_view text, int first_line, MdDocument* doc) {
   ReadFootnotes(doc);
   MarkAlerts(&doc->root);
   return true;
+}
+
+std::string_view InputPiece(std::string_view input, const char* text, size_t size) {
+  // Compared as addresses: a piece of md4c's own (a blank, a line end) lies elsewhere.
+  const auto at = reinterpret_cast<uintptr_t>(text);
+  const auto begin = reinterpret_cast<uintptr_t>(input.data());
+  const uintptr_t end = begin + input.size();
+  if (at >= begin && at <= end) size = std::min<size_t>(size, end - at);
+  return std::string_view(text, size);
 }
 
 std::u32string PlainText(const MdText& text) {

@@ -83,6 +83,12 @@ struct MdDocument {
 /// warning per line. False only when md4c fails (out of memory).
 bool ReadMarkdown(std::string_view text, int first_line, MdDocument* doc);
 
+/// A piece of text that md4c hands over, as far as it may be read: one that starts within the
+/// input or at its very end stops at the input's end, whatever length md4c gives it (a piece
+/// at the end, empty by rights, has come with a length of one); md4c's own pieces (the blank
+/// of a soft break, say) lie elsewhere and are as given.
+std::string_view InputPiece(std::string_view input, const char* text, size_t size);
+
 /// The characters of a text without highlights, links or breaks (a break becomes a blank).
 std::u32string PlainText(const MdText& text);
 
