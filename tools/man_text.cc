@@ -119,6 +119,7 @@ constexpr Escape kCharacters[] = {
     {"em", "\xE2\x80\x94"}, {"en", "\xE2\x80\x93"}, {"sr", "\xE2\x88\x9A"}, {"bu", "\xE2\x80\xA2"},
     {"aq", "'"},           {"dq", "\""},           {"lq", "\""},           {"rq", "\""},
     {"co", "(C)"},         {"mu", "x"},            {"hy", "-"},            {"ti", "~"},
+    {"Fc", "\xC2\xBB"},
 };
 
 // The text of `in` with its escapes resolved; false with *what set for an unknown one.
