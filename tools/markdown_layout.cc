@@ -569,10 +569,20 @@ class Layout {
     title = PlainText(trimmed);
     if (title.size() > kSectionTitleLimit) {
       title = CutAtWord(title, kSectionTitleLimit);
-      result_->warnings.push_back({b.line, 0,
-                                   "the section title is cut to " +
-                                       std::to_string(kSectionTitleLimit) + " characters: '" +
-                                       Utf8(title) + "'"});
+      // One warning for them all, at the first.
+      if (cut_titles_++ == 0) {
+        first_cut_title_ = Utf8(title);
+        result_->warnings.push_back({b.line, 0,
+                                     "the section title is cut to " +
+                                         std::to_string(kSectionTitleLimit) + " characters: '" +
+                                         first_cut_title_ + "'"});
+        cut_title_warning_ = result_->warnings.size() - 1;
+      } else {
+        result_->warnings[cut_title_warning_].message =
+            std::to_string(cut_titles_) + " section titles are cut to " +
+            std::to_string(kSectionTitleLimit) + " characters, the first here: '" +
+            first_cut_title_ + "'";
+      }
     }
     result_->lines.push_back({"@section " + Utf8(title), b.line});
   }
@@ -675,6 +685,9 @@ class Layout {
   std::unordered_map<size_t, int> note_numbers_;               // each note's number
   int reference_count_ = 0;
   int bullet_depth_ = 0;
+  int cut_titles_ = 0;             // section titles cut to the limit
+  size_t cut_title_warning_ = 0;  // the warning that counts them
+  std::string first_cut_title_;
   bool blank_pending_ = false;  // a blank line goes before the next line
   bool any_line_ = false;
   int last_line_ = 0;
