@@ -241,8 +241,7 @@ std::u32string Decoded(std::string_view utf8) {
 bool BlocksFull(const std::vector<SourceError>& errors) {
   return !errors.empty() &&
          std::all_of(errors.begin(), errors.end(), [](const SourceError& e) {
-           return e.message.find("block is full") != std::string::npos ||
-                  e.message.find("blocks are full") != std::string::npos;
+           return e.message.find("does not fit") != std::string::npos;
          });
 }
 
