@@ -245,6 +245,32 @@ bool BlocksFull(const std::vector<SourceError>& errors) {
          });
 }
 
+// A manuscript's settings and body apart, for the number of blocks to go between them.
+struct Parts {
+  std::vector<std::pair<std::string, int>> settings;  // each line and its Markdown line
+  std::string body;
+  std::vector<int> body_lines;
+  int closing_line;  // of the front matter
+};
+
+void Assemble(const Parts& parts, int blocks, MarkdownManuscript* out) {
+  out->source.clear();
+  out->markdown_lines.clear();
+  for (const auto& [text, line] : parts.settings) {
+    out->source += text + '\n';
+    out->markdown_lines.push_back(line);
+  }
+  if (blocks > 1) {
+    out->source += "blocks: " + std::to_string(blocks) + '\n';
+    out->markdown_lines.push_back(0);
+  }
+  out->source += "---\n";
+  out->markdown_lines.push_back(parts.closing_line);
+  out->source += parts.body;
+  out->markdown_lines.insert(out->markdown_lines.end(), parts.body_lines.begin(),
+                             parts.body_lines.end());
+}
+
 }  // namespace
 
 bool IsMarkdownPath(std::string_view path) {
@@ -307,31 +333,15 @@ bool MarkdownToManuscript(std::string_view markdown, MarkdownManuscript* out,
     body_lines.push_back(front.closing_line + 1);
   }
 
-  auto assemble = [&](int blocks) {
-    out->source.clear();
-    out->markdown_lines.clear();
-    for (const auto& [text, line] : settings) {
-      out->source += text + '\n';
-      out->markdown_lines.push_back(line);
-    }
-    if (blocks > 1) {
-      out->source += "blocks: " + std::to_string(blocks) + '\n';
-      out->markdown_lines.push_back(0);
-    }
-    out->source += "---\n";
-    out->markdown_lines.push_back(front.closing_line);
-    out->source += body;
-    out->markdown_lines.insert(out->markdown_lines.end(), body_lines.begin(), body_lines.end());
-  };
+  Parts parts{std::move(settings), std::move(body), std::move(body_lines), front.closing_line};
   if (options.blocks > 0) {
-    assemble(options.blocks);
-  } else if (front.has_blocks) {
-    assemble(1);
+    Assemble(parts, options.blocks, out);
+  } else if (front.has_blocks || !layout.errors.empty()) {
+    Assemble(parts, 1, out);
   } else {
     // The fewest text blocks that hold the text.
     for (int blocks = 1; blocks <= kMaxBlocks; ++blocks) {
-      assemble(blocks);
-      if (!layout.errors.empty()) break;
+      Assemble(parts, blocks, out);
       BuildResult built;
       std::vector<SourceError> build_errors;
       if (BuildImage(out->source, &built, &build_errors) || !BlocksFull(build_errors)) break;
