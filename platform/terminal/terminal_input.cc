@@ -1,7 +1,5 @@
 #include "platform/terminal/terminal_input.h"
 
-#include <string>
-
 #include "document/cp437.h"
 #include "platform/pc_keys.h"
 #include "platform/terminal/terminal_keys.h"
@@ -12,9 +10,9 @@ constexpr int kEsc = 27;
 
 bool IsChar(const InputEvent& e) { return e.kind == InputEvent::kChar; }
 
-// Reads the rest of a control sequence after Esc [: parameter and intermediate bytes up to
-// the final byte, appended to *sequence. Something else ends it early and is put back.
-void ReadControlSequence(InputSource& more, int wait_ms, std::string* sequence) {
+// Skips the rest of a control sequence after Esc [: parameter and intermediate bytes up to
+// the final byte. Something else ends it early and is put back.
+void SkipControlSequence(InputSource& more, int wait_ms) {
   for (;;) {
     InputEvent e = more.Next(wait_ms);
     if (e.kind == InputEvent::kNone) return;
@@ -22,7 +20,6 @@ void ReadControlSequence(InputSource& more, int wait_ms, std::string* sequence) 
       more.PutBack(e);
       return;
     }
-    sequence->push_back(static_cast<char>(e.value));
     if (e.value >= 0x40) return;  // the final byte
   }
 }
@@ -30,22 +27,18 @@ void ReadControlSequence(InputSource& more, int wait_ms, std::string* sequence) 
 std::optional<BiosKey> DecodeEscape(InputSource& more, const InputOptions& options) {
   InputEvent next = more.Next(0);
   if (next.kind == InputEvent::kNone) return keys::Plain(keys::kEsc);
-  // A sequence that ncurses passed on undecoded is one of the alternative key forms, or no
-  // key at all, swallowed whole.
+  // The key reader has matched every key sequence the terminal sends: a control sequence
+  // here is of no key, swallowed whole.
   if (IsChar(next) && next.value == '[') {
-    std::string sequence = "\033[";
-    ReadControlSequence(more, options.sequence_ms, &sequence);
-    return KeyForSequence(sequence);
+    SkipControlSequence(more, options.sequence_ms);
+    return std::nullopt;
   }
   if (IsChar(next) && next.value == 'O') {
     // Esc O starts a three-byte sequence, unless nothing follows: then it is Alt-O.
     InputEvent last = more.Next(options.sequence_ms);
     if (last.kind == InputEvent::kNone) return AltKeyFor('O');
-    if (!IsChar(last) || last.value < 0x20 || last.value > 0x7E) {
-      more.PutBack(last);
-      return std::nullopt;
-    }
-    return KeyForSequence(std::string{'\033', 'O', static_cast<char>(last.value)});
+    if (!IsChar(last) || last.value < 0x20 || last.value > 0x7E) more.PutBack(last);
+    return std::nullopt;
   }
   if (IsChar(next)) {
     if (std::optional<BiosKey> alt = AltKeyFor(next.value)) return alt;
@@ -61,9 +54,8 @@ std::optional<BiosKey> DecodeInput(const InputEvent& first, InputSource& more,
   switch (first.kind) {
     case InputEvent::kNone:
       return std::nullopt;
-    case InputEvent::kKeyCode:
-      if (std::optional<BiosKey> key = KeyForCode(first.value)) return key;
-      return KeyForName(more.KeyName(first.value));
+    case InputEvent::kKey:
+      return first.key;
     case InputEvent::kChar:
       break;
   }

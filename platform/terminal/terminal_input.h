@@ -1,17 +1,18 @@
-// Turns what the terminal sends (characters and ncurses key codes) into BIOS keys: Esc and
-// Alt by the Esc delay, meta bytes, and control sequences no key table knows, which are
+// Turns what the key reader gives (characters and the PC keys of key sequences) into BIOS
+// keys: Esc and Alt by the Esc delay, meta bytes, and control sequences of no key, which are
 // swallowed whole.
 #pragma once
 
 #include <optional>
-#include <string_view>
 
 #include "platform/platform.h"
 
 struct InputEvent {
-  enum Kind { kNone, kChar, kKeyCode };
+  enum Kind { kNone, kChar, kKey };
   Kind kind = kNone;
-  int value = 0;  // a byte, a Unicode code point on UTF-8, or an ncurses key code
+  int value = 0;  // kChar: a byte, or a Unicode code point on UTF-8
+  // kKey: the PC key of a key sequence; none for a key the PC keyboard lacks
+  std::optional<BiosKey> key = std::nullopt;
 
   bool operator==(const InputEvent&) const = default;
 };
@@ -24,8 +25,6 @@ class InputSource {
   virtual InputEvent Next(int timeout_ms) = 0;
   /// The next Next() returns the event again.
   virtual void PutBack(const InputEvent& event) = 0;
-  /// The terminfo name of an ncurses key code ("kLFT5"), empty when it has none.
-  virtual std::string_view KeyName(int code) = 0;
 };
 
 struct InputOptions {

@@ -1,17 +1,17 @@
 #include "platform/terminal/terminal_input.h"
 
-#include <curses.h>
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
 InputEvent Char(int c) { return InputEvent{InputEvent::kChar, c}; }
-InputEvent Code(int c) { return InputEvent{InputEvent::kKeyCode, c}; }
+InputEvent Key(std::optional<BiosKey> key) {
+  return InputEvent{.kind = InputEvent::kKey, .key = key};
+}
 
 // Input that has come already, in order; what is put back comes first.
 class FakeInput : public InputSource {
@@ -26,18 +26,11 @@ class FakeInput : public InputSource {
     return e;
   }
   void PutBack(const InputEvent& event) override { events_.push_front(event); }
-  std::string_view KeyName(int code) override {
-    auto it = names_.find(code);
-    return it != names_.end() ? std::string_view(it->second) : std::string_view();
-  }
-
-  void Name(int code, std::string name) { names_[code] = std::move(name); }
   size_t left() const { return events_.size(); }
   const std::vector<int>& waits() const { return waits_; }
 
  private:
   std::deque<InputEvent> events_;
-  std::map<int, std::string> names_;
   std::vector<int> waits_;
 };
 
@@ -70,19 +63,14 @@ TEST(TerminalInputTest, EscAndWhatFollowsIt) {
       {"Alt-O with nothing after it", {Char(27), Char('O')}, "0/24"},
       {"Esc Esc", {Char(27), Char(27)}, "27/1 27/1"},
       {"Esc then Enter", {Char(27), Char(13)}, "27/1 13/28"},
-      {"Esc then a key code", {Char(27), Code(KEY_UP)}, "27/1 0/72"},
+      {"Esc then a key", {Char(27), Key(BiosKey{0, 0x48})}, "27/1 0/72"},
+      {"Esc then a key the PC lacks", {Char(27), Key(std::nullopt), Char('c')}, "27/1 none 99/46"},
       {"an unknown CSI sequence", {Char(27), Char('['), Char('9'), Char('9'), Char('~')}, "none"},
       {"an unknown CSI then q",
        {Char(27), Char('['), Char('1'), Char(';'), Char('7'), Char('Q'), Char('q')},
        "none 113/16"},
       {"an unknown SS3 then q", {Char(27), Char('O'), Char('z'), Char('q')}, "none 113/16"},
       {"a CSI cut short by Esc", {Char(27), Char('['), Char('1'), Char(27)}, "none 27/1"},
-      {"Home as ESC [1~ (tmux)", {Char(27), Char('['), Char('1'), Char('~')}, "0/71"},
-      {"End as ESC [4~ then q",
-       {Char(27), Char('['), Char('4'), Char('~'), Char('q')},
-       "0/79 113/16"},
-      {"End as ESC O F", {Char(27), Char('O'), Char('F')}, "0/79"},
-      {"Up as ESC [A", {Char(27), Char('['), Char('A')}, "0/72"},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeAll(c.input), c.keys) << c.what;
 }
@@ -107,14 +95,9 @@ TEST(TerminalInputTest, PlainCharacters) {
   EXPECT_EQ(DecodeAll({Char(0)}), "none");
 }
 
-TEST(TerminalInputTest, KeyCodesByCodeThenByName) {
-  FakeInput input({});
-  input.Name(600, "kLFT5");
-  input.Name(601, "kUP7");
-  EXPECT_EQ(Show(DecodeInput(Code(KEY_F(1)), input, {})), "0/59");
-  EXPECT_EQ(Show(DecodeInput(Code(600), input, {})), "0/115");
-  EXPECT_EQ(Show(DecodeInput(Code(601), input, {})), "none");
-  EXPECT_EQ(Show(DecodeInput(Code(602), input, {})), "none");
+TEST(TerminalInputTest, KeySequencesAreTheirPcKeys) {
+  EXPECT_EQ(DecodeAll({Key(BiosKey{0, 0x3B}), Key(std::nullopt), Key(BiosKey{0, 0x73})}),
+            "0/59 none 0/115");
 }
 
 TEST(TerminalInputTest, EightBitInput) {

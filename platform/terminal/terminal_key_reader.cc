@@ -1,6 +1,5 @@
 #include "platform/terminal/terminal_key_reader.h"
 
-#include <curses.h>
 #include <errno.h>
 #include <poll.h>
 #include <string.h>
@@ -9,40 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <unordered_set>
-#include <cstdio>
-
-#include "platform/terminal/terminal_keys.h"
 
 namespace {
 
-struct CapKey {
-  const char* name;
-  int code;
-};
-
-// The terminfo names of the keys with an ncurses code; the function keys come apart.
-constexpr CapKey kCapKeys[] = {
-    {"khome", KEY_HOME},     {"kcuu1", KEY_UP},     {"kpp", KEY_PPAGE},
-    {"kcub1", KEY_LEFT},     {"kcuf1", KEY_RIGHT},  {"kend", KEY_END},
-    {"kcud1", KEY_DOWN},     {"knp", KEY_NPAGE},    {"kich1", KEY_IC},
-    {"kdch1", KEY_DC},       {"kcbt", KEY_BTAB},    {"ka1", KEY_A1},
-    {"ka3", KEY_A3},         {"kb2", KEY_B2},       {"kc1", KEY_C1},
-    {"kc3", KEY_C3},         {"kbeg", KEY_BEG},     {"kfnd", KEY_FIND},
-    {"kslt", KEY_SELECT},    {"kHOM", KEY_SHOME},   {"kEND", KEY_SEND},
-    {"kLFT", KEY_SLEFT},     {"kRIT", KEY_SRIGHT},  {"kri", KEY_SR},
-    {"kind", KEY_SF},        {"kPRV", KEY_SPREVIOUS}, {"kNXT", KEY_SNEXT},
-    {"kIC", KEY_SIC},        {"kDC", KEY_SDC},      {"kent", KEY_ENTER},
-    {"kbs", KEY_BACKSPACE},
-};
-constexpr int kFunctionKeys = 63;
-
 const char* KeyString(const char* name) {
   const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1) || *value == '\0') {
-    return nullptr;
-  }
-  return value;
+  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
 }
 
 int NowMs() {
@@ -61,104 +32,39 @@ int Utf8Length(unsigned char b) {
 
 }  // namespace
 
-std::vector<KeyBinding> TerminfoKeySequences() {
-  std::vector<KeyBinding> keys;
-  std::unordered_set<std::string> listed;  // a few hundred sequences: not compared pairwise
-  auto add = [&](const char* bytes, int code) {
-    if (bytes == nullptr) return;
-    if (!listed.insert(bytes).second) return;  // the first name for a sequence wins
-    keys.push_back(KeyBinding{bytes, code});
-  };
-  for (int n = 1; n <= kFunctionKeys; ++n) {
-    char name[8];
-    std::snprintf(name, sizeof name, "kf%d", n);
-    add(KeyString(name), KEY_F(n));
-  }
-  for (const CapKey& k : kCapKeys) add(KeyString(k.name), k.code);
-  const std::vector<std::string_view>& names = ExtendedKeyNames();
-  for (size_t i = 0; i < names.size(); ++i) {
-    std::string name(names[i]);
-    add(KeyString(name.c_str()), KEY_MAX + 1 + static_cast<int>(i));
-  }
-  for (const KeySequence& k : AlternativeKeySequences()) {
-    // What the entry makes of the bytes: a key, nothing (0), or the start of a longer one.
-    int bound = 0;
-    KeyBinding* same = nullptr;
-    for (KeyBinding& b : keys) {
-      if (b.bytes == k.bytes) {
-        same = &b;
-        bound = b.code;
-      } else if (bound == 0 && b.bytes.starts_with(k.bytes)) {
-        bound = -1;
-      }
-    }
-    if (same != nullptr) bound = same->code;
-    if (!NeedsBinding(bound, k.code)) continue;
-    if (same != nullptr) {
-      same->code = k.code;
-    } else {
-      keys.push_back(KeyBinding{k.bytes, k.code});
-    }
-  }
-  return keys;
+std::vector<KeyBinding> TerminfoKeySequences() { return KeySequences(KeyString); }
+
+KeyReader::KeyReader(int fd, const std::vector<KeyBinding>& keys, bool utf8, int esc_delay_ms)
+    : fd_(fd), utf8_(utf8), esc_delay_ms_(esc_delay_ms) {
+  nodes_.reserve(keys.size() * 3);  // sequences share their first two bytes or so
+  nodes_.emplace_back();
+  for (const KeyBinding& k : keys) Add(k);
+  // The tree is kept for the whole run: no room for more. The buffer grows to what a burst
+  // of input needs (a few bytes a key), not to what one read could take.
+  nodes_.shrink_to_fit();
 }
 
-std::string_view ExtendedKeyName(int code) {
-  const std::vector<std::string_view>& names = ExtendedKeyNames();
-  int i = code - KEY_MAX - 1;
-  if (i < 0 || i >= static_cast<int>(names.size())) return {};
-  return names[static_cast<size_t>(i)];
+void KeyReader::Add(const KeyBinding& binding) {
+  if (binding.bytes.empty()) return;
+  uint32_t at = 0;
+  for (char b : binding.bytes) {
+    uint32_t next = Child(at, b);
+    if (next == 0) {
+      next = static_cast<uint32_t>(nodes_.size());
+      nodes_.push_back(Node{.sibling = nodes_[at].child, .byte = b});
+      nodes_[at].child = next;
+    }
+    at = next;
+  }
+  if (nodes_[at].is_key) return;  // listed before
+  nodes_[at].is_key = true;
+  nodes_[at].key = binding.key;
 }
 
-KeyReader::KeyReader(int fd, std::vector<KeyBinding> keys, bool utf8, int esc_delay_ms)
-    : fd_(fd), keys_(std::move(keys)), utf8_(utf8), esc_delay_ms_(esc_delay_ms) {
-  for (const KeyBinding& k : keys_) {
-    if (!k.bytes.empty()) first_byte_[static_cast<unsigned char>(k.bytes[0])] = true;
-  }
-  // Sequences longer than a prefix records, or past its index, are left out (terminals send
-  // a few bytes a key, and list a few hundred keys at most).
-  constexpr size_t kLongest = UINT8_MAX;
-  for (size_t i = 0; i < keys_.size() && i <= UINT16_MAX; ++i) {
-    const size_t size = keys_[i].bytes.size();
-    if (size > kLongest) continue;
-    for (size_t length = 1; length <= size; ++length) {
-      prefixes_.push_back(Prefix{static_cast<uint16_t>(i), static_cast<uint8_t>(length),
-                                 length < size, length == size, keys_[i].code});
-    }
-  }
-  // By bytes, and of the same bytes in the order the keys are listed: the first of them
-  // gives the code.
-  std::stable_sort(prefixes_.begin(), prefixes_.end(), [&](const Prefix& a, const Prefix& b) {
-    return PrefixBytes(a.key, a.length) < PrefixBytes(b.key, b.length);
-  });
-  size_t kept = 0;
-  for (size_t i = 0; i < prefixes_.size(); ++i) {
-    const Prefix& p = prefixes_[i];
-    Prefix* last = kept > 0 ? &prefixes_[kept - 1] : nullptr;
-    if (last != nullptr && PrefixBytes(last->key, last->length) == PrefixBytes(p.key, p.length)) {
-      last->longer = last->longer || p.longer;
-      if (!last->is_key && p.is_key) {
-        last->is_key = true;
-        last->code = p.code;
-      }
-      continue;
-    }
-    prefixes_[kept++] = p;
-  }
-  prefixes_.resize(kept);
-  // The tables are kept for the whole run: no room for more. The buffer grows to what a
-  // burst of input needs (a few bytes a key), not to what one read could take.
-  keys_.shrink_to_fit();
-  prefixes_.shrink_to_fit();
-}
-
-const KeyReader::Prefix* KeyReader::FindPrefix(std::string_view bytes) const {
-  auto it = std::lower_bound(prefixes_.begin(), prefixes_.end(), bytes,
-                             [&](const Prefix& p, std::string_view b) {
-                               return PrefixBytes(p.key, p.length) < b;
-                             });
-  if (it == prefixes_.end() || PrefixBytes(it->key, it->length) != bytes) return nullptr;
-  return &*it;
+uint32_t KeyReader::Child(uint32_t at, char byte) const {
+  uint32_t c = nodes_[at].child;
+  while (c != 0 && nodes_[c].byte != byte) c = nodes_[c].sibling;
+  return c;
 }
 
 bool KeyReader::Fill(int timeout_ms) {
@@ -218,34 +124,8 @@ InputEvent KeyReader::Next(int timeout_ms) {
     if (timeout_ms <= 0 && waited_out) return InputEvent{};
     if (!Fill(timeout_ms)) return InputEvent{};
   }
+  if (InputEvent key = MatchSequence(); key.kind != InputEvent::kNone) return key;
   unsigned char b = static_cast<unsigned char>(buffer_[pos_]);
-  if (first_byte_[b]) {
-    for (;;) {
-      size_t avail = Available();
-      const char* at = buffer_.data() + pos_;
-      size_t full = 0;
-      int code = 0;
-      bool partial = false;
-      // The longest sequence the bytes begin with; partial when they are all the
-      // beginning of a longer one.
-      for (size_t length = 1; length <= avail; ++length) {
-        const Prefix* p = FindPrefix(std::string_view(at, length));
-        if (p == nullptr) break;
-        if (p->is_key) {
-          full = length;
-          code = p->code;
-        }
-        if (!p->longer) break;
-        if (length == avail) partial = true;
-      }
-      if (partial && Fill(esc_delay_ms_)) continue;
-      if (full > 0) {
-        pos_ += full;
-        return InputEvent{InputEvent::kKeyCode, code};
-      }
-      break;
-    }
-  }
   if (utf8_) {
     int length = Utf8Length(b);
     if (length > 0) {
@@ -270,4 +150,31 @@ InputEvent KeyReader::Next(int timeout_ms) {
 
 void KeyReader::PutBack(const InputEvent& event) {
   if (event.kind != InputEvent::kNone) back_.push_back(event);
+}
+
+InputEvent KeyReader::MatchSequence() {
+  for (;;) {
+    const size_t avail = Available();
+    const char* at = buffer_.data() + pos_;
+    size_t full = 0;
+    std::optional<BiosKey> key;
+    bool partial = false;
+    // The longest sequence the bytes begin with; partial when they are all the beginning of
+    // a longer one.
+    uint32_t node = 0;
+    for (size_t length = 0; length < avail; ++length) {
+      node = Child(node, at[length]);
+      if (node == 0) break;
+      if (nodes_[node].is_key) {
+        full = length + 1;
+        key = nodes_[node].key;
+      }
+      if (nodes_[node].child == 0) break;
+      if (length + 1 == avail) partial = true;
+    }
+    if (partial && Fill(esc_delay_ms_)) continue;
+    if (full == 0) return InputEvent{};
+    pos_ += full;
+    return InputEvent{.kind = InputEvent::kKey, .key = key};
+  }
 }

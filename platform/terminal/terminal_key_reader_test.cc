@@ -1,6 +1,5 @@
 #include "platform/terminal/terminal_key_reader.h"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,6 +15,16 @@ namespace {
 
 constexpr int kEscDelayMs = 30;
 
+constexpr BiosKey kUp{0, 0x48}, kCtrlLeft{0, 0x73}, kF1{0, 0x3B}, kPgUp{0, 0x49};
+constexpr BiosKey kBackspace{8, 0x0E}, kHome{0, 0x47}, kEnd{0, 0x4F}, kPgDn{0, 0x51};
+
+std::string K(std::optional<BiosKey> key) {
+  if (!key) return "k-";
+  return "k" + std::to_string(key->ascii) + "/" + std::to_string(key->scan);
+}
+
+InputEvent KeyEvent(BiosKey key) { return InputEvent{.kind = InputEvent::kKey, .key = key}; }
+
 // A key reader on a pipe that the test writes to.
 class PipeInput {
  public:
@@ -28,8 +37,8 @@ class PipeInput {
     if (fds_[1] >= 0) close(fds_[1]);
   }
   static std::vector<KeyBinding> Keys() {
-    return {{"\033[A", KEY_UP},       {"\033[1;5D", KEY_MAX + 1}, {"\033OP", KEY_F(1)},
-            {"\033[5~", KEY_PPAGE},   {"\177", KEY_BACKSPACE}};
+    return {{"\033[A", kUp},    {"\033[1;5D", kCtrlLeft}, {"\033OP", kF1},
+            {"\033[5~", kPgUp}, {"\177", kBackspace},     {"\033[1;6P", std::nullopt}};
   }
   void Send(std::string_view bytes) {
     ASSERT_EQ(write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -40,13 +49,12 @@ class PipeInput {
     fds_[1] = -1;
   }
 
-  // Every event that has come, as text: c65 for a character, k259 for a key code.
+  // Every event that has come, as text: c65 for a character, k0/72 for a key.
   std::string Drain() {
     std::string out;
     for (InputEvent e = reader_->Next(0); e.kind != InputEvent::kNone; e = reader_->Next(0)) {
       if (!out.empty()) out += " ";
-      out += e.kind == InputEvent::kChar ? 'c' : 'k';
-      out += std::to_string(e.value);
+      out += e.kind == InputEvent::kChar ? "c" + std::to_string(e.value) : K(e.key);
     }
     return out;
   }
@@ -56,12 +64,6 @@ class PipeInput {
   std::unique_ptr<KeyReader> reader_;
 };
 
-std::string K(int code) {
-  std::string out = "k";
-  out += std::to_string(code);
-  return out;
-}
-
 TEST(KeyReaderTest, SequencesCharactersAndUnknownBytes) {
   struct Case {
     std::string sent;
@@ -69,10 +71,11 @@ TEST(KeyReaderTest, SequencesCharactersAndUnknownBytes) {
     std::string events;
   };
   const Case cases[] = {
-      {"\033[A", true, K(KEY_UP)},
-      {"\033[1;5D\033OP", true, K(KEY_MAX + 1) + " " + K(KEY_F(1))},
-      {"ab\033[5~c", true, "c97 c98 " + K(KEY_PPAGE) + " c99"},
-      {"\177", true, K(KEY_BACKSPACE)},
+      {"\033[A", true, K(kUp)},
+      {"\033[1;5D\033OP", true, K(kCtrlLeft) + " " + K(kF1)},
+      {"ab\033[5~c", true, "c97 c98 " + K(kPgUp) + " c99"},
+      {"\177", true, K(kBackspace)},
+      {"\033[1;6Px", true, "k- c120"},  // a key the PC lacks, for the decoder to drop
       // No key starts so: the bytes one by one, for the decoder to swallow or take as Alt.
       {"\033[1;2D", true, "c27 c91 c49 c59 c50 c68"},
       {"\033x", true, "c27 c120"},
@@ -96,7 +99,7 @@ TEST(KeyReaderTest, ASequenceCutShortWaitsTheEscDelayForItsRest) {
   });
   InputEvent e = input.reader().Next(0);
   rest.join();
-  EXPECT_EQ(e, (InputEvent{InputEvent::kKeyCode, KEY_UP}));
+  EXPECT_EQ(e, KeyEvent(kUp));
 }
 
 TEST(KeyReaderTest, ALoneEscComesAfterTheEscDelay) {
@@ -122,20 +125,27 @@ TEST(KeyReaderTest, TheTerminfoTableNamesTheExtendedKeys) {
   close(fd);
   std::vector<KeyBinding> keys = TerminfoKeySequences();
   FreeTerminfo();
-  auto code_of = [&](std::string_view bytes) {
-    for (const KeyBinding& k : keys) {
-      if (k.bytes == bytes) return k.code;
-    }
-    return -1;
+  struct Case {
+    std::string sent;
+    std::string events;
   };
-  EXPECT_EQ(code_of("\033OA"), KEY_UP);  // the keypad's application form
-  EXPECT_EQ(code_of("\033[A"), KEY_UP);  // and the normal one
-  EXPECT_EQ(code_of("\033OP"), KEY_F(1));
-  EXPECT_EQ(code_of("\033[6~"), KEY_NPAGE);
-  EXPECT_EQ(code_of("\033[1~"), KEY_HOME);  // other terminals' forms, which xterm's lacks
-  EXPECT_EQ(code_of("\033[4~"), KEY_END);
-  EXPECT_EQ(ExtendedKeyName(code_of("\033[1;5D")), "kLFT5");
-  EXPECT_EQ(ExtendedKeyName(KEY_UP), "");
+  const Case cases[] = {
+      {"\033OA", K(kUp)},  // the keypad's application form
+      {"\033[A", K(kUp)},  // and the normal one
+      {"\033OP", K(kF1)},
+      {"\033[6~", K(kPgDn)},
+      {"\033[1;5D", K(kCtrlLeft)},  // an extended key by its name
+      {"\033[1;6P", "k-"},          // Shift-Ctrl-F1, which the PC lacks
+      {"\033[1~", K(kHome)},        // other terminals' forms, which xterm's lacks (tmux)
+      {"\033[4~q", K(kEnd) + " c113"},
+      {"\033OF", K(kEnd)},
+      {"\033[H", K(kHome)},
+  };
+  for (const Case& c : cases) {
+    PipeInput input(/*utf8=*/true, keys);
+    input.Send(c.sent);
+    EXPECT_EQ(input.Drain(), c.events) << c.sent.substr(1);
+  }
 }
 
 // Bursts of the real table's sequences, their beginnings and other bytes come out as the
@@ -148,21 +158,21 @@ TEST(KeyReaderTest, BurstsMatchTheLongestSequenceOfTheTable) {
     close(fd);
     std::vector<KeyBinding> keys = TerminfoKeySequences();
     FreeTerminfo();
-    keys.push_back(KeyBinding{keys.front().bytes, KEY_MAX + 99});  // a duplicate, listed last
+    keys.push_back(KeyBinding{keys.front().bytes, BiosKey{'!', 2}});  // a duplicate, listed last
     auto reference = [&](std::string_view burst) {
       std::string out;
       for (size_t at = 0; at < burst.size();) {
         size_t full = 0;
-        int code = 0;
+        std::optional<BiosKey> key;
         for (const KeyBinding& k : keys) {
           if (k.bytes.size() > full && burst.substr(at).starts_with(k.bytes)) {
             full = k.bytes.size();
-            code = k.code;
+            key = k.key;
           }
         }
         if (!out.empty()) out += " ";
         if (full > 0) {
-          out += K(code);
+          out += K(key);
           at += full;
         } else {
           out += "c" + std::to_string(static_cast<unsigned char>(burst[at]));
@@ -182,9 +192,14 @@ TEST(KeyReaderTest, BurstsMatchTheLongestSequenceOfTheTable) {
       for (int piece = 0; piece < 40; ++piece) {
         const std::string& bytes = keys[next(static_cast<unsigned>(keys.size()))].bytes;
         switch (next(3)) {
-          case 0: burst += bytes; break;
-          case 1: burst += bytes.substr(0, 1 + next(static_cast<unsigned>(bytes.size()))); break;
-          default: burst += static_cast<char>(" a[0;O~\033"[next(8)]);
+          case 0:
+            burst += bytes;
+            break;
+          case 1:
+            burst += bytes.substr(0, 1 + next(static_cast<unsigned>(bytes.size())));
+            break;
+          default:
+            burst += static_cast<char>(" a[0;O~\033"[next(8)]);
         }
       }
       PipeInput input(/*utf8=*/false, keys);
@@ -204,7 +219,7 @@ TEST(KeyReaderTest, ReadReadyTakesTheBurstThatNextThenGives) {
   ASSERT_TRUE(input.reader().ReadReady());
   EXPECT_TRUE(input.reader().Buffered());
   EXPECT_EQ(input.reader().Next(0), (InputEvent{InputEvent::kChar, 'a'}));
-  EXPECT_EQ(input.reader().Next(0), (InputEvent{InputEvent::kKeyCode, KEY_UP}));
+  EXPECT_EQ(input.reader().Next(0), KeyEvent(kUp));
   EXPECT_FALSE(input.reader().Buffered());
   input.reader().PutBack(InputEvent{InputEvent::kChar, 'b'});
   EXPECT_TRUE(input.reader().Buffered());

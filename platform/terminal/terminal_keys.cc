@@ -1,21 +1,15 @@
-// The one table of terminal keys: ncurses key codes and extended key names to PC codes.
+// The one table of terminal keys: terminfo key names and the other forms of the cursor and
+// editing keys, with their PC codes.
 #include "platform/terminal/terminal_keys.h"
-
-#include <curses.h>
 
 #include "platform/pc_keys.h"
 
 namespace {
 
 using keys::Extended;
-using keys::FKey;
 using keys::Plain;
 
 // Extended keys of the enhanced keyboard that pc_keys.h does not name.
-constexpr uint8_t kF11 = 0x85, kF12 = 0x86;
-constexpr uint8_t kShiftF11 = 0x87, kShiftF12 = 0x88;
-constexpr uint8_t kCtrlF11 = 0x89, kCtrlF12 = 0x8A;
-constexpr uint8_t kAltF11 = 0x8B, kAltF12 = 0x8C;
 constexpr uint8_t kCenter = 0x4C;  // keypad 5
 constexpr uint8_t kCtrlUp = 0x8D, kCtrlDown = 0x91, kCtrlIns = 0x92, kCtrlDel = 0x93;
 constexpr uint8_t kAltHome = 0x97, kAltUp = 0x98, kAltPgUp = 0x99, kAltLeft = 0x9B;
@@ -24,189 +18,113 @@ constexpr uint8_t kAltIns = 0xA2, kAltDel = 0xA3;
 constexpr uint8_t kAltDigit1 = 0x78;  // Alt-1..Alt-9 78h..80h, Alt-0 81h
 constexpr uint8_t kAltMinus = 0x82, kAltEquals = 0x83;
 
-struct CodeKey {
-  int code;
-  BiosKey key;
-};
+// Function keys kf1..kf63 come in rows of twelve, as xterm-like terminals describe them: plain,
+// Shift, Ctrl, Shift-Ctrl (no PC code) and Alt. F1..F10 of a row, then its F11 and F12.
+constexpr int kFunctionKeys = 63;
+constexpr uint8_t kRowF1[] = {keys::kF1, keys::kShiftF1, keys::kCtrlF1, 0, keys::kAltF1};
+constexpr uint8_t kRowF11[] = {0x85, 0x87, 0x89, 0, 0x8B};
 
 struct NamedKey {
-  std::string_view name;
+  const char* name;
   BiosKey key;
 };
 
-// ncurses key codes. F13..F24 are the shifted, F25..F36 the control and F49..F60 the Alt
-// function keys, as xterm-like terminals describe them.
+// The other key capabilities. Modifier 5 is Ctrl, 3 is Alt, 2 (or none) Shift; kp.. the keypad.
 // clang-format off
-constexpr CodeKey kCodeKeys[] = {
-    {KEY_F(1),  Extended(keys::kF1)},
-    {KEY_F(2),  Extended(keys::kF2)},
-    {KEY_F(3),  Extended(keys::kF3)},
-    {KEY_F(4),  Extended(keys::kF4)},
-    {KEY_F(5),  Extended(keys::kF5)},
-    {KEY_F(6),  Extended(keys::kF6)},
-    {KEY_F(7),  Extended(keys::kF7)},
-    {KEY_F(8),  Extended(keys::kF8)},
-    {KEY_F(9),  Extended(keys::kF9)},
-    {KEY_F(10), Extended(keys::kF10)},
-    {KEY_F(11), Extended(kF11)},
-    {KEY_F(12), Extended(kF12)},
-    {KEY_F(13), Extended(FKey(keys::kShiftF1, 1))},
-    {KEY_F(14), Extended(FKey(keys::kShiftF1, 2))},
-    {KEY_F(15), Extended(FKey(keys::kShiftF1, 3))},
-    {KEY_F(16), Extended(FKey(keys::kShiftF1, 4))},
-    {KEY_F(17), Extended(FKey(keys::kShiftF1, 5))},
-    {KEY_F(18), Extended(FKey(keys::kShiftF1, 6))},
-    {KEY_F(19), Extended(FKey(keys::kShiftF1, 7))},
-    {KEY_F(20), Extended(FKey(keys::kShiftF1, 8))},
-    {KEY_F(21), Extended(FKey(keys::kShiftF1, 9))},
-    {KEY_F(22), Extended(FKey(keys::kShiftF1, 10))},
-    {KEY_F(23), Extended(kShiftF11)},
-    {KEY_F(24), Extended(kShiftF12)},
-    {KEY_F(25), Extended(FKey(keys::kCtrlF1, 1))},
-    {KEY_F(26), Extended(FKey(keys::kCtrlF1, 2))},
-    {KEY_F(27), Extended(FKey(keys::kCtrlF1, 3))},
-    {KEY_F(28), Extended(FKey(keys::kCtrlF1, 4))},
-    {KEY_F(29), Extended(FKey(keys::kCtrlF1, 5))},
-    {KEY_F(30), Extended(FKey(keys::kCtrlF1, 6))},
-    {KEY_F(31), Extended(FKey(keys::kCtrlF1, 7))},
-    {KEY_F(32), Extended(FKey(keys::kCtrlF1, 8))},
-    {KEY_F(33), Extended(FKey(keys::kCtrlF1, 9))},
-    {KEY_F(34), Extended(FKey(keys::kCtrlF1, 10))},
-    {KEY_F(35), Extended(kCtrlF11)},
-    {KEY_F(36), Extended(kCtrlF12)},
-    {KEY_F(49), Extended(FKey(keys::kAltF1, 1))},
-    {KEY_F(50), Extended(FKey(keys::kAltF1, 2))},
-    {KEY_F(51), Extended(FKey(keys::kAltF1, 3))},
-    {KEY_F(52), Extended(FKey(keys::kAltF1, 4))},
-    {KEY_F(53), Extended(FKey(keys::kAltF1, 5))},
-    {KEY_F(54), Extended(FKey(keys::kAltF1, 6))},
-    {KEY_F(55), Extended(FKey(keys::kAltF1, 7))},
-    {KEY_F(56), Extended(FKey(keys::kAltF1, 8))},
-    {KEY_F(57), Extended(FKey(keys::kAltF1, 9))},
-    {KEY_F(58), Extended(FKey(keys::kAltF1, 10))},
-    {KEY_F(59), Extended(kAltF11)},
-    {KEY_F(60), Extended(kAltF12)},
-    {KEY_HOME,      Extended(keys::kHome)},
-    {KEY_UP,        Extended(keys::kUp)},
-    {KEY_PPAGE,     Extended(keys::kPgUp)},
-    {KEY_LEFT,      Extended(keys::kLeft)},
-    {KEY_RIGHT,     Extended(keys::kRight)},
-    {KEY_END,       Extended(keys::kEnd)},
-    {KEY_DOWN,      Extended(keys::kDown)},
-    {KEY_NPAGE,     Extended(keys::kPgDn)},
-    {KEY_IC,        Extended(keys::kIns)},
-    {KEY_DC,        Extended(keys::kDel)},
-    {KEY_BTAB,      Extended(keys::kShiftTab)},
-    {KEY_A1,        Extended(keys::kHome)},
-    {KEY_A3,        Extended(keys::kPgUp)},
-    {KEY_B2,        Extended(kCenter)},
-    {KEY_C1,        Extended(keys::kEnd)},
-    {KEY_C3,        Extended(keys::kPgDn)},
-    {KEY_BEG,       Extended(kCenter)},
-    {KEY_FIND,      Extended(keys::kHome)},
-    {KEY_SELECT,    Extended(keys::kEnd)},
-    {KEY_SHOME,     Extended(keys::kHome)},
-    {KEY_SEND,      Extended(keys::kEnd)},
-    {KEY_SLEFT,     Extended(keys::kLeft)},
-    {KEY_SRIGHT,    Extended(keys::kRight)},
-    {KEY_SR,        Extended(keys::kUp)},
-    {KEY_SF,        Extended(keys::kDown)},
-    {KEY_SPREVIOUS, Extended(keys::kPgUp)},
-    {KEY_SNEXT,     Extended(keys::kPgDn)},
-    {KEY_SIC,       Extended(keys::kIns)},
-    {KEY_SDC,       Extended(keys::kDel)},
-    {KEY_ENTER,     Plain(keys::kEnter)},
-    {KEY_BACKSPACE, Plain(keys::kBackspace)},
-};
-
-// Extended key names: modifier 5 is Ctrl, 3 is Alt, 2 (or none) Shift; kp.. the keypad.
 constexpr NamedKey kNamedKeys[] = {
-    {"kLFT5", Extended(keys::kCtrlLeft)},
-    {"kRIT5", Extended(keys::kCtrlRight)},
-    {"kHOM5", Extended(keys::kCtrlHome)},
-    {"kEND5", Extended(keys::kCtrlEnd)},
-    {"kNXT5", Extended(keys::kCtrlPgDn)},
-    {"kPRV5", Extended(keys::kCtrlPgUp)},
-    {"kUP5",  Extended(kCtrlUp)},
-    {"kDN5",  Extended(kCtrlDown)},
-    {"kIC5",  Extended(kCtrlIns)},
-    {"kDC5",  Extended(kCtrlDel)},
-    {"kLFT3", Extended(kAltLeft)},
-    {"kRIT3", Extended(kAltRight)},
-    {"kHOM3", Extended(kAltHome)},
-    {"kEND3", Extended(kAltEnd)},
-    {"kNXT3", Extended(kAltPgDn)},
-    {"kPRV3", Extended(kAltPgUp)},
-    {"kUP3",  Extended(kAltUp)},
-    {"kDN3",  Extended(kAltDown)},
-    {"kIC3",  Extended(kAltIns)},
-    {"kDC3",  Extended(kAltDel)},
-    {"kUP",   Extended(keys::kUp)},
-    {"kDN",   Extended(keys::kDown)},
-    {"kpADD", Plain('+')},
-    {"kpSUB", Plain('-')},
-    {"kpMUL", Plain('*')},
-    {"kpDIV", Plain('/')},
-    {"kpDOT", Plain('.')},
-    {"kpCMA", Plain(',')},
-    {"kpZRO", Plain('0')},
+    {"khome", Extended(keys::kHome)},   {"kcuu1", Extended(keys::kUp)},
+    {"kpp",   Extended(keys::kPgUp)},   {"kcub1", Extended(keys::kLeft)},
+    {"kcuf1", Extended(keys::kRight)},  {"kend",  Extended(keys::kEnd)},
+    {"kcud1", Extended(keys::kDown)},   {"knp",   Extended(keys::kPgDn)},
+    {"kich1", Extended(keys::kIns)},    {"kdch1", Extended(keys::kDel)},
+    {"kcbt",  Extended(keys::kShiftTab)},
+    {"ka1",   Extended(keys::kHome)},   {"ka3",   Extended(keys::kPgUp)},  // the keypad's corners
+    {"kb2",   Extended(kCenter)},
+    {"kc1",   Extended(keys::kEnd)},    {"kc3",   Extended(keys::kPgDn)},
+    {"kbeg",  Extended(kCenter)},
+    {"kfnd",  Extended(keys::kHome)},   {"kslt",  Extended(keys::kEnd)},   // vt220's Find, Select
+    {"kHOM",  Extended(keys::kHome)},   {"kEND",  Extended(keys::kEnd)},
+    {"kLFT",  Extended(keys::kLeft)},   {"kRIT",  Extended(keys::kRight)},
+    {"kri",   Extended(keys::kUp)},     {"kind",  Extended(keys::kDown)},
+    {"kPRV",  Extended(keys::kPgUp)},   {"kNXT",  Extended(keys::kPgDn)},
+    {"kIC",   Extended(keys::kIns)},    {"kDC",   Extended(keys::kDel)},
+    {"kent",  Plain(keys::kEnter)},     {"kbs",   Plain(keys::kBackspace)},
+    {"kLFT5", Extended(keys::kCtrlLeft)},  {"kRIT5", Extended(keys::kCtrlRight)},
+    {"kHOM5", Extended(keys::kCtrlHome)},  {"kEND5", Extended(keys::kCtrlEnd)},
+    {"kNXT5", Extended(keys::kCtrlPgDn)},  {"kPRV5", Extended(keys::kCtrlPgUp)},
+    {"kUP5",  Extended(kCtrlUp)},   {"kDN5",  Extended(kCtrlDown)},
+    {"kIC5",  Extended(kCtrlIns)},  {"kDC5",  Extended(kCtrlDel)},
+    {"kLFT3", Extended(kAltLeft)},  {"kRIT3", Extended(kAltRight)},
+    {"kHOM3", Extended(kAltHome)},  {"kEND3", Extended(kAltEnd)},
+    {"kNXT3", Extended(kAltPgDn)},  {"kPRV3", Extended(kAltPgUp)},
+    {"kUP3",  Extended(kAltUp)},    {"kDN3",  Extended(kAltDown)},
+    {"kIC3",  Extended(kAltIns)},   {"kDC3",  Extended(kAltDel)},
+    {"kUP",   Extended(keys::kUp)}, {"kDN",   Extended(keys::kDown)},
+    {"kpADD", Plain('+')}, {"kpSUB", Plain('-')}, {"kpMUL", Plain('*')}, {"kpDIV", Plain('/')},
+    {"kpDOT", Plain('.')}, {"kpCMA", Plain(',')}, {"kpZRO", Plain('0')},
 };
 
 // Home and End come as ESC [1~ ESC [4~ (linux, screen, tmux), ESC [7~ ESC [8~ (rxvt),
 // ESC [H ESC [F (normal cursor mode) and ESC O H ESC O F (application mode); the arrows in
 // both cursor modes.
-constexpr KeySequence kAlternativeSequences[] = {
-    {"\033[1~", KEY_HOME},
-    {"\033[7~", KEY_HOME},
-    {"\033[H",  KEY_HOME},
-    {"\033OH",  KEY_HOME},
-    {"\033[4~", KEY_END},
-    {"\033[8~", KEY_END},
-    {"\033[F",  KEY_END},
-    {"\033OF",  KEY_END},
-    {"\033[2~", KEY_IC},
-    {"\033[3~", KEY_DC},
-    {"\033[5~", KEY_PPAGE},
-    {"\033[6~", KEY_NPAGE},
-    {"\033[A",  KEY_UP},
-    {"\033OA",  KEY_UP},
-    {"\033[B",  KEY_DOWN},
-    {"\033OB",  KEY_DOWN},
-    {"\033[C",  KEY_RIGHT},
-    {"\033OC",  KEY_RIGHT},
-    {"\033[D",  KEY_LEFT},
-    {"\033OD",  KEY_LEFT},
+constexpr NamedKey kAlternativeSequences[] = {
+    {"\033[1~", Extended(keys::kHome)}, {"\033[7~", Extended(keys::kHome)},
+    {"\033[H",  Extended(keys::kHome)}, {"\033OH",  Extended(keys::kHome)},
+    {"\033[4~", Extended(keys::kEnd)},  {"\033[8~", Extended(keys::kEnd)},
+    {"\033[F",  Extended(keys::kEnd)},  {"\033OF",  Extended(keys::kEnd)},
+    {"\033[2~", Extended(keys::kIns)},  {"\033[3~", Extended(keys::kDel)},
+    {"\033[5~", Extended(keys::kPgUp)}, {"\033[6~", Extended(keys::kPgDn)},
+    {"\033[A",  Extended(keys::kUp)},   {"\033OA",  Extended(keys::kUp)},
+    {"\033[B",  Extended(keys::kDown)}, {"\033OB",  Extended(keys::kDown)},
+    {"\033[C",  Extended(keys::kRight)}, {"\033OC", Extended(keys::kRight)},
+    {"\033[D",  Extended(keys::kLeft)}, {"\033OD",  Extended(keys::kLeft)},
 };
 // clang-format on
 
-bool SameKey(const std::optional<BiosKey>& a, const std::optional<BiosKey>& b) {
-  if (!a || !b) return !a && !b;
-  return a->ascii == b->ascii && a->scan == b->scan;
+std::optional<BiosKey> FunctionKey(int n) {
+  if (n < 1 || n > 12 * static_cast<int>(std::size(kRowF1))) return std::nullopt;
+  const int row = (n - 1) / 12, key = (n - 1) % 12 + 1;
+  if (kRowF1[row] == 0) return std::nullopt;
+  if (key <= 10) return Extended(keys::FKey(kRowF1[row], key));
+  return Extended(static_cast<uint8_t>(kRowF11[row] + key - 11));
+}
+
+// The number of a function key's name ("kf13": 13), 0 for any other name.
+int FunctionKeyNumber(std::string_view name) {
+  if (!name.starts_with("kf") || name.size() < 3 || name.size() > 4) return 0;
+  int n = 0;
+  for (char c : name.substr(2)) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
 }
 
 }  // namespace
 
-std::optional<BiosKey> KeyForCode(int code) {
-  for (const CodeKey& k : kCodeKeys) {
-    if (k.code == code) return k.key;
-  }
-  return std::nullopt;
-}
-
 std::optional<BiosKey> KeyForName(std::string_view name) {
+  if (int n = FunctionKeyNumber(name)) return FunctionKey(n);
   for (const NamedKey& k : kNamedKeys) {
     if (k.name == name) return k.key;
   }
   return std::nullopt;
 }
 
-const std::vector<std::string_view>& ExtendedKeyNames() {
-  static const std::vector<std::string_view> names = [] {
-    std::vector<std::string_view> out;
-    for (const NamedKey& k : kNamedKeys) out.push_back(k.name);
-    return out;
-  }();
-  return names;
+std::vector<KeyBinding> KeySequences(const std::function<const char*(const char*)>& capability) {
+  std::vector<KeyBinding> keys;
+  keys.reserve(std::size(kAlternativeSequences) + kFunctionKeys + std::size(kNamedKeys));
+  for (const NamedKey& k : kAlternativeSequences) keys.push_back(KeyBinding{k.name, k.key});
+  auto add = [&](const char* name, std::optional<BiosKey> key) {
+    const char* bytes = capability(name);
+    if (bytes != nullptr && *bytes != '\0') keys.push_back(KeyBinding{bytes, key});
+  };
+  for (int n = 1; n <= kFunctionKeys; ++n) {
+    const char name[] = {'k', 'f', static_cast<char>(n < 10 ? '0' + n : '0' + n / 10),
+                         static_cast<char>(n < 10 ? '\0' : '0' + n % 10), '\0'};
+    add(name, FunctionKey(n));
+  }
+  for (const NamedKey& k : kNamedKeys) add(k.name, k.key);
+  return keys;
 }
 
 std::optional<BiosKey> KeyForByte(int byte) {
@@ -230,18 +148,4 @@ std::optional<BiosKey> AltKeyFor(int ch) {
     default:
       return std::nullopt;
   }
-}
-
-std::span<const KeySequence> AlternativeKeySequences() { return kAlternativeSequences; }
-
-bool NeedsBinding(int bound_code, int code) {
-  if (bound_code < 0 || bound_code == code) return false;
-  return bound_code == 0 || !SameKey(KeyForCode(bound_code), KeyForCode(code));
-}
-
-std::optional<BiosKey> KeyForSequence(std::string_view bytes) {
-  for (const KeySequence& k : kAlternativeSequences) {
-    if (bytes == k.bytes) return KeyForCode(k.code);
-  }
-  return std::nullopt;
 }

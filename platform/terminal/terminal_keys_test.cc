@@ -1,8 +1,8 @@
 #include "platform/terminal/terminal_keys.h"
 
-#include <curses.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -15,47 +15,43 @@ std::string Show(std::optional<BiosKey> key) {
 
 std::string Show(BiosKey key) { return Show(std::optional<BiosKey>(key)); }
 
-struct CodeCase {
-  int code;
-  BiosKey key;
-};
-
-// clang-format off
-const CodeCase kCodeCases[] = {
-    {KEY_F(1),      {0, 0x3B}},
-    {KEY_F(10),     {0, 0x44}},
-    {KEY_F(13),     {0, 0x54}},  // Shift-F1
-    {KEY_F(22),     {0, 0x5D}},  // Shift-F10
-    {KEY_F(25),     {0, 0x5E}},  // Ctrl-F1
-    {KEY_F(34),     {0, 0x67}},  // Ctrl-F10
-    {KEY_F(49),     {0, 0x68}},  // Alt-F1
-    {KEY_F(58),     {0, 0x71}},  // Alt-F10
-    {KEY_HOME,      {0, 0x47}},
-    {KEY_UP,        {0, 0x48}},
-    {KEY_PPAGE,     {0, 0x49}},
-    {KEY_LEFT,      {0, 0x4B}},
-    {KEY_RIGHT,     {0, 0x4D}},
-    {KEY_END,       {0, 0x4F}},
-    {KEY_DOWN,      {0, 0x50}},
-    {KEY_NPAGE,     {0, 0x51}},
-    {KEY_IC,        {0, 0x52}},
-    {KEY_DC,        {0, 0x53}},
-    {KEY_BTAB,      {0, 0x0F}},
-    {KEY_A1,        {0, 0x47}},  // keypad corners: Home, PgUp, End, PgDn
-    {KEY_A3,        {0, 0x49}},
-    {KEY_C1,        {0, 0x4F}},
-    {KEY_C3,        {0, 0x51}},
-    {KEY_B2,        {0, 0x4C}},
-    {KEY_ENTER,     {13, 0x1C}},
-    {KEY_BACKSPACE, {8, 0x0E}},
-};
-
 struct NameCase {
   const char* name;
   BiosKey key;
 };
 
+// clang-format off
 const NameCase kNameCases[] = {
+    {"kf1",   {0, 0x3B}},
+    {"kf10",  {0, 0x44}},
+    {"kf11",  {0, 0x85}},
+    {"kf13",  {0, 0x54}},  // Shift-F1
+    {"kf22",  {0, 0x5D}},  // Shift-F10
+    {"kf24",  {0, 0x88}},  // Shift-F12
+    {"kf25",  {0, 0x5E}},  // Ctrl-F1
+    {"kf34",  {0, 0x67}},  // Ctrl-F10
+    {"kf49",  {0, 0x68}},  // Alt-F1
+    {"kf58",  {0, 0x71}},  // Alt-F10
+    {"kf60",  {0, 0x8C}},  // Alt-F12
+    {"khome", {0, 0x47}},
+    {"kcuu1", {0, 0x48}},
+    {"kpp",   {0, 0x49}},
+    {"kcub1", {0, 0x4B}},
+    {"kcuf1", {0, 0x4D}},
+    {"kend",  {0, 0x4F}},
+    {"kcud1", {0, 0x50}},
+    {"knp",   {0, 0x51}},
+    {"kich1", {0, 0x52}},
+    {"kdch1", {0, 0x53}},
+    {"kcbt",  {0, 0x0F}},
+    {"ka1",   {0, 0x47}},  // keypad corners: Home, PgUp, End, PgDn
+    {"ka3",   {0, 0x49}},
+    {"kc1",   {0, 0x4F}},
+    {"kc3",   {0, 0x51}},
+    {"kb2",   {0, 0x4C}},
+    {"kfnd",  {0, 0x47}},
+    {"kent",  {13, 0x1C}},
+    {"kbs",   {8, 0x0E}},
     {"kLFT5", {0, 0x73}},
     {"kRIT5", {0, 0x74}},
     {"kEND5", {0, 0x75}},
@@ -68,23 +64,16 @@ const NameCase kNameCases[] = {
 };
 // clang-format on
 
-TEST(TerminalKeysTest, KeyCodesGiveTheirPcCodes) {
-  for (const CodeCase& c : kCodeCases) {
-    EXPECT_EQ(Show(KeyForCode(c.code)), Show(c.key)) << keyname(c.code);
-  }
-}
-
-TEST(TerminalKeysTest, ExtendedKeyNamesGiveTheirPcCodes) {
+TEST(TerminalKeysTest, KeyNamesGiveTheirPcCodes) {
   for (const NameCase& c : kNameCases) {
     EXPECT_EQ(Show(KeyForName(c.name)), Show(c.key)) << c.name;
   }
 }
 
 TEST(TerminalKeysTest, KeysThePcHasNoCodeForGiveNothing) {
-  EXPECT_EQ(Show(KeyForCode(KEY_MOUSE)), "none");
-  EXPECT_EQ(Show(KeyForCode(KEY_F(40))), "none");  // Shift-Ctrl-F4
-  EXPECT_EQ(Show(KeyForName("kLFT7")), "none");
-  EXPECT_EQ(Show(KeyForName("")), "none");
+  for (const char* name : {"kmous", "kf40", "kf61", "kf0", "kf", "kLFT7", ""}) {
+    EXPECT_EQ(Show(KeyForName(name)), "none") << name;
+  }
 }
 
 TEST(TerminalKeysTest, BytesArePlainKeysWithDelAsBackspace) {
@@ -109,6 +98,14 @@ TEST(TerminalKeysTest, AltGivesTheScanCodeOfTheKey) {
   EXPECT_EQ(Show(AltKeyFor(';')), "none");
 }
 
+// The key of a sequence in a table: the first listing of its bytes, "absent" when it has none.
+std::string KeyOf(const std::vector<KeyBinding>& table, std::string_view bytes) {
+  for (const KeyBinding& k : table) {
+    if (k.bytes == bytes) return Show(k.key);
+  }
+  return "absent";
+}
+
 TEST(TerminalKeysTest, AlternativeFormsOfTheCursorAndEditingKeys) {
   struct SequenceCase {
     const char* bytes;
@@ -121,36 +118,47 @@ TEST(TerminalKeysTest, AlternativeFormsOfTheCursorAndEditingKeys) {
       {"\033[2~", "0/82"}, {"\033[3~", "0/83"}, {"\033[5~", "0/73"}, {"\033[6~", "0/81"},
       {"\033[A",  "0/72"}, {"\033OA",  "0/72"}, {"\033[B", "0/80"}, {"\033OB", "0/80"},
       {"\033[C",  "0/77"}, {"\033OC",  "0/77"}, {"\033[D", "0/75"}, {"\033OD", "0/75"},
-      {"\033[9~", "none"}, {"\033[1;5H", "none"}, {"\033[", "none"}, {"", "none"},
+      {"\033[9~", "absent"}, {"\033[1;5H", "absent"}, {"\033[", "absent"}, {"", "absent"},
   };
   // clang-format on
-  for (const SequenceCase& c : cases) {
-    EXPECT_EQ(Show(KeyForSequence(c.bytes)), c.key) << c.bytes + 1;
-  }
-  // Every sequence taught to ncurses stands for a PC key.
-  for (const KeySequence& k : AlternativeKeySequences()) {
-    EXPECT_NE(Show(KeyForCode(k.code)), "none") << k.bytes + 1;
-    EXPECT_EQ(Show(KeyForSequence(k.bytes)), Show(KeyForCode(k.code))) << k.bytes + 1;
-  }
+  // A terminal whose entry names no keys has these alone, each a PC key.
+  std::vector<KeyBinding> table = KeySequences([](const char*) { return nullptr; });
+  for (const SequenceCase& c : cases) EXPECT_EQ(KeyOf(table, c.bytes), c.key) << c.bytes + 1;
+  for (const KeyBinding& k : table) EXPECT_NE(Show(k.key), "none") << k.bytes.substr(1);
 }
 
-TEST(TerminalKeysTest, SequencesAreBoundWhereTerminfoGivesNoKeyOrAnother) {
-  struct BindCase {
+// What the entry gives for the same bytes yields to the alternative form, which is the same
+// PC key or the one terminals mean by those bytes.
+TEST(TerminalKeysTest, TheAlternativeFormsStandWhereTheEntryGivesNoKeyOrAnother) {
+  struct EntryCase {
     const char* what;
-    int bound;
-    int code;
-    bool bind;
+    std::map<std::string, std::string> entry;
+    const char* bytes;
+    const char* key;
   };
-  const BindCase cases[] = {
-      {"not bound", 0, KEY_HOME, true},
-      {"bound to the same code", KEY_HOME, KEY_HOME, false},
-      {"bound to Find, which is Home too (rxvt, vt220)", KEY_FIND, KEY_HOME, false},
-      {"bound to Select, which is End too", KEY_SELECT, KEY_END, false},
-      {"bound to a key of another PC code", KEY_F(1), KEY_HOME, true},
-      {"bound to a key the PC has no code for", KEY_MOUSE, KEY_END, true},
-      {"the start of a longer key", -1, KEY_HOME, false},
+  const EntryCase cases[] = {
+      {"not in the entry", {}, "\033[1~", "0/71"},
+      {"the entry's Home", {{"khome", "\033[1~"}}, "\033[1~", "0/71"},
+      {"Find, which is Home too (rxvt, vt220)", {{"kfnd", "\033[1~"}}, "\033[1~", "0/71"},
+      {"Select, which is End too", {{"kslt", "\033[4~"}}, "\033[4~", "0/79"},
+      {"a key of another PC code", {{"kf1", "\033[1~"}}, "\033[1~", "0/71"},
+      {"a key the PC has no code for", {{"kf40", "\033[4~"}}, "\033[4~", "0/79"},
+      {"the start of a longer key", {{"kf1", "\033[1~x"}}, "\033[1~", "0/71"},
+      {"a longer key the form starts", {{"kf1", "\033[1~x"}}, "\033[1~x", "0/59"},
+      {"the entry's own keys follow", {{"kf1", "\033OP"}, {"kf40", "\033[1;6R"}}, "\033OP", "0/59"},
+      {"a key the PC lacks is listed, to be swallowed",
+       {{"kf40", "\033[1;6R"}},
+       "\033[1;6R",
+       "none"},
+      {"an empty capability is none", {{"kf1", ""}}, "", "absent"},
   };
-  for (const BindCase& c : cases) EXPECT_EQ(NeedsBinding(c.bound, c.code), c.bind) << c.what;
+  for (const EntryCase& c : cases) {
+    std::vector<KeyBinding> table = KeySequences([&](const char* name) -> const char* {
+      auto it = c.entry.find(name);
+      return it != c.entry.end() ? it->second.c_str() : nullptr;
+    });
+    EXPECT_EQ(KeyOf(table, c.bytes), c.key) << c.what;
+  }
 }
 
 }  // namespace
