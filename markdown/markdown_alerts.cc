@@ -8,9 +8,8 @@ struct Alert {
   std::u32string_view marker, shown;
 };
 constexpr Alert kAlerts[] = {
-    {U"[!NOTE]", U"Note:"},           {U"[!TIP]", U"Tip:"},
-    {U"[!IMPORTANT]", U"Important:"}, {U"[!WARNING]", U"Warning:"},
-    {U"[!CAUTION]", U"Caution:"},
+    {U"[!NOTE]", U"Note:"},       {U"[!TIP]", U"Tip:"},         {U"[!IMPORTANT]", U"Important:"},
+    {U"[!WARNING]", U"Warning:"}, {U"[!CAUTION]", U"Caution:"},
 };
 
 char32_t Upper(char32_t c) { return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c; }

@@ -6,10 +6,10 @@
 
 #include "document/cp437.h"
 #include "document/doc_header.h"
-#include "publish/image_builder.h"
 #include "markdown/markdown_charset.h"
 #include "markdown/markdown_layout.h"
 #include "markdown/markdown_tree.h"
+#include "publish/image_builder.h"
 #include "publish/run_coder.h"
 
 namespace {
@@ -98,9 +98,9 @@ std::string TitleSetting(std::string_view value, int line, std::vector<SourceErr
   std::string shown;
   for (char32_t c : CutAtWord(title, kTitleLimit)) AppendUtf8(c, &shown);
   if (title.size() > kTitleLimit)
-    warnings->push_back({line, 0,
-                         "the title is cut to " + std::to_string(kTitleLimit) + " characters: '" +
-                             shown + "'"});
+    warnings->push_back(
+        {line, 0,
+         "the title is cut to " + std::to_string(kTitleLimit) + " characters: '" + shown + "'"});
   return "title: " + shown;
 }
 
@@ -143,7 +143,8 @@ FrontMatter ReadFrontMatter(std::string_view text, std::vector<SourceError>* war
     std::string_view value = l.substr(key.size() + 1);
     while (value.starts_with(' ') || value.starts_with('\t')) value.remove_prefix(1);
     value = Unquoted(value);
-    const bool known = std::find(std::begin(kSettings), std::end(kSettings), key) != std::end(kSettings);
+    const bool known =
+        std::find(std::begin(kSettings), std::end(kSettings), key) != std::end(kSettings);
     // A list or a block under a name is no setting's value.
     const bool nested = value.empty() && i + 1 < close && KeyOf(lines[i + 1].first).empty() &&
                         !lines[i + 1].first.empty();
@@ -171,8 +172,9 @@ FrontMatter ReadFrontMatter(std::string_view text, std::vector<SourceError>* war
     if (left_out.size() > 2)
       names += ", '" + left_out[1] + "' and " + std::to_string(left_out.size() - 2) + " more";
     warnings->push_back({left_out_line, 0,
-                         names + (left_out.size() == 1 ? " is not a manuscript setting"
-                                                       : " are not manuscript settings") +
+                         names +
+                             (left_out.size() == 1 ? " is not a manuscript setting"
+                                                   : " are not manuscript settings") +
                              "; left out"});
   }
   f.closing_line = static_cast<int>(close) + 1;
@@ -239,10 +241,9 @@ std::u32string Decoded(std::string_view utf8) {
 
 // Whether a build failed only because its text blocks were full.
 bool BlocksFull(const std::vector<SourceError>& errors) {
-  return !errors.empty() &&
-         std::all_of(errors.begin(), errors.end(), [](const SourceError& e) {
-           return e.message.find("does not fit") != std::string::npos;
-         });
+  return !errors.empty() && std::all_of(errors.begin(), errors.end(), [](const SourceError& e) {
+    return e.message.find("does not fit") != std::string::npos;
+  });
 }
 
 // A manuscript's settings and body apart, for the number of blocks to go between them.
@@ -364,7 +365,8 @@ void ToMarkdownLines(const MarkdownManuscript& manuscript, std::vector<SourceErr
     // The layout has done all it can: only a smaller document fits.
     if (e.message.find("at most") != std::string::npos ||
         e.message.find("does not fit") != std::string::npos)
-      e.message += "; the Markdown document cannot fit an image even laid out to fit: split it "
-                   "into smaller documents";
+      e.message +=
+          "; the Markdown document cannot fit an image even laid out to fit: split it "
+          "into smaller documents";
   }
 }

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "publish/image_builder.h"
 #include "markdown/markdown_tree.h"
+#include "publish/image_builder.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ constexpr Construct kConstructs[] = {
      "*aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq*\n",
      "{A}aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp{/A}\n"
      "{A}qqqq{/A}\n"},
-    {"highlighted words and the blanks between them",
-     "a *b c* d (`e f`) g\n", "a {A}b c{/A} d ({B}e f{/B}) g\n"},
+    {"highlighted words and the blanks between them", "a *b c* d (`e f`) g\n",
+     "a {A}b c{/A} d ({B}e f{/B}) g\n"},
     {"heading", "### Notes\n", "{C}Notes{/C}\n─────\n"},
     {"heading with code", "### The `make` step\n", "{C}The {B}make{C} step{/C}\n─────────────\n"},
     {"bullet list", "- one\n- two\n", "• one\n• two\n"},
@@ -172,11 +172,13 @@ TEST(Markdown, NestingBeyondTheBoundIsLaidOutAtItWithOneWarning) {
   const Case kCases[] = {
       {"20,000 quotes", std::string(20000, '>') + " deep\n",
        "│ │ │ │ │ │ │ │ │ │ │ │ │ │ │ │ deep"},
-      {"20,000 list items", [] {
+      {"20,000 list items",
+       [] {
          std::string s;
          for (int i = 0; i < 20000; ++i) s += "- ";
          return s + "deep\n";
-       }(), "• ∙ - • ∙ - • ∙ deep"},
+       }(),
+       "• ∙ - • ∙ - • ∙ deep"},
   };
   for (const Case& k : kCases) {
     const Converted c = Convert(k.markdown);
@@ -200,9 +202,9 @@ TEST(Markdown, TitleFromTheFirstLevelOneHeadingAndSectionsFromTheRepeatedLevel) 
   for (const std::string& l : c.body)
     if (l.starts_with("@section ")) sections.push_back(l);
   // The text before the first section is a section of its own, named with the title.
-  EXPECT_EQ(sections, (std::vector<std::string>{"@section A title that is longer than",
-                                                "@section First part",
-                                                "@section A second part whose heading is far"}));
+  EXPECT_EQ(sections,
+            (std::vector<std::string>{"@section A title that is longer than", "@section First part",
+                                      "@section A second part whose heading is far"}));
   EXPECT_EQ(c.body.front(), sections.front());
   // Headings of the section level and above are underlined double, deeper ones single.
   EXPECT_NE(Joined(c.body).find("{C}First part{/C}\n══════════\n"), std::string::npos);
@@ -437,7 +439,8 @@ TEST(Markdown, AWideTableWrapsItsCellsThenPansThenBecomesAListOfRows) {
   EXPECT_TRUE(wrapped.m.warnings.empty());
   const std::vector<std::string> expected = {
       "┌──────┬───────────────────────────────────────────────────────────────────────┐",
-      "│ {C}Name{/C} │ {C}Notes{/C}                                                                 │",
+      "│ {C}Name{/C} │ {C}Notes{/C}                                                                "
+      " │",
       "├──────┼───────────────────────────────────────────────────────────────────────┤",
       "│ x    │ word0 word1 word2 word3 word4 word5 word6 word7 word8 word9 word10    │",
       "│      │ word11 word12 word13 word14 word15 word16 word17 word18 word19 word20 │",

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "document/image_check.h"
-#include "publish/image_builder.h"
 #include "markdown/markdown_converter.h"
+#include "publish/image_builder.h"
 #include "publish/program_maker.h"
 
 namespace {

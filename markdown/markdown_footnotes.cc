@@ -36,7 +36,8 @@ MdText Trimmed(MdText t) {
 }
 
 // Calls f on each block list of the tree, a list before the lists within it.
-void ForEachList(std::vector<MdBlock>* blocks, const std::function<void(std::vector<MdBlock>*)>& f) {
+void ForEachList(std::vector<MdBlock>* blocks,
+                 const std::function<void(std::vector<MdBlock>*)>& f) {
   f(blocks);
   for (MdBlock& b : *blocks) ForEachList(&b.children, f);
 }
@@ -91,8 +92,8 @@ void ReadFootnotes(MdDocument* doc) {
         continue;
       }
       referred[it->second] = true;
-      out.push_back({kNoteMark + static_cast<char32_t>(it->second), (*text)[i].highlight,
-                     (*text)[i].line});
+      out.push_back(
+          {kNoteMark + static_cast<char32_t>(it->second), (*text)[i].highlight, (*text)[i].line});
       i = l->second - 1;
     }
     *text = std::move(out);

@@ -156,19 +156,18 @@ class Layout {
       if (b.kind == MdKind::kHeading && b.level == options_.section_level) {
         // The text before the first section is a section of its own, so the menu reaches it.
         if (sections == 0 && any_line_) {
-          result_->lines.insert(result_->lines.begin(),
-                                {"@section " + Utf8(options_.intro_title), result_->lines.front().source_line});
+          result_->lines.insert(result_->lines.begin(), {"@section " + Utf8(options_.intro_title),
+                                                         result_->lines.front().source_line});
           ++sections;
         }
         if (sections < kMaxSectionTitles) {
           SectionStart(b);
         } else if (sections == kMaxSectionTitles) {
-          result_->warnings.push_back(
-              {b.line, 0,
-               "the menu holds " + std::to_string(kMaxSectionTitles) +
-                   " sections: this and the later headings of level " +
-                   std::to_string(options_.section_level) +
-                   " are headings in the text of the last section"});
+          result_->warnings.push_back({b.line, 0,
+                                       "the menu holds " + std::to_string(kMaxSectionTitles) +
+                                           " sections: this and the later headings of level " +
+                                           std::to_string(options_.section_level) +
+                                           " are headings in the text of the last section"});
         }
         ++sections;
       }
@@ -334,8 +333,8 @@ class Layout {
     if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
     if (b.run) {
       const MdText command = Trimmed(lines.front());
-      const bool plain = std::none_of(command.begin(), command.end(),
-                                      [](const MdChar& c) { return c.c == U']'; });
+      const bool plain =
+          std::none_of(command.begin(), command.end(), [](const MdChar& c) { return c.c == U']'; });
       // The command is written twice, as the program and as its caption.
       const bool fits = 2 * Width(command) + 4 <= kMaxLineText - PrefixWidth();
       if (lines.size() == 1 && !command.empty() && plain && fits)
@@ -596,8 +595,9 @@ class Layout {
       const Reference r = references_[k];
       const std::u32string mark = U"[" + Number(r.number) + U"] ";
       const int width = std::max(ContentWidth() - static_cast<int>(mark.size()), 1);
-      const std::vector<MdText> pieces = r.note != nullptr ? Wrap(Expand(*r.note, true), width)
-                                                           : Pieces(Chars(r.address, r.line), width);
+      const std::vector<MdText> pieces = r.note != nullptr
+                                             ? Wrap(Expand(*r.note, true), width)
+                                             : Pieces(Chars(r.address, r.line), width);
       for (size_t i = 0; i < pieces.size(); ++i) {
         MdText line = Chars(i == 0 ? mark : std::u32string(mark.size(), U' '), r.line);
         Append(&line, pieces[i]);
@@ -685,7 +685,7 @@ class Layout {
   std::unordered_map<size_t, int> note_numbers_;               // each note's number
   int reference_count_ = 0;
   int bullet_depth_ = 0;
-  int cut_titles_ = 0;             // section titles cut to the limit
+  int cut_titles_ = 0;            // section titles cut to the limit
   size_t cut_title_warning_ = 0;  // the warning that counts them
   std::string first_cut_title_;
   bool blank_pending_ = false;  // a blank line goes before the next line

@@ -193,12 +193,12 @@ TEST(MarkdownSpec, EveryExamplesTextSurvivesOrDiffersForANamedReason) {
     const std::u32string missing = MissingWord(e);
     const auto it = expected.find(e.number);
     if (it == expected.end()) {
-      EXPECT_TRUE(missing.empty()) << "example " << e.number << " (line " << e.line
-                                   << "): '" << Utf8(missing) << "' is missing from\n"
+      EXPECT_TRUE(missing.empty()) << "example " << e.number << " (line " << e.line << "): '"
+                                   << Utf8(missing) << "' is missing from\n"
                                    << e.markdown;
     } else {
-      EXPECT_FALSE(missing.empty()) << "example " << e.number << " is listed as '"
-                                    << it->second << "' but its text now survives";
+      EXPECT_FALSE(missing.empty()) << "example " << e.number << " is listed as '" << it->second
+                                    << "' but its text now survives";
     }
     held += missing.empty();
   }

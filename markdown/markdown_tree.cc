@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "document/cp437.h"
-#include "publish/line_markup.h"
 #include "markdown/markdown_alerts.h"
 #include "markdown/markdown_charset.h"
 #include "markdown/markdown_footnotes.h"
 #include "markdown/markdown_html.h"
+#include "publish/line_markup.h"
 
 namespace {
 
@@ -197,7 +197,8 @@ class Reader {
                    " " + std::to_string(u.count) + (u.count == 1 ? " time" : " times") +
                    ", first on line " + std::to_string(u.first_line);
       }
-      if (list.size() > kListed) message += ", and " + std::to_string(list.size() - kListed) + " more";
+      if (list.size() > kListed)
+        message += ", and " + std::to_string(list.size() - kListed) + " more";
       doc_->warnings.push_back({list.front().second.first_line, 0, message});
     }
     if (html_simplified_ > 0)
@@ -245,8 +246,8 @@ constexpr int kMaxNesting = 16;
 
 int Reader::EnterBlock(MD_BLOCKTYPE type, void* detail) {
   opened_.push_back(false);
-  const bool container = type == MD_BLOCK_QUOTE || type == MD_BLOCK_UL || type == MD_BLOCK_OL ||
-                         type == MD_BLOCK_LI;
+  const bool container =
+      type == MD_BLOCK_QUOTE || type == MD_BLOCK_UL || type == MD_BLOCK_OL || type == MD_BLOCK_LI;
   if (container && nesting_ == kMaxNesting) {
     if (!nesting_warned_) {
       nesting_warned_ = true;
@@ -462,8 +463,7 @@ bool Blank(const MdText& text) {
 }
 
 int HeadingLevel(const std::string& name) {
-  return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6' ? name[1] - '0'
-                                                                                 : 0;
+  return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6' ? name[1] - '0' : 0;
 }
 
 Highlight InlineHighlight(const std::string& name) {
@@ -620,8 +620,7 @@ bool ReadMarkdown(std::string_view text, int first_line, MdDocument* doc) {
   parser.text = [](MD_TEXTTYPE t, const MD_CHAR* s, MD_SIZE n, void* r) {
     return static_cast<Reader*>(r)->Text(t, s, n);
   };
-  if (md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &reader) != 0)
-    return false;
+  if (md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &reader) != 0) return false;
   reader.Finish();
   ReadFootnotes(doc);
   MarkAlerts(&doc->root);
