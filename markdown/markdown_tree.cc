@@ -215,8 +215,31 @@ class Reader {
   std::vector<size_t> line_starts_;
   int last_line_;
   std::vector<MdBlock*> open_;
+  // The indentation of a code line, written as the source does (its tabs kept): the last
+  // `columns` columns, counted as md4c counts them, before the text at `at`.
+  std::string Indentation(const char* at, size_t columns) const {
+    const size_t offset = static_cast<size_t>(at - text_.data());
+    const size_t start = *(std::upper_bound(line_starts_.begin(), line_starts_.end(), offset) - 1);
+    std::vector<size_t> col(offset - start + 1, 0);  // the column before each byte
+    for (size_t i = start; i < offset; ++i)
+      col[i - start + 1] = text_[i] == '\t' ? (col[i - start] / 4 + 1) * 4 : col[i - start] + 1;
+    if (col.back() < columns) return std::string(columns, ' ');
+    const size_t edge = col.back() - columns;
+    size_t i = start;
+    while (col[i - start + 1] <= edge) ++i;
+    // A tab across the block's edge gives the columns past the edge as blanks.
+    std::string out;
+    if (col[i - start] < edge) out.assign(col[i++ - start + 1] - edge, ' ');
+    for (; i < offset; ++i) {
+      if (text_[i] != ' ' && text_[i] != '\t') return std::string(columns, ' ');
+      out += text_[i];
+    }
+    return out;
+  }
+
   std::vector<bool> opened_;  // for each block md4c has entered: whether it opened one here
   int nesting_ = 0;           // lists, items and quotes open
+  size_t indent_ = 0;         // the blanks md4c gave before the code line to come
   bool nesting_warned_ = false;
   std::vector<Highlight> highlights_;
   Highlight base_ = Highlight::kNone;  // the highlight of a heading or head cell's text
@@ -446,6 +469,19 @@ int Reader::Text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size) {
       AppendAll(DecodeEntity(s), line);
       break;
     default: {
+      const bool code = type == MD_TEXT_CODE && open_.back()->kind == MdKind::kCode;
+      const bool own = s.data() < text_.data() || s.data() >= text_.data() + text_.size();
+      // md4c gives a code line's indentation as blanks of its own, tabs counted to stops of
+      // 4; the layout's stops are 8, so the indentation is taken as written.
+      if (code && own && !s.empty() && s.find_first_not_of(' ') == std::string_view::npos) {
+        indent_ = s.size();
+        return 0;
+      }
+      if (code && indent_ > 0) {
+        const std::string indent = own ? std::string(indent_, ' ') : Indentation(s.data(), indent_);
+        for (char c : indent) Append(static_cast<unsigned char>(c), line);
+        indent_ = 0;
+      }
       // Verbatim code keeps its line ends; each line of it counts from its own source line.
       int l = line;
       for (char32_t c : Decode(s)) {
