@@ -352,6 +352,7 @@ int Reader::EnterBlock(MD_BLOCKTYPE type, void* detail) {
 int Reader::LeaveBlock(MD_BLOCKTYPE type) {
   const bool opened = opened_.back();
   opened_.pop_back();
+  indent_ = 0;
   switch (type) {
     case MD_BLOCK_HTML:
       in_html_ = false;
