@@ -56,7 +56,7 @@ grep -q "long.md:16801:1: too many lines" "$work/long.err"
 test ! -e "$work/long.img"
 
 # The text blocks: the fewest that hold the text, or as many as --blocks asks.
-if "$docbuild" "$work/guide.md" --manuscript | grep -q '^blocks:'; then exit 1; fi
+"$docbuild" "$work/guide.md" --manuscript | grep -q '^blocks: auto$'
 "$docbuild" "$work/guide.md" --blocks 2 --manuscript | grep -q '^blocks: 2$'
 status=0
 "$docbuild" "$work/guide.md" --blocks 0 -o "$work/none.img" 2> /dev/null || status=$?

@@ -9,35 +9,13 @@
 #include "markdown/markdown_charset.h"
 #include "markdown/markdown_layout.h"
 #include "markdown/markdown_tree.h"
-#include "publish/image_builder.h"
+#include "publish/manuscript_settings.h"
 #include "publish/run_coder.h"
 
 namespace {
 
 constexpr int kPageColumns = 80;
 constexpr size_t kTitleLimit = 30;
-
-// The settings a manuscript knows; other names in a front matter are left out.
-constexpr std::string_view kSettings[] = {
-    "title",
-    "heading",
-    "colour-scheme",
-    "DocBarAttr",
-    "DocNormalAttr",
-    "DocCode6Attr",
-    "DocCode16Attr",
-    "DocCode3Attr",
-    "DocMenuAttr",
-    "DocMenuBarAttr",
-    "menu-style",
-    "info",
-    "output-permission",
-    "page-break",
-    "left-margin",
-    "compressed",
-    "backdrop",
-    "blocks",
-};
 
 // Page-break characters in order of preference: '~', else a glyph that prose hardly uses.
 // The document's page-break character cannot stand in its text, so the first one the text
@@ -54,7 +32,7 @@ struct FrontMatter {
   std::vector<std::pair<std::string, int>> settings;  // "name: value" and its Markdown line
   bool has_title = false;
   bool has_page_break = false;
-  bool has_blocks = false;  // a number of blocks; "blocks: auto" leaves the choice here
+  bool has_blocks = false;  // a number of blocks; "blocks: auto" leaves it to the builder
   int left_margin = 0;
   bool compressed = true;
   int closing_line = 0;  // the line of the closing "---"; 0 when there is no front matter
@@ -143,12 +121,11 @@ FrontMatter ReadFrontMatter(std::string_view text, std::vector<SourceError>* war
     std::string_view value = l.substr(key.size() + 1);
     while (value.starts_with(' ') || value.starts_with('\t')) value.remove_prefix(1);
     value = Unquoted(value);
-    const bool known =
-        std::find(std::begin(kSettings), std::end(kSettings), key) != std::end(kSettings);
+    const ManuscriptSetting* setting = FindSetting(key);
     // A list or a block under a name is no setting's value.
     const bool nested = value.empty() && i + 1 < close && KeyOf(lines[i + 1].first).empty() &&
                         !lines[i + 1].first.empty();
-    if (!known || nested) {
+    if (setting == nullptr || nested) {
       if (left_out.empty()) left_out_line = line;
       left_out.emplace_back(key.substr(0, 40));
       continue;
@@ -162,8 +139,8 @@ FrontMatter ReadFrontMatter(std::string_view text, std::vector<SourceError>* war
     if (key == "blocks" && value == "auto") continue;
     if (key == "blocks") f.has_blocks = true;
     if (key == "page-break") f.has_page_break = true;
-    if (key == "left-margin" && ParseByteNumber(value, &v)) f.left_margin = v;
-    if (key == "compressed") f.compressed = !(value == "off" || value == "0");
+    if (key == "left-margin" && ParseByteSetting(*setting, value, &v)) f.left_margin = v;
+    if (key == "compressed" && ParseByteSetting(*setting, value, &v)) f.compressed = v != 0;
     f.settings.push_back({std::string(key) + ": " + std::string(value), line});
   }
   if (!left_out.empty()) {
@@ -239,14 +216,7 @@ std::u32string Decoded(std::string_view utf8) {
   return out;
 }
 
-// Whether a build failed only because its text blocks were full.
-bool BlocksFull(const std::vector<SourceError>& errors) {
-  return !errors.empty() && std::all_of(errors.begin(), errors.end(), [](const SourceError& e) {
-    return e.message.find("does not fit") != std::string::npos;
-  });
-}
-
-// A manuscript's settings and body apart, for the number of blocks to go between them.
+// A manuscript's settings and body apart, for the blocks setting to go between them.
 struct Parts {
   std::vector<std::pair<std::string, int>> settings;  // each line and its Markdown line
   std::string body;
@@ -254,15 +224,15 @@ struct Parts {
   int closing_line;  // of the front matter
 };
 
-void Assemble(const Parts& parts, int blocks, MarkdownManuscript* out) {
+void Assemble(const Parts& parts, const std::string& blocks, MarkdownManuscript* out) {
   out->source.clear();
   out->markdown_lines.clear();
   for (const auto& [text, line] : parts.settings) {
     out->source += text + '\n';
     out->markdown_lines.push_back(line);
   }
-  if (blocks > 1) {
-    out->source += "blocks: " + std::to_string(blocks) + '\n';
+  if (!blocks.empty()) {
+    out->source += "blocks: " + blocks + '\n';
     out->markdown_lines.push_back(0);
   }
   out->source += "---\n";
@@ -335,19 +305,12 @@ bool MarkdownToManuscript(std::string_view markdown, MarkdownManuscript* out,
   }
 
   Parts parts{std::move(settings), std::move(body), std::move(body_lines), front.closing_line};
-  if (options.blocks > 0) {
-    Assemble(parts, options.blocks, out);
-  } else if (front.has_blocks || !layout.errors.empty()) {
-    Assemble(parts, 1, out);
-  } else {
-    // The fewest text blocks that hold the text.
-    for (int blocks = 1; blocks <= kMaxBlocks; ++blocks) {
-      Assemble(parts, blocks, out);
-      BuildResult built;
-      std::vector<SourceError> build_errors;
-      if (BuildImage(out->source, &built, &build_errors) || !BlocksFull(build_errors)) break;
-    }
-  }
+  // The builder takes as few text blocks as the text needs, unless told how many.
+  Assemble(parts,
+           options.blocks > 0 ? std::to_string(options.blocks)
+           : front.has_blocks ? ""
+                              : "auto",
+           out);
 
   out->warnings.insert(out->warnings.end(), doc.warnings.begin(), doc.warnings.end());
   out->warnings.insert(out->warnings.end(), layout.warnings.begin(), layout.warnings.end());

@@ -16,7 +16,8 @@ struct MarkdownManuscript {
 
 struct MarkdownOptions {
   std::string name;  // the file's name, whose stem is the title of last resort
-  int blocks = 0;    // the text blocks of the image; 0: the fewest that hold the text
+  int blocks = 0;    // the text blocks of the image; 0: as the front matter says, else the
+                     // fewest that hold the text
 };
 
 /// Whether a source file is Markdown by its name: it ends in ".md" or ".markdown".

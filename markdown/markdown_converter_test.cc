@@ -39,6 +39,8 @@ Converted Convert(std::string_view markdown) {
       body = true;
       continue;
     }
+    // Without a blocks setting the builder takes as few blocks as the text needs.
+    if (!body && l == "blocks: auto") continue;
     (body ? c.body : c.settings).push_back(l);
   }
   return c;
@@ -399,7 +401,7 @@ TEST(Markdown, ACodeLineWiderThanThePageGoesOnInContinuationLines) {
     EXPECT_LE(l.size() - 9, 78u) << l;
     joined += l.substr(5, l.size() - 9);
     ++pieces;
-    EXPECT_EQ(c.m.markdown_lines[c.settings.size() + 1 + i], 5);
+    EXPECT_EQ(c.m.markdown_lines[c.m.markdown_lines.size() - c.body.size() + i], 5);
   }
   EXPECT_EQ(joined, wide);
   EXPECT_EQ(pieces, 5);
@@ -489,13 +491,14 @@ TEST(Markdown, TheFewestTextBlocksThatHoldTheText) {
   struct Case {
     std::string front;
     int option;
-    const char* setting;  // the blocks setting of the manuscript, "" for none
+    const char* setting;  // the blocks setting of the manuscript
+    int blocks;           // the image's, 0 when the text does not fit them
   };
   const Case kCases[] = {
-      {"", 0, "blocks: 2"},
-      {"---\nblocks: auto\n---\n", 0, "blocks: 2"},
-      {"---\nblocks: 1\n---\n", 0, "blocks: 1"},
-      {"---\nblocks: 1\n---\n", 2, "blocks: 2"},
+      {"", 0, "blocks: auto", 3},
+      {"---\nblocks: auto\n---\n", 0, "blocks: auto", 3},
+      {"---\nblocks: 1\n---\n", 0, "blocks: 1", 0},
+      {"---\nblocks: 1\n---\n", 5, "blocks: 5", 5},
   };
   for (const Case& k : kCases) {
     MarkdownManuscript m;
@@ -509,9 +512,17 @@ TEST(Markdown, TheFewestTextBlocksThatHoldTheText) {
       if (l.starts_with("blocks")) settings.push_back(l);
     }
     EXPECT_EQ(settings, std::vector<std::string>{k.setting}) << k.front << k.option;
+    BuildResult result;
+    EXPECT_EQ(BuildImage(m.source, &result, &errors), k.blocks > 0) << k.front << k.option;
+    if (k.blocks > 0) {
+      EXPECT_EQ(result.stats.blocks, k.blocks) << k.front << k.option;
+    }
   }
-  // A short text keeps one block and says nothing of it.
-  EXPECT_EQ(Convert("short\n").m.source.find("blocks"), std::string::npos);
+  // A short text takes one block.
+  BuildResult result;
+  std::vector<SourceError> errors;
+  ASSERT_TRUE(BuildImage(Convert("short\n").m.source, &result, &errors));
+  EXPECT_EQ(result.stats.blocks, 1);
 }
 
 TEST(Markdown, HeadingsBeyondTheMenuAreFoldedIntoTheLastSection) {
