@@ -47,7 +47,7 @@ TEST(SwapImage, KnowsEveryFieldOfEveryRecord) {
       {"InputState", FieldCount<InputState>(), 4},
       {"SearchState", FieldCount<SearchState>(), 7},
       {"MenuState", FieldCount<MenuState>(), 1},
-      {"HelpState", FieldCount<HelpState>(), 2},
+      {"HelpState", FieldCount<HelpState>(), 5},
       {"OutputState", FieldCount<OutputState>(), 7},
       {"LaunchState", FieldCount<LaunchState>(), 5},
       {"SwapState", FieldCount<SwapState>(), 9},

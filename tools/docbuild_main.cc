@@ -17,6 +17,7 @@
 #include "document/message_text.h"
 #include "tools/dictionary_listing.h"
 #include "tools/docbuild_help.h"
+#include "tools/help_text.h"
 #include "tools/image_builder.h"
 #include "tools/markdown_converter.h"
 #include "tools/output_file.h"
@@ -40,7 +41,8 @@ constexpr std::string_view kUsage =
     "       docbuild --help                       show this text\n"
     "FILE is an image or a program; a SOURCE named *.md or *.markdown is read as Markdown.\n"
     "With --program, --viewer VIEWER names the viewer program to put the document into\n"
-    "(default: docview beside docbuild). --quiet leaves out the report of a build.\n"
+    "(default: docview beside docbuild) and --help-text FILE a help text that F1 shows in\n"
+    "place of the built-in one. --quiet leaves out the report of a build.\n"
     "Problems are reported on stderr; the exit status is then 2.\n";
 
 // One line on stderr; bytes from files and arguments are shown escaped.
@@ -107,7 +109,7 @@ void Report(const std::string& name, const BuildStats& s, size_t program_size) {
 }
 
 struct BuildRequest {
-  std::string input, output, viewer;
+  std::string input, output, viewer, help_text;
   bool program = false, quiet = false, markdown = false, manuscript_only = false;
 };
 
@@ -189,10 +191,17 @@ int Build(const BuildRequest& r) {
              "beside docbuild; name one with --viewer VIEWER");
     return kFailure;
   }
-  std::string viewer, error;
+  std::string viewer, error, help_file, help;
   if (!ReadSource(viewer_path, &viewer)) return kFailure;
+  if (!r.help_text.empty()) {
+    if (!ReadSource(r.help_text, &help_file)) return kFailure;
+    if (!HelpTextBytes(help_file, &help, &error)) {
+      Complain("docbuild: " + r.help_text + ": " + error);
+      return kFailure;
+    }
+  }
   std::vector<uint8_t> program;
-  if (!MakeProgram(Bytes(viewer), result.image, &program, &error)) {
+  if (!MakeProgram(Bytes(viewer), result.image, Bytes(help), &program, &error)) {
     Complain("docbuild: " + viewer_path + ": " + error);
     return kFailure;
   }
@@ -243,10 +252,12 @@ int Run(const std::vector<std::string>& args) {
   BuildRequest r;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "-o" || a == "--viewer") {
-      std::string& value = a == "-o" ? r.output : r.viewer;
+    if (a == "-o" || a == "--viewer" || a == "--help-text") {
+      std::string& value = a == "-o" ? r.output : a == "--viewer" ? r.viewer : r.help_text;
       if (i + 1 == args.size())
-        return Usage(a + (a == "-o" ? " needs the file to write" : " needs the viewer program"));
+        return Usage(a + (a == "-o"         ? " needs the file to write"
+                          : a == "--viewer" ? " needs the viewer program"
+                                            : " needs the file of the help text"));
       if (!value.empty()) return Usage(a + " is given twice");
       value = args[++i];
       if (value.empty()) return Usage(a + " is given an empty name");
@@ -277,6 +288,7 @@ int Run(const std::vector<std::string>& args) {
   if (r.output.empty())
     return Usage(r.program ? "no PROGRAM: write -o PROGRAM" : "no IMAGE: write -o IMAGE");
   if (!r.viewer.empty() && !r.program) return Usage("--viewer is for --program");
+  if (!r.help_text.empty() && !r.program) return Usage("--help-text is for --program");
   return Build(r);
 }
 

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "document/embedded_help.h"
 #include "document/image_check.h"
 #include "launch/path_search.h"
 #include "launch/program_line.h"
@@ -159,9 +161,9 @@ TEST(Deliverables, TheCatalogueSentToAFileHasItsProgramLinesWhole) {
   EXPECT_EQ(out.text.find("[X -P"), std::string::npos);
 }
 
-TEST(Deliverables, TheHelpFileShowsWholeOnTheSmallestScreen) {
+TEST(Deliverables, TheBuiltInHelpShowsWholeOnTheSmallestScreen) {
   // 24 rows leave 20 for help lines; the window is 78 columns wide inside its frame.
-  std::ifstream in(std::string(BUILD_DIR) + "/HELP.DOC", std::ios::binary);
+  std::istringstream in{std::string(BuiltInHelp())};
   int lines = 0;
   for (std::string line; std::getline(in, line); ++lines) {
     ASSERT_TRUE(line.ends_with('\r')) << "a DOS text file: " << line;
@@ -205,8 +207,14 @@ TEST(Deliverables, InstalledProgramsRunFromAPrefix) {
                               "' --prefix '" + prefix.string() + "' > /dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0);
   const std::filesystem::path bin = prefix / "bin";
-  for (const char* f : {"catview", "manview", "docview", "docbuild", "HELP.DOC"})
+  for (const char* f : {"catview", "manview", "docview", "docbuild"})
     EXPECT_TRUE(std::filesystem::exists(bin / f)) << f;
+  EXPECT_FALSE(std::filesystem::exists(bin / "HELP.DOC"));
+  const std::filesystem::path help = prefix / "share/docviewer/HELP.DOC";
+  ASSERT_TRUE(std::filesystem::exists(help));
+  {
+    std::ofstream(help, std::ios::app) << "Installed: the prefix's own\r\n";
+  }
   for (const char* page : {"catview.1", "manview.1", "docview.1", "docbuild.1"})
     EXPECT_TRUE(std::filesystem::exists(prefix / "share/man/man1" / page)) << page;
   EXPECT_TRUE(std::filesystem::exists(prefix / "share/doc/docviewer/FORMAT.md"));
@@ -222,9 +230,12 @@ TEST(Deliverables, InstalledProgramsRunFromAPrefix) {
     E2eSession s;
     ASSERT_NO_FATAL_FAILURE(
         s.Start({(bin / program).string()}, "Select with arrow keys", {.env = {PathFirst(bin)}}));
+    ASSERT_NO_FATAL_FAILURE(s.Answer("c", "F1, <M>enu, <I>nfo"));
     {
-      SCOPED_TRACE("HELP.DOC found on PATH");
-      ASSERT_NO_FATAL_FAILURE(s.Answer("c", "F1, <M>enu, <I>nfo"));
+      SCOPED_TRACE("HELP.DOC found in the prefix's data directory");
+      ASSERT_NO_FATAL_FAILURE(s.Key("F1"));
+      EXPECT_TRUE(s.Has("Installed: the prefix's own"));
+      ASSERT_NO_FATAL_FAILURE(s.Type(" "));
     }
     ASSERT_NO_FATAL_FAILURE(s.Quit());
   }

@@ -146,6 +146,58 @@ TEST_F(Publish, CheckAndDecodeReadAProgram) {
   }
 }
 
+// F1 in a program that carries its publisher's help text: that text, stripped or not, before
+// a HELP.DOC found along PATH; --check and --decode read the program as before.
+TEST_F(Publish, AProgramCarriesThePublishersHelpText) {
+  WriteBytes(dir_ / "help.txt", "Own: caf\xC3\xA9 help\nQ: quit\n");
+  WriteBytes(dir_ / "HELP.DOC", "File: found on PATH\r\n");
+  const std::string program = (dir_ / "guide").string();
+  const Ran made = Docbuild(Quote(source_.string()) + " --program --help-text " +
+                            Quote((dir_ / "help.txt").string()) + " -o " + Quote(program));
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string stripped = (dir_ / "stripped").string();
+  fs::copy_file(program, stripped);
+  ASSERT_EQ(Shell("strip " + Quote(stripped)).status, 0);
+  for (const std::string& file : {program, stripped}) {
+    SCOPED_TRACE(file);
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Start({file}, "The first line of the published document.",
+                                    {.env = {PathFirst(dir_)}}));
+    ASSERT_NO_FATAL_FAILURE(s.Answer("h", "Press any key"));
+    EXPECT_TRUE(s.Has("Own: caf\u00E9 help")) << "in code page 437 and back";
+    EXPECT_FALSE(s.Has("found on PATH"));
+    ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "The first line of the published document."));
+    ASSERT_NO_FATAL_FAILURE(s.Quit());
+    EXPECT_EQ(Docbuild("--check " + Quote(file)).status, 0);
+    EXPECT_NE(Docbuild("--decode " + Quote(file)).out.find("A highlighted second line."),
+              std::string::npos);
+  }
+}
+
+TEST_F(Publish, AHelpTextThatCannotBeStoredIsRefused) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"empty", "", "the help text is empty"},
+      {"too large", std::string(20000, 'x'), "the help text has 20000 bytes"},
+      {"no glyph", "Keys: \xE2\x82\xAC\n", "line 1: the help text's character"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(dir_ / "help.txt", c.text);
+    const Ran r = Docbuild(Quote(source_.string()) + " --program --help-text " +
+                           Quote((dir_ / "help.txt").string()) + " -o " +
+                           Quote((dir_ / "out").string()));
+    EXPECT_EQ(r.status, 2) << c.what;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
+  }
+  EXPECT_NE(Docbuild(Quote(source_.string()) + " --help-text x -o y").err.find(
+                "--help-text is for --program"),
+            std::string::npos);
+}
+
 TEST_F(Publish, ADamagedProgramSaysSoBeforeTouchingTheTerminal) {
   const std::string program = MakeProgram("guide");
   const std::string bytes = Slurp(program);

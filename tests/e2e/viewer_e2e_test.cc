@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -209,6 +211,29 @@ TEST(ViewerE2E, SectionMenuInfoAndHelp) {
   ASSERT_NO_FATAL_FAILURE(v.Answer("\x1b", "Select with arrow keys"));
   ASSERT_NO_FATAL_FAILURE(v.Answer("\x1b", "Quit ? (Y/N)"));
   ASSERT_NO_FATAL_FAILURE(v.Quit("q"));
+}
+
+// A program copied into an empty directory, no HELP.DOC anywhere: F1 shows the help it carries.
+TEST(ViewerE2E, AProgramCopiedAloneShowsItsBuiltInHelp) {
+  const TempDir dir("alone");
+  const std::string image = SectionedImage(dir);
+  const std::string program = (dir / "alone").string();
+  const std::string make = std::string("'") + DOCBUILD_PATH + "' --quiet --program '" + image +
+                           "' --viewer '" + DOCVIEW_PATH + "' -o '" + program + "'";
+  ASSERT_EQ(std::system(make.c_str()), 0) << make;
+  std::filesystem::remove(image);
+  E2eSession v;
+  ASSERT_NO_FATAL_FAILURE(
+      v.Start({program}, "Select with arrow keys", {.env = {"PATH=" + dir.string()}}));
+  ASSERT_NO_FATAL_FAILURE(v.Type("\r"));
+  EXPECT_NE(v.Row(1).find("F1, <M>enu, <I>nfo"), std::string::npos) << v.Row(1);
+  ASSERT_NO_FATAL_FAILURE(v.Key("F1"));
+  EXPECT_TRUE(v.Has("F1, H: this help"));
+  EXPECT_TRUE(v.Has("Q: quit"));
+  EXPECT_FALSE(v.Has("Cannot find HELP.DOC"));
+  ASSERT_NO_FATAL_FAILURE(v.Type(" "));
+  EXPECT_EQ(v.Row(2), "Text line 1");
+  ASSERT_NO_FATAL_FAILURE(v.Quit());
 }
 
 TEST(ViewerE2E, FindLandsOnTheHitInTheFoundColour) {
