@@ -39,6 +39,7 @@ constexpr std::string_view kUsage =
     "       docbuild --check FILE                 list the faults and warnings of FILE\n"
     "       docbuild --print-dictionary           list the 128 dictionary entries\n"
     "       docbuild --help                       show this text\n"
+    "       docbuild --version                    show the version\n"
     "FILE is an image or a program; a SOURCE named *.md or *.markdown is read as Markdown.\n"
     "With --program, --viewer VIEWER names the viewer program to put the document into\n"
     "(default: docview beside docbuild) and --help-text FILE a help text that F1 shows in\n"
@@ -237,6 +238,11 @@ int Run(const std::vector<std::string>& args) {
   if (first == "--help" || first == "-h") {
     if (args.size() != 1) return Usage("--help takes no arguments");
     std::cout << DocbuildHelp(kUsage);
+    return 0;
+  }
+  if (first == "--version") {
+    if (args.size() != 1) return Usage("--version takes no arguments");
+    std::cout << "docbuild " << PROJECT_VERSION_TEXT << "\n";
     return 0;
   }
   if (first == "--print-dictionary") {

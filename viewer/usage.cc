@@ -2,24 +2,23 @@
 
 #include <cstdio>
 
+#include "viewer/program_options.h"
+
 namespace {
 
 struct ProgramUsage {
   std::string_view program;
-  std::string_view synopsis;
   std::string_view what;
 };
 
 constexpr ProgramUsage kPrograms[] = {
-    {"catview", "[COLOUR]", "Shows the catalogue of Carriage Return full-screen on the terminal."},
-    {"manview", "[COLOUR]", "Shows the viewer's user manual full-screen on the terminal."},
-    {"docview", "IMAGE [COLOUR]",
-     "Shows the document image IMAGE (made by docbuild) full-screen on the terminal."},
+    {"catview", "Shows the catalogue of Carriage Return full-screen on the terminal."},
+    {"manview", "Shows the viewer's user manual full-screen on the terminal."},
+    {"docview", "Shows the document image IMAGE (made by docbuild) full-screen on the terminal."},
 };
 
 // A program that `docbuild --program` made, under a name of its publisher's choosing.
-constexpr ProgramUsage kPublished = {"", "[COLOUR]",
-                                     "Shows the document it carries full-screen on the terminal."};
+constexpr ProgramUsage kPublished = {"", "Shows the document it carries full-screen on the terminal."};
 
 constexpr std::string_view kArgument =
     "COLOUR is a colour scheme number, 0 to 18. When standard output is a pipe or a\n"
@@ -74,12 +73,12 @@ std::optional<std::string> UsageRequested(std::string_view program,
   if (args.size() != 1 || (args[0] != "--help" && args[0] != "-h")) return std::nullopt;
   for (const ProgramUsage& p : kPrograms) {
     if (p.program != program) continue;
-    return "usage: " + std::string(p.program) + " " + std::string(p.synopsis) + "\n" +
-           std::string(p.what) + "\n" + std::string(kArgument) + std::string(kKeys) +
+    return UsageLine(p.program, p.program != "docview") + std::string(p.what) + "\n" + std::string(kArgument) +
+           std::string(kKeys) +
            std::string(kEnvironment) + Manual(p.program);
   }
-  return "usage: " + std::string(program) + " " + std::string(kPublished.synopsis) + "\n" +
-         std::string(kPublished.what) + "\n" + std::string(kArgument) + std::string(kKeys) +
+  return UsageLine(program, true) + std::string(kPublished.what) + "\n" + std::string(kArgument) +
+         std::string(kKeys) +
          std::string(kEnvironment) + Manual(kPublished.program);
 }
 

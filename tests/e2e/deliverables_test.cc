@@ -173,29 +173,38 @@ TEST(Deliverables, TheBuiltInHelpShowsWholeOnTheSmallestScreen) {
   EXPECT_LE(lines, 20);
 }
 
-TEST(Deliverables, HelpPrintsEachProgramsUsageEvenIntoAPipe) {
+TEST(Deliverables, OptionsAnswerEvenIntoAPipe) {
   struct Case {
     const char* program;
     const char* arg;
-    const char* first_line;
+    std::string first_line;  // of standard output and standard error together
+    int status = 0;
   };
+  const std::string version = PROJECT_VERSION_TEXT;
   const Case cases[] = {
       {"catview", "--help", "usage: catview [COLOUR]"},
       {"manview", "-h", "usage: manview [COLOUR]"},
       {"docview", "--help", "usage: docview IMAGE [COLOUR]"},
       {"docview", "-h", "usage: docview IMAGE [COLOUR]"},
       {"docbuild", "--help", "usage: docbuild SOURCE -o IMAGE"},
+      {"catview", "--version", "catview " + version + "\n"},
+      {"manview", "--version", "manview " + version + "\n"},
+      {"docview", "--version", "docview " + version + "\n"},
+      {"docbuild", "--version", "docbuild " + version + "\n"},
+      {"catview", "--colour", "catview: unknown option --colour\nusage: catview [COLOUR]\n", 2},
+      {"manview", "-v", "manview: unknown option -v\nusage: manview [COLOUR]\n", 2},
   };
   for (const Case& c : cases) {
-    const std::string command = std::string("'") + BUILD_DIR + "/" + c.program + "' " + c.arg;
+    const std::string command =
+        std::string("'") + BUILD_DIR + "/" + c.program + "' " + c.arg + " 2>&1";
     std::FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr) << command;
     std::string out;
     char buffer[4096];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
     const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    EXPECT_EQ(out.substr(0, std::string(c.first_line).size()), c.first_line) << command;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << command;
+    EXPECT_EQ(out.substr(0, c.first_line.size()), c.first_line) << command;
   }
 }
 

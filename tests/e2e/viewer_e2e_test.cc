@@ -102,25 +102,36 @@ TEST(ViewerE2E, QuittingRestoresTheTerminal) {
   }
 }
 
-TEST(ViewerE2E, BrokenImageExitsWithItsFault) {
+// Whatever ends the program before its first screen says so in one line that begins with the
+// program's name, and leaves the terminal alone.
+TEST(ViewerE2E, EndingsBeforeTheFirstScreenNameTheProgram) {
   const TempDir dir("broken");
   std::vector<uint8_t> bytes = MakeImage(SpecWithLines({"a"}));
   HeaderOf(bytes).LineCount.set(0);
   const std::string broken = WriteImage(dir / "broken.img", bytes);
+  const std::string good = WriteImage(dir / "good.img", SpecWithLines({"a"}));
   struct Case {
-    std::string path;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    int code;
     std::string message;
   };
   const Case cases[] = {
-      {broken, broken + ": LineCount is 0"},
-      {WriteImage(dir / "short.img", std::vector<uint8_t>(100, 0)), "bytes, not 101472"},
-      {"/nonexistent/image.img", "/nonexistent/image.img: cannot be read"},
+      {{broken}, {}, 2, "docview: " + broken + ": LineCount is 0"},
+      {{WriteImage(dir / "short.img", std::vector<uint8_t>(100, 0))}, {}, 2, "bytes, not 101472"},
+      {{"/nonexistent/image.img"}, {}, 2, "docview: /nonexistent/image.img: cannot be read"},
+      {{good}, {"TERM"}, 2, "docview: " + good + ": TERM is not set"},
+      {{good, "--colour"}, {}, 2, "docview: unknown option --colour"},
+      {{"-q"}, {}, 2, "usage: docview IMAGE [COLOUR]"},
+      {{"--version"}, {}, 0, "docview 1."},
   };
   for (const Case& c : cases) {
     E2eSession v;
-    ASSERT_NO_FATAL_FAILURE(v.Launch({DOCVIEW_PATH, c.path}));
+    std::vector<std::string> argv = {DOCVIEW_PATH};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ASSERT_NO_FATAL_FAILURE(v.Launch(argv, PtyOptions{.env = c.env}));
     ASSERT_TRUE(v.term.WaitForExit(kE2eTimeoutMs));
-    EXPECT_EQ(v.term.exit_status().code, 2) << c.path;
+    EXPECT_EQ(v.term.exit_status().code, c.code) << c.message;
     EXPECT_TRUE(v.Has(c.message)) << v.screen().Text();
     EXPECT_EQ(v.term.output().find("\x1b[?1049h"), std::string::npos) << "terminal untouched";
   }
@@ -149,9 +160,9 @@ TEST(ViewerE2E, IntoAPipeOrAFileTheManuscriptIsWrittenAndTheTerminalLeftAlone) {
       {"a file, UTF-8", into_file, image, out, "C.UTF-8", "\n\ncaf\xC3\xA9 <bold>\nend\n", 0, ""},
       {"a pipe, not UTF-8", into_pipe, image, out, "C", "\n\ncaf\x82 <bold>\nend\n", 0, ""},
       {"a document that may only be printed", into_pipe, print_only, out, "C.UTF-8", "", 2,
-       print_only + ": this document does not allow its text to be sent to a pipe or a file\n"},
+       "docview: " + print_only + ": this document does not allow its text to be sent to a pipe or a file\n"},
       {"a full disk", into_file, image, "/dev/full", "C.UTF-8", "", 2,
-       image + ": cannot write the text to standard output: "},
+       "docview: " + image + ": cannot write the text to standard output: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
