@@ -187,11 +187,22 @@ TEST(SendToFile, EndOfFileByteInTheLastBytes) {
   }
 }
 
-TEST(SendToFile, CannotCreate) {
-  SendFixture s(SpecWithLines(NumberedLines(2)));
-  s.Send("Wno such dir/Out.txt\rx");
-  const std::string message = "  Cannot create no such dir/Out.txt.  Press any key.  ";
-  EXPECT_EQ(s.ShotsShowing(message).size(), 1u);
+TEST(SendToFile, CannotCreateSaysWhy) {
+  struct Case {
+    const char* keys;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"Wno such dir/Out.txt\rx",
+       "  Cannot create no such dir/Out.txt: No such file or directory.  Press any key.  "},
+      {"Wsub\rOx", "  Cannot create sub: Is a directory.  Press any key.  "},
+  };
+  for (const Case& c : cases) {
+    SendFixture s(SpecWithLines(NumberedLines(2)));
+    std::filesystem::create_directory(s.Path("sub"));
+    s.Send(c.keys);
+    EXPECT_EQ(s.ShotsShowing(c.message).size(), 1u) << c.message;
+  }
 }
 
 TEST(SendToFile, ProgressLineInCapitals) {
@@ -323,7 +334,7 @@ TEST(SendToFile, TildeIsTheHomeDirectory) {
   EXPECT_EQ(s.Read("home/out.txt"), Sent(1) + Sent(1));
 
   s.Send("W~/none/out.txt\rx");
-  EXPECT_EQ(s.ShotsShowing("  Cannot create ~/none/out.txt.  Press any key.  ").size(), 1u);
+  EXPECT_EQ(s.ShotsShowing("  Cannot create ~/none/out.txt: No such file or directory.  Press any key.  ").size(), 1u);
 }
 
 }  // namespace
