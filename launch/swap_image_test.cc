@@ -45,7 +45,7 @@ TEST(SwapImage, KnowsEveryFieldOfEveryRecord) {
       {"ViewState", FieldCount<ViewState>(), 10},
       {"PageState", FieldCount<PageState>(), 4},
       {"InputState", FieldCount<InputState>(), 4},
-      {"SearchState", FieldCount<SearchState>(), 7},
+      {"SearchState", FieldCount<SearchState>(), 8},
       {"MenuState", FieldCount<MenuState>(), 1},
       {"HelpState", FieldCount<HelpState>(), 5},
       {"OutputState", FieldCount<OutputState>(), 7},

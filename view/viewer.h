@@ -35,6 +35,7 @@ struct SearchState {
   uint16_t SearchFirst = 0, SearchLast = 0;
   uint16_t ResumeLine = 0;        // the line after the last hit
   bool RepeatGlobal = true;       // the repeat range is the whole manuscript (for its message)
+  bool SearchBackward = false;    // the last search asked for went backward (?), for n and N
 };
 
 /// The section menu's state between openings.

@@ -36,7 +36,9 @@ constexpr std::string_view kKeys =
     "  Alt-C  the next colour scheme           F1 H       the help file HELP.DOC\n"
     "  Q      quit                             Ctrl-Z     suspend; fg brings it back\n"
     "  Added, for readers of other pagers: J K a line on, back; < > the first, the\n"
-    "  last page; / ? find on, back; N the hit before; G go to a line or a percentage\n";
+    "  last page; Ctrl-F Ctrl-B a page, Ctrl-D Ctrl-U half a page on, back; / ? find\n"
+    "  on, back; n again the same way, N the other way; G go to a line (to the top of\n"
+    "  the page) or a percentage. Unlike less: Space is a line, B a block, Enter R.\n";
 
 constexpr std::string_view kEnvironment =
     "\n"

@@ -95,7 +95,8 @@ TEST(ViewerE2E, QuittingRestoresTheTerminal) {
     ASSERT_NO_FATAL_FAILURE(StartOnHundredLines(v, dir));
     if (c.ask) {
       ASSERT_NO_FATAL_FAILURE(v.Answer("\x1b", "Quit? (Y/N) Y"));
-      EXPECT_EQ(v.Row(25).substr(0, 17), "  Quit? (Y/N) Y  ");
+      EXPECT_EQ(v.Row(25), "  Quit? (Y/N) Y") << "nothing of the old bar beside it";
+      EXPECT_EQ(v.screen().CellAt(25, 60).bg, 0);
       EXPECT_TRUE(v.screen().cursor_visible());
     }
     ASSERT_NO_FATAL_FAILURE(v.Quit(c.ask ? "y" : "q"));
@@ -253,6 +254,8 @@ TEST(ViewerE2E, FindLandsOnTheHitInTheFoundColour) {
   ASSERT_NO_FATAL_FAILURE(StartOnHundredLines(v, dir));
   ASSERT_NO_FATAL_FAILURE(v.Answer("f", "Text to find:"));
   ASSERT_NO_FATAL_FAILURE(v.Answer("line 57 \r", "<G>lobal or <L>ocal search?"));
+  EXPECT_EQ(v.Row(25), " <G>lobal or <L>ocal search? G") << "the rest of the bar cleared";
+  EXPECT_EQ(v.screen().CellAt(25, 70).bg, v.screen().CellAt(25, 1).bg);
   ASSERT_NO_FATAL_FAILURE(v.Type("\r"));
   EXPECT_EQ(v.Row(12), "Line 57 of the fixture");
   // "Line 57 " in black on cyan (FoundAttr 30h), the rest of the row as before.
@@ -263,7 +266,7 @@ TEST(ViewerE2E, FindLandsOnTheHitInTheFoundColour) {
   EXPECT_EQ(v.screen().CellAt(12, 9).bg, 0);
 }
 
-TEST(ViewerE2E, SlashSearchesFromThePageAndNGoesBack) {
+TEST(ViewerE2E, SlashAndQuestionMarkSearchFromThePageAndNAndShiftNRepeat) {
   const TempDir dir("slash");
   E2eSession v;
   ASSERT_NO_FATAL_FAILURE(StartOnHundredLines(v, dir));
@@ -275,17 +278,24 @@ TEST(ViewerE2E, SlashSearchesFromThePageAndNGoesBack) {
   EXPECT_EQ(v.Row(12), "Line 90 of the fixture");
   EXPECT_EQ(v.screen().CellAt(12, 1).bg, 6) << "the hit in the found colour";
   EXPECT_EQ(v.screen().CellAt(12, 7).bg, 0);
-  ASSERT_NO_FATAL_FAILURE(v.Type("n"));  // backward from line 89: line 9
+  // After /, n goes on forward and N back.
+  ASSERT_NO_FATAL_FAILURE(v.Type("n"));
+  EXPECT_EQ(v.Row(12), "Line 91 of the fixture");
+  ASSERT_NO_FATAL_FAILURE(v.Type("N"));
+  EXPECT_EQ(v.Row(12), "Line 90 of the fixture");
+  // After ?, n goes on backward and N forward.
+  ASSERT_NO_FATAL_FAILURE(v.Answer("?", "Text to find:"));
+  ASSERT_NO_FATAL_FAILURE(v.Type("\r"));  // the same text, backward from line 79: line 9
   EXPECT_EQ(v.Row(2), "Line 1 of the fixture");
   EXPECT_EQ(v.Row(10), "Line 9 of the fixture");
   EXPECT_EQ(v.screen().CellAt(10, 1).bg, 6);
   EXPECT_EQ(v.screen().CellAt(10, 6).bg, 6);
   EXPECT_EQ(v.screen().CellAt(10, 7).bg, 0);
   // Nothing before line 9: the message, then the bars again.
-  ASSERT_NO_FATAL_FAILURE(v.Answer("N", "- Repeat (global) search unsuccessful -"));
+  ASSERT_NO_FATAL_FAILURE(v.Answer("n", "- Repeat (global) search unsuccessful -"));
   ASSERT_NO_FATAL_FAILURE(v.WaitForScreen("<Q>uit"));
   EXPECT_EQ(v.Row(2), "Line 1 of the fixture");
-  ASSERT_NO_FATAL_FAILURE(v.Type("r"));  // and on again from line 10
+  ASSERT_NO_FATAL_FAILURE(v.Type("N"));  // forward from line 10
   EXPECT_EQ(v.Row(12), "Line 90 of the fixture");
 }
 }  // namespace
