@@ -80,14 +80,16 @@ struct SendFixture {
 TEST(SendToFile, ThreeLinesGiveFive) {
   struct Case {
     uint8_t margin;
+    std::vector<std::string> lines;
     std::string written;
   };
   const Case cases[] = {
-      {0, "\n\nLine 1\nLine 2\nLine 3\n"},
-      {2, "\n\n  Line 1\n  Line 2\n  Line 3\n"},
+      {0, NumberedLines(3), "\n\nLine 1\nLine 2\nLine 3\n"},
+      {2, NumberedLines(3), "\n\n  Line 1\n  Line 2\n  Line 3\n"},
+      {2, {"Line 1", "", "Line 3"}, "\n\n  Line 1\n\n  Line 3\n"},  // no blanks of the margin
   };
   for (const Case& c : cases) {
-    ImageSpec layout_plan = SpecWithLines(NumberedLines(3));
+    ImageSpec layout_plan = SpecWithLines(c.lines);
     layout_plan.LeftMargin = c.margin;
     SendFixture s(layout_plan);
     s.Send("Wout.txt\r");
@@ -102,8 +104,16 @@ TEST(SendToFile, LineTranslation) {
     const char* name;
     std::string stored;
     std::string written;  // empty: the line is left out
+    bool kept = false;    // written, even when empty
   };
   const Case cases[] = {
+      {"trailing blanks", "te xt     ", "te xt"},
+      {"blanks alone", "    ", "", true},
+      {"emphasis in a table row: no marks, the columns stay",
+       "\xB3 " + Bytes({6}) + "hit" + Bytes({5}) + " \xB3 b \xBA", "\xB3 hit \xB3 b \xBA"},
+      {"emphasis beside a horizontal line keeps its marks",
+       "\xC4\xC4 " + Bytes({16}) + "x" + Bytes({17}), "\xC4\xC4 <x>"},
+      {"a literal < in a table row stays", "\xBA a < b \xBA", "\xBA a < b \xBA"},
       {"bold", "a" + Bytes({6}) + "b" + Bytes({5}) + "c", "a<b>c"},
       {"italic and underline", Bytes({16}) + "i" + Bytes({17}) + Bytes({3}) + "u" + Bytes({4}),
        "<i><u>"},
@@ -118,7 +128,7 @@ TEST(SendToFile, LineTranslation) {
     layout_plan.Compressed = 0;  // bytes from 127 up are characters, not dictionary codes
     SendFixture s(layout_plan);
     s.Send("Wout.txt\r");
-    const std::string middle = c.written.empty() ? "" : c.written + "\n";
+    const std::string middle = c.written.empty() && !c.kept ? "" : c.written + "\n";
     EXPECT_EQ(s.Read("out.txt"), "\n\nbefore\n" + middle + "after\n") << c.name;
   }
 }
