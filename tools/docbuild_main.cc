@@ -17,6 +17,7 @@
 #include "document/message_text.h"
 #include "tools/dictionary_listing.h"
 #include "tools/docbuild_help.h"
+#include "tools/gzip_source.h"
 #include "tools/help_text.h"
 #include "tools/image_builder.h"
 #include "tools/markdown_converter.h"
@@ -40,7 +41,8 @@ constexpr std::string_view kUsage =
     "       docbuild --print-dictionary           list the 128 dictionary entries\n"
     "       docbuild --help                       show this text\n"
     "       docbuild --version                    show the version\n"
-    "FILE is an image or a program; a SOURCE named *.md or *.markdown is read as Markdown.\n"
+    "FILE is an image or a program; a SOURCE named *.md or *.markdown is read as Markdown,\n"
+    "and one compressed with gzip (README.md.gz, NEWS.gz) is read as it is.\n"
     "With --program, --viewer VIEWER names the viewer program to put the document into\n"
     "(default: docview beside docbuild) and --help-text FILE a help text that F1 shows in\n"
     "place of the built-in one. --quiet leaves out the report of a build.\n"
@@ -130,9 +132,13 @@ void PrintErrors(const std::string& path, const std::vector<SourceError>& errors
 bool BuildFromSource(const BuildRequest& r, BuildResult* result) {
   std::string source;
   if (!ReadSource(r.input, &source)) return false;
-  if (source.size() >= 2 && source[0] == '\x1f' && source[1] == '\x8b') {
-    Complain("docbuild: " + r.input + " is compressed (gzip): unpack it first (gunzip -k)");
-    return false;
+  if (IsGzip(source)) {
+    std::string unpacked, error;
+    if (!Gunzip(source, &unpacked, &error)) {
+      Complain("docbuild: " + r.input + " is compressed (gzip): " + error);
+      return false;
+    }
+    source = std::move(unpacked);
   }
   MarkdownManuscript converted;
   if (r.markdown) {
@@ -285,7 +291,7 @@ int Run(const std::vector<std::string>& args) {
   }
   if (r.input.empty())
     return Usage(r.program ? "no SOURCE or IMAGE to make the program of" : "no SOURCE to build");
-  r.markdown = r.markdown || IsMarkdownPath(r.input);
+  r.markdown = r.markdown || IsMarkdownPath(WithoutGzipSuffix(r.input));
   if (r.manuscript_only) {
     if (!r.markdown) return Usage("--manuscript is for a Markdown SOURCE");
     if (!r.output.empty() || r.program) return Usage("--manuscript writes no IMAGE or PROGRAM");

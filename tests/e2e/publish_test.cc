@@ -311,15 +311,36 @@ TEST_F(Publish, MessagesShowControlBytesEscaped) {
   EXPECT_NE(e.err.find("empty.txt:1:1: the source is empty"), std::string::npos) << e.err;
 }
 
-TEST_F(Publish, ACompressedSourceIsNamedAsSuch) {
-  const fs::path packed = dir_ / "README.md.gz";
-  ASSERT_EQ(std::system(("gzip -c " + Quote(source_.string()) + " > " + Quote(packed.string()))
-                            .c_str()),
-            0);
-  const Ran r = Docbuild(Quote(packed.string()) + " -o " + Quote((dir_ / "x.img").string()));
+// A source kept compressed is read as it is: the image is the one its plain text makes, and a
+// name ending .md.gz is Markdown.
+TEST_F(Publish, ACompressedSourceIsReadAsItIs) {
+  const auto gzip = [this](const fs::path& from, const fs::path& to) {
+    ASSERT_EQ(Shell("gzip -c " + Quote(from.string()), to.string()).status, 0);
+  };
+  WriteBytes(dir_ / "README.md", "# Packed\n\nSome *Markdown* text.\n");
+  gzip(source_, dir_ / "NEWS.gz");
+  gzip(dir_ / "README.md", dir_ / "README.md.gz");
+  struct Case {
+    fs::path plain, packed;
+  };
+  for (const Case& c : {Case{source_, dir_ / "NEWS.gz"},
+                        Case{dir_ / "README.md", dir_ / "README.md.gz"}}) {
+    SCOPED_TRACE(c.packed.string());
+    ASSERT_EQ(Docbuild(Quote(c.plain.string()) + " -o " + Quote((dir_ / "plain.img").string()))
+                  .status,
+              0);
+    const Ran r = Docbuild(Quote(c.packed.string()) + " -o " + Quote((dir_ / "x.img").string()));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Slurp(dir_ / "x.img") == Slurp(dir_ / "plain.img"));
+  }
+  const std::string cut = Slurp(dir_ / "NEWS.gz");
+  WriteBytes(dir_ / "cut.gz", cut.substr(0, cut.size() - 5));
+  const Ran r = Docbuild(Quote((dir_ / "cut.gz").string()) + " -o " + Quote((dir_ / "y.img").string()));
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("is compressed (gzip): unpack it first"), std::string::npos) << r.err;
-  EXPECT_FALSE(fs::exists(dir_ / "x.img"));
+  EXPECT_NE(r.err.find("cut.gz is compressed (gzip): the compressed data is cut short"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "y.img"));
 }
 
 TEST_F(Publish, OutputThatIsLostIsAFailure) {
