@@ -116,9 +116,18 @@ struct BuildRequest {
   bool program = false, quiet = false, markdown = false, manuscript_only = false;
 };
 
+// The most faults of one kind listed for a source; a count stands for the rest.
+constexpr size_t kMaxListed = 50;
+
 void PrintErrors(const std::string& path, const std::vector<SourceError>& errors,
                  const char* kind = "") {
-  for (const SourceError& e : errors) {
+  for (size_t i = 0; i < errors.size(); ++i) {
+    if (i == kMaxListed) {
+      Complain(path + ": " + std::to_string(errors.size() - i) + " more " +
+               (*kind != '\0' ? "warnings" : "errors") + " not listed");
+      return;
+    }
+    const SourceError& e = errors[i];
     std::string where = path + ":";
     if (e.line > 0)
       where += std::to_string(e.line) + ":" + std::to_string(std::max(e.column, 1)) + ":";
@@ -154,10 +163,14 @@ bool BuildFromSource(const BuildRequest& r, BuildResult* result) {
     return true;
   }
   std::vector<SourceError> errors;
-  if (BuildImage(source, result, &errors)) return true;
-  if (r.markdown) ToMarkdownLines(converted, &errors);
+  const bool built = BuildImage(source, result, &errors);
+  if (r.markdown) {
+    ToMarkdownLines(converted, &result->warnings);
+    ToMarkdownLines(converted, &errors);
+  }
+  PrintErrors(r.input, result->warnings, "warning: ");
   PrintErrors(r.input, errors);
-  return false;
+  return built;
 }
 
 // A program's input is an image or a program when its size or its slot says so; anything
