@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/embedded_help.h"
+#include "platform/path_rules.h"
 #include "testing/test_viewer.h"
 #include "tests/fixtures/viewer_fixture.h"
 #include "view/page.h"
@@ -239,7 +240,7 @@ TEST(ShowHelp, NoPlaceIsSearchedBeforeTheFirstHelp) {
   h.f.platform->Press("x");
   ShowHelp(h.f.v);
   EXPECT_TRUE(h.f.v.help.HelpLookedUp);
-  EXPECT_EQ(h.f.v.help.HelpFilePath, h.root() + "/HELP.DOC");
+  EXPECT_EQ(h.f.v.help.HelpFilePath, JoinPath(h.root(), "HELP.DOC"));
 }
 
 TEST(ShowHelp, UnreadableFileGivesAnEmptyWindow) {

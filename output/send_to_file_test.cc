@@ -197,22 +197,20 @@ TEST(SendToFile, EndOfFileByteInTheLastBytes) {
   }
 }
 
+// The bar gives the system's reason after the name (the words are the host's own).
 TEST(SendToFile, CannotCreateSaysWhy) {
-  struct Case {
-    const char* keys;
-    std::string message;
-  };
-  const Case cases[] = {
-      {"Wno such dir/Out.txt\rx",
-       "  Cannot create no such dir/Out.txt: No such file or directory.  Press any key.  "},
-      {"Wsub\rOx", "  Cannot create sub: Is a directory.  Press any key.  "},
-  };
-  for (const Case& c : cases) {
-    SendFixture s(SpecWithLines(NumberedLines(2)));
-    std::filesystem::create_directory(s.Path("sub"));
-    s.Send(c.keys);
-    EXPECT_EQ(s.ShotsShowing(c.message).size(), 1u) << c.message;
-  }
+  SendFixture s(SpecWithLines(NumberedLines(2)));
+  Platform& p = *s.f.platform;
+  EXPECT_LT(p.files().FileOpen("no such dir/Out.txt", FileMode::kCreate), 0);
+  const std::string reason = p.files().OpenFailure();
+  ASSERT_FALSE(reason.empty());
+  s.Send("Wno such dir/Out.txt\rx");
+  const std::string message = "  Cannot create no such dir/Out.txt: " + reason + ".  Press any key.  ";
+  EXPECT_EQ(s.ShotsShowing(message).size(), 1u) << message;
+  const int handle = p.files().FileOpen("Out.txt", FileMode::kCreate);
+  EXPECT_GE(handle, 0);
+  EXPECT_EQ(p.files().OpenFailure(), "") << "a successful open leaves no reason";
+  p.files().FileClose(handle);
 }
 
 TEST(SendToFile, ProgressLineInCapitals) {
@@ -344,7 +342,7 @@ TEST(SendToFile, TildeIsTheHomeDirectory) {
   EXPECT_EQ(s.Read("home/out.txt"), Sent(1) + Sent(1));
 
   s.Send("W~/none/out.txt\rx");
-  EXPECT_EQ(s.ShotsShowing("  Cannot create ~/none/out.txt: No such file or directory.  Press any key.  ").size(), 1u);
+  EXPECT_EQ(s.ShotsShowing("  Cannot create ~/none/out.txt: ").size(), 1u);
 }
 
 }  // namespace

@@ -191,6 +191,7 @@ TEST(SendFaults, AFileThatCannotBeWrittenIsReported) {
        "Cannot create " + missing + ": No such file or directory"},
       {"a path through a regular file", through_file, "",
        "Cannot create " + through_file + ": Not a directory"},
+      {"a directory", dir.string(), "o", "Cannot create " + dir.string() + ": Is a directory"},
   };
   const std::string image = LongImage(dir);
   for (const Case& c : cases) {
