@@ -41,8 +41,8 @@ TEST(HelpSlot, FilledBesideTheImageSlotWithoutTouchingIt) {
   EXPECT_EQ(ReadHelpSlot(slot(), &text, &error), SlotState::kEmpty);
 
   const std::string wanted = "Q: quit\r\nF1: this help\r\n";
-  FillHelpSlot(file, help_at, std::span(reinterpret_cast<const uint8_t*>(wanted.data()),
-                                        wanted.size()));
+  FillHelpSlot(file, help_at,
+               std::span(reinterpret_cast<const uint8_t*>(wanted.data()), wanted.size()));
   ASSERT_EQ(ReadHelpSlot(slot(), &text, &error), SlotState::kFilled) << error;
   EXPECT_EQ(std::string(text.begin(), text.end()), wanted);
   std::span<const uint8_t> image;

@@ -154,9 +154,10 @@ void SetCarriedHelp(HelpState* help) {
   std::string error;
   // A damaged help slot is passed over: the document itself was checked, and help is help.
   help->PublishersHelp = EmbeddedHelp(&text, &error) == SlotState::kFilled;
-  help->CarriedHelp = help->PublishersHelp
-                          ? std::string_view(reinterpret_cast<const char*>(text.data()), text.size())
-                          : BuiltInHelp();
+  help->CarriedHelp =
+      help->PublishersHelp
+          ? std::string_view(reinterpret_cast<const char*>(text.data()), text.size())
+          : BuiltInHelp();
 }
 
 void ShowHelp(Viewer& v) {

@@ -10,9 +10,9 @@ inline constexpr std::string_view kHelpFileName = "HELP.DOC";
 /// The installed place of HELP.DOC under the prefix whose bin/ holds the viewer's executable.
 inline constexpr std::string_view kSharedHelpDirectory = "share/docviewer";
 
-/// Looks for HELP.DOC in the current directory, then along PATH, then in the directory of
-/// the viewer's own executable and last in kSharedHelpDirectory beside that directory: HelpFilePath (made
-/// absolute, at most 80 characters) and HelpFound.
+/// Looks for HELP.DOC in the current directory, then along PATH, then in the directory of the
+/// viewer's own executable and last in kSharedHelpDirectory beside that directory: HelpFilePath
+/// (made absolute, at most 80 characters) and HelpFound.
 HelpState LookUpHelpFile(Platform& platform);
 
 /// Sets HelpFilePath and HelpFound as LookUpHelpFile finds them, and HelpLookedUp.

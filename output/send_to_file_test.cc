@@ -205,7 +205,8 @@ TEST(SendToFile, CannotCreateSaysWhy) {
   const std::string reason = p.files().OpenFailure();
   ASSERT_FALSE(reason.empty());
   s.Send("Wno such dir/Out.txt\rx");
-  const std::string message = "  Cannot create no such dir/Out.txt: " + reason + ".  Press any key.  ";
+  const std::string message =
+      "  Cannot create no such dir/Out.txt: " + reason + ".  Press any key.  ";
   EXPECT_EQ(s.ShotsShowing(message).size(), 1u) << message;
   const int handle = p.files().FileOpen("Out.txt", FileMode::kCreate);
   EXPECT_GE(handle, 0);

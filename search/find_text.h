@@ -14,6 +14,7 @@ void FindText(Viewer& v, bool repeat);
 /// records the direction.
 void FindFromPage(Viewer& v, bool backward);
 
-/// n after ?, N after F and /: the last text again, backward from the line before the last hit (before the page's
-/// first line when there has been none) down to the first line of the repeat range.
+/// n after ?, N after F and /: the last text again, backward from the line before the last hit
+/// (before the page's first line when there has been none) down to the first line of the repeat
+/// range.
 void FindPrevious(Viewer& v);

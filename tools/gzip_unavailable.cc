@@ -4,7 +4,8 @@
 
 bool Gunzip(std::string_view, std::string* text, std::string* error) {
   text->clear();
-  *error = "this docbuild reads no compressed source (it was built without zlib); unpack it "
-           "first (gunzip -k)";
+  *error =
+      "this docbuild reads no compressed source (it was built without zlib); unpack it "
+      "first (gunzip -k)";
   return false;
 }

@@ -15,10 +15,10 @@ struct ReservedByte {
   char stand_in;
 };
 constexpr ReservedByte kReservedBytes[] = {
-    {6, "starts highlight A", "{A}", '*'},   {16, "starts highlight B", "{B}", '>'},
-    {3, "starts highlight C", "{C}", '*'},   {5, "ends a highlight", "{/A}", '*'},
-    {17, "ends a highlight", "{/B}", '<'},   {4, "ends a highlight", "{/C}", '*'},
-    {9, "is a tab", "a tab character", 'o'}, {12, "is a form feed", "{ff}", '*'},
+    {6, "starts highlight A", "{A}", '*'},        {16, "starts highlight B", "{B}", '>'},
+    {3, "starts highlight C", "{C}", '*'},        {5, "ends a highlight", "{/A}", '*'},
+    {17, "ends a highlight", "{/B}", '<'},        {4, "ends a highlight", "{/C}", '*'},
+    {9, "is a tab", "a tab character", 'o'},      {12, "is a form feed", "{ff}", '*'},
     {13, "ends the stored line", "nothing", '*'},
 };
 
@@ -151,10 +151,10 @@ bool ParseMarkup(std::string_view text, uint8_t page_break, std::vector<Unit>* u
       return false;
     }
     if (const ReservedByte* r = Reserved(static_cast<uint8_t>(b))) {
-      warnings->push_back({column, DescribeChar(c) + " is code page 437 byte " +
-                                       std::to_string(b) + ", which " + r->does +
-                                       " in text, so it is stored as '" + r->stand_in +
-                                       "' (for what the byte does, write " + r->markup + ")"});
+      warnings->push_back({column, DescribeChar(c) + " is code page 437 byte " + std::to_string(b) +
+                                       ", which " + r->does + " in text, so it is stored as '" +
+                                       r->stand_in + "' (for what the byte does, write " +
+                                       r->markup + ")"});
       units->push_back({static_cast<uint8_t>(r->stand_in), UnitKind::kChar, column});
       continue;
     }

@@ -23,15 +23,14 @@ bool HoldsAMarker(std::span<const uint8_t> bytes) {
 }  // namespace
 
 bool MakeProgram(std::span<const uint8_t> viewer, std::span<const uint8_t> image,
-                 std::span<const uint8_t> help, std::vector<uint8_t>* program,
-                 std::string* error) {
+                 std::span<const uint8_t> help, std::vector<uint8_t>* program, std::string* error) {
   if (image.size() > kSlotCapacity) {
     *error = "the image is larger than the viewer's room for one";
     return false;
   }
   if (help.size() > kHelpCapacity) {
-    *error = "the help text has " + std::to_string(help.size()) + " bytes; the viewer has room for " +
-             std::to_string(kHelpCapacity);
+    *error = "the help text has " + std::to_string(help.size()) +
+             " bytes; the viewer has room for " + std::to_string(kHelpCapacity);
     return false;
   }
   if (HoldsAMarker(image) || HoldsAMarker(help)) {

@@ -18,8 +18,7 @@ std::string DefaultViewerPath();
 /// a program that already carries a document (its image is replaced). False with *error when
 /// the viewer has no single slot, a text is too large, or it would be mistaken for a slot.
 bool MakeProgram(std::span<const uint8_t> viewer, std::span<const uint8_t> image,
-                 std::span<const uint8_t> help, std::vector<uint8_t>* program,
-                 std::string* error);
+                 std::span<const uint8_t> help, std::vector<uint8_t>* program, std::string* error);
 
 /// The report's figures for an existing image (one that passes CheckImage): lines, stored bytes
 /// of each block and decoded characters, counted as a build counts them.

@@ -47,9 +47,9 @@ struct MenuState {
 struct HelpState {
   std::string HelpFilePath;
   bool HelpFound = false;
-  bool HelpLookedUp = false;       // the places have been searched once
-  std::string_view CarriedHelp;    // the help text the program carries (never empty)
-  bool PublishersHelp = false;     // CarriedHelp is the publisher's own, shown before any file
+  bool HelpLookedUp = false;     // the places have been searched once
+  std::string_view CarriedHelp;  // the help text the program carries (never empty)
+  bool PublishersHelp = false;   // CarriedHelp is the publisher's own, shown before any file
 };
 
 /// The output range and the output settings kept between prints and sends.

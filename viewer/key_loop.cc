@@ -30,6 +30,11 @@ using Action = void (*)(Viewer&);
 
 int PageStep(const Viewer& v) { return v.rows() - 3; }
 
+// The first line of the last page, where End puts it.
+int LastTop(const Viewer& v) {
+  return v.rows() - 2 < v.page.LineCount ? v.page.LineCount - PageStep(v) : 1;
+}
+
 void LineUp(Viewer& v) {
   if (v.view.FirstLine <= 1) return;
   ScrollBody(v, true);
@@ -161,9 +166,8 @@ void HitTheOtherWay(Viewer& v) { RepeatSearchWay(v, !v.search.SearchBackward); }
 
 // Ctrl-D and Ctrl-U: half a page on or back, kept where End and Home would stop.
 void HalfPageDown(Viewer& v) {
-  const int last_top = v.rows() - 2 < v.page.LineCount ? v.page.LineCount - PageStep(v) : 1;
-  if (v.view.FirstLine >= last_top) return;
-  MoveTo(v, std::min(v.view.FirstLine + PageStep(v) / 2, last_top));
+  if (v.view.FirstLine >= LastTop(v)) return;
+  MoveTo(v, std::min(v.view.FirstLine + PageStep(v) / 2, LastTop(v)));
   UpdateBlock(v);
   DrawPage(v);
 }
@@ -175,9 +179,9 @@ void HalfPageUp(Viewer& v) {
   DrawPage(v);
 }
 
-// What "Go to line (top of page): " was given: a line number, or a percentage of the manuscript when a "%"
-// follows the digits; blanks around either are allowed. False for anything else. Numbers too
-// large for a line stay beyond the end (the caller clamps them).
+// What "Go to line (top of page): " was given: a line number, or a percentage of the
+// manuscript when a "%" follows the digits; blanks around either are allowed. False for
+// anything else. Numbers too large for a line stay beyond the end (the caller clamps them).
 bool ParseLineTarget(std::string_view text, int line_count, int* line) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return false;
@@ -212,8 +216,7 @@ void GoToLine(Viewer& v) {
     WaitMessage(v, "Not a line number or a percentage");
     return;
   }
-  const int last_top = v.rows() - 2 < v.page.LineCount ? v.page.LineCount - PageStep(v) : 1;
-  MoveTo(v, std::min(line, last_top));
+  MoveTo(v, std::min(line, LastTop(v)));
   UpdateBlock(v);
   DrawPage(v);
 }

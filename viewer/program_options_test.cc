@@ -13,7 +13,7 @@ TEST(AnswerOptions, VersionAndUnknownOptionsBeforeTheColourArgument) {
     const char* program;
     bool own_document;
     std::vector<std::string> args;
-    int exit_code;     // -1: no answer, the arguments keep their meaning
+    int exit_code;  // -1: no answer, the arguments keep their meaning
     std::string text;
   };
   // clang-format off

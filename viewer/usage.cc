@@ -18,12 +18,14 @@ constexpr ProgramUsage kPrograms[] = {
 };
 
 // A program that `docbuild --program` made, under a name of its publisher's choosing.
-constexpr ProgramUsage kPublished = {"", "Shows the document it carries full-screen on the terminal."};
+constexpr ProgramUsage kPublished = {"",
+                                     "Shows the document it carries full-screen on the terminal."};
 
 constexpr std::string_view kArgument =
     "COLOUR is a colour scheme number, 0 to 18. When standard output is a pipe or a\n"
     "file, the whole text is written there instead, as Send to file writes it, and\n"
-    "the terminal is left alone.\n";
+    "the terminal is left alone. --version alone prints the version; any other\n"
+    "argument that starts with - and a letter, or with --, is an unknown option.\n";
 
 constexpr std::string_view kKeys =
     "\n"
@@ -75,13 +77,12 @@ std::optional<std::string> UsageRequested(std::string_view program,
   if (args.size() != 1 || (args[0] != "--help" && args[0] != "-h")) return std::nullopt;
   for (const ProgramUsage& p : kPrograms) {
     if (p.program != program) continue;
-    return UsageLine(p.program, p.program != "docview") + std::string(p.what) + "\n" + std::string(kArgument) +
-           std::string(kKeys) +
-           std::string(kEnvironment) + Manual(p.program);
+    return UsageLine(p.program, p.program != "docview") + std::string(p.what) + "\n" +
+           std::string(kArgument) + std::string(kKeys) + std::string(kEnvironment) +
+           Manual(p.program);
   }
   return UsageLine(program, true) + std::string(kPublished.what) + "\n" + std::string(kArgument) +
-         std::string(kKeys) +
-         std::string(kEnvironment) + Manual(kPublished.program);
+         std::string(kKeys) + std::string(kEnvironment) + Manual(kPublished.program);
 }
 
 int PrintUsage(const std::string& text) {

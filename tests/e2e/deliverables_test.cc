@@ -221,9 +221,7 @@ TEST(Deliverables, InstalledProgramsRunFromAPrefix) {
   EXPECT_FALSE(std::filesystem::exists(bin / "HELP.DOC"));
   const std::filesystem::path help = prefix / "share/docviewer/HELP.DOC";
   ASSERT_TRUE(std::filesystem::exists(help));
-  {
-    std::ofstream(help, std::ios::app) << "Installed: the prefix's own\r\n";
-  }
+  std::ofstream(help, std::ios::app) << "Installed: the prefix's own\r\n";  // closed at once
   for (const char* page : {"catview.1", "manview.1", "docview.1", "docbuild.1"})
     EXPECT_TRUE(std::filesystem::exists(prefix / "share/man/man1" / page)) << page;
   EXPECT_TRUE(std::filesystem::exists(prefix / "share/doc/docviewer/FORMAT.md"));

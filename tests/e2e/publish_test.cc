@@ -161,8 +161,8 @@ TEST_F(Publish, AProgramCarriesThePublishersHelpText) {
   for (const std::string& file : {program, stripped}) {
     SCOPED_TRACE(file);
     E2eSession s;
-    ASSERT_NO_FATAL_FAILURE(s.Start({file}, "The first line of the published document.",
-                                    {.env = {PathFirst(dir_)}}));
+    ASSERT_NO_FATAL_FAILURE(
+        s.Start({file}, "The first line of the published document.", {.env = {PathFirst(dir_)}}));
     ASSERT_NO_FATAL_FAILURE(s.Answer("h", "Press any key"));
     EXPECT_TRUE(s.Has("Own: caf\u00E9 help")) << "in code page 437 and back";
     EXPECT_FALSE(s.Has("found on PATH"));
@@ -187,14 +187,14 @@ TEST_F(Publish, AHelpTextThatCannotBeStoredIsRefused) {
   };
   for (const Case& c : cases) {
     WriteBytes(dir_ / "help.txt", c.text);
-    const Ran r = Docbuild(Quote(source_.string()) + " --program --help-text " +
-                           Quote((dir_ / "help.txt").string()) + " -o " +
-                           Quote((dir_ / "out").string()));
+    const Ran r =
+        Docbuild(Quote(source_.string()) + " --program --help-text " +
+                 Quote((dir_ / "help.txt").string()) + " -o " + Quote((dir_ / "out").string()));
     EXPECT_EQ(r.status, 2) << c.what;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
   }
-  EXPECT_NE(Docbuild(Quote(source_.string()) + " --help-text x -o y").err.find(
-                "--help-text is for --program"),
+  EXPECT_NE(Docbuild(Quote(source_.string()) + " --help-text x -o y")
+                .err.find("--help-text is for --program"),
             std::string::npos);
 }
 
@@ -323,19 +323,20 @@ TEST_F(Publish, ACompressedSourceIsReadAsItIs) {
   struct Case {
     fs::path plain, packed;
   };
-  for (const Case& c : {Case{source_, dir_ / "NEWS.gz"},
-                        Case{dir_ / "README.md", dir_ / "README.md.gz"}}) {
+  for (const Case& c :
+       {Case{source_, dir_ / "NEWS.gz"}, Case{dir_ / "README.md", dir_ / "README.md.gz"}}) {
     SCOPED_TRACE(c.packed.string());
-    ASSERT_EQ(Docbuild(Quote(c.plain.string()) + " -o " + Quote((dir_ / "plain.img").string()))
-                  .status,
-              0);
+    ASSERT_EQ(
+        Docbuild(Quote(c.plain.string()) + " -o " + Quote((dir_ / "plain.img").string())).status,
+        0);
     const Ran r = Docbuild(Quote(c.packed.string()) + " -o " + Quote((dir_ / "x.img").string()));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Slurp(dir_ / "x.img") == Slurp(dir_ / "plain.img"));
   }
   const std::string cut = Slurp(dir_ / "NEWS.gz");
   WriteBytes(dir_ / "cut.gz", cut.substr(0, cut.size() - 5));
-  const Ran r = Docbuild(Quote((dir_ / "cut.gz").string()) + " -o " + Quote((dir_ / "y.img").string()));
+  const Ran r =
+      Docbuild(Quote((dir_ / "cut.gz").string()) + " -o " + Quote((dir_ / "y.img").string()));
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("cut.gz is compressed (gzip): the compressed data is cut short"),
             std::string::npos)

@@ -161,7 +161,8 @@ TEST(ViewerE2E, IntoAPipeOrAFileTheManuscriptIsWrittenAndTheTerminalLeftAlone) {
       {"a file, UTF-8", into_file, image, out, "C.UTF-8", "\n\ncaf\xC3\xA9 <bold>\nend\n", 0, ""},
       {"a pipe, not UTF-8", into_pipe, image, out, "C", "\n\ncaf\x82 <bold>\nend\n", 0, ""},
       {"a document that may only be printed", into_pipe, print_only, out, "C.UTF-8", "", 2,
-       "docview: " + print_only + ": this document does not allow its text to be sent to a pipe or a file\n"},
+       "docview: " + print_only +
+           ": this document does not allow its text to be sent to a pipe or a file\n"},
       {"a full disk", into_file, image, "/dev/full", "C.UTF-8", "", 2,
        "docview: " + image + ": cannot write the text to standard output: "},
   };
