@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/image_builder.h"
+#include "publish/image_builder.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/image_builder.h"
-#include "tools/markdown_converter.h"
+#include "publish/image_builder.h"
+#include "markdown/markdown_converter.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <chrono>
 #include <string>
 
-#include "platform/terminal_caps.h"
-#include "platform/terminal_present.h"
+#include "platform/terminal/terminal_caps.h"
+#include "platform/terminal/terminal_present.h"
 #include "platform/video_bios.h"
 #include "tests/harness/program_path.h"
 #include "tests/harness/pty_terminal.h"

@@ -13,7 +13,7 @@
 #include "input/upper_cased.h"
 #include "search/find_text.h"
 #include "testing/memory_platform.h"
-#include "tools/image_builder.h"
+#include "publish/image_builder.h"
 #include "view/page.h"
 #include "viewer/start_up.h"
 

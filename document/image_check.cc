@@ -1,5 +1,6 @@
 #include "document/image_check.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -59,6 +60,23 @@ void CheckSections(const DocHeader& h, std::vector<std::string>* warnings) {
   }
 }
 
+// The offset of a text block's last terminator, -1 when it has none. It is looked for from
+// `from` on first: the block's last line starts there, a few bytes before it.
+int LastTerminatorFrom(const uint8_t* area, int from) {
+  if (from < static_cast<int>(kBlockSize)) {
+    const void* at = std::memchr(area + from, kLineEnd, kBlockSize - from);
+    if (at != nullptr) {
+      const uint8_t* p = static_cast<const uint8_t*>(at);
+      while (const void* next = std::memchr(p + 1, kLineEnd, area + kBlockSize - p - 1))
+        p = static_cast<const uint8_t*>(next);
+      return static_cast<int>(p - area);
+    }
+  }
+  for (int p = std::min<int>(from, kBlockSize) - 1; p >= 0; --p)
+    if (area[p] == kLineEnd) return p;
+  return -1;
+}
+
 }  // namespace
 
 ImageReport CheckImage(std::span<const uint8_t> bytes) {
@@ -71,8 +89,9 @@ ImageReport CheckImage(std::span<const uint8_t> bytes) {
                        " (two blocks)");
     return r;
   }
-  DocHeader h;
-  std::memcpy(&h, bytes.data(), kHeaderSize);
+  // Read in place: the header is bytes alone (packed, every field of byte alignment).
+  static_assert(alignof(DocHeader) == 1);
+  const DocHeader& h = *reinterpret_cast<const DocHeader*>(bytes.data());
   const int lines = h.LineCount.get();
   if (lines == 0 || lines > kMaxLines) {
     r.faults.push_back("LineCount is " + Str(lines) + ", not 1.." + Str(kMaxLines));
@@ -95,26 +114,22 @@ ImageReport CheckImage(std::span<const uint8_t> bytes) {
 
   // A line has a terminator before its block ends exactly when it starts at or before the
   // block's last terminator.
-  int last_end[kMaxBlocks] = {-1, -1};
   for (int k = 0; k < r.blocks; ++k) {
+    const int first = k == 0 ? 1 : last1 + 1;
+    const int last = r.blocks == 1 || k == 1 ? indexed : std::min(last1, indexed);
     const uint8_t* area = bytes.data() + kHeaderSize + kBlockSize * k;
-    for (int p = kBlockSize - 1; p >= 0; --p)
-      if (area[p] == kLineEnd) {
-        last_end[k] = p;
-        break;
+    if (first > last) continue;
+    const int last_end = LastTerminatorFrom(area, h.LineIndexOf(last));
+    for (int n = first; n <= last; ++n) {
+      const int offset = h.LineIndexOf(n);
+      if (offset >= static_cast<int>(kBlockSize)) {
+        r.faults.push_back("line " + Str(n) + " starts at offset " + Str(offset) +
+                           ", beyond the text block");
+      } else if (offset > last_end) {
+        r.warnings.push_back("line " + Str(n) + " has no terminator before the end of block " +
+                             Str(k + 1));
       }
-  }
-  for (int n = 1; n <= indexed; ++n) {
-    const int offset = h.LineIndexOf(n);
-    if (offset >= static_cast<int>(kBlockSize)) {
-      r.faults.push_back("line " + Str(n) + " starts at offset " + Str(offset) +
-                         ", beyond the text block");
-      continue;
     }
-    const int block = (r.blocks == 2 && n > last1) ? 2 : 1;
-    if (offset > last_end[block - 1])
-      r.warnings.push_back("line " + Str(n) + " has no terminator before the end of block " +
-                           Str(block));
   }
   CheckSections(h, &r.warnings);
   return r;

@@ -102,6 +102,7 @@ TEST(CheckImage, WarningsTheViewerCopesWith) {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> spoil;
     std::string warning;
+    int blocks = 1;
   };
   const Case cases[] = {
       {"counts differ", [](std::vector<uint8_t>& i) { HeaderOf(i).SectionCount = 1; },
@@ -119,9 +120,25 @@ TEST(CheckImage, WarningsTheViewerCopesWith) {
          for (size_t p = 20; p < kBlockSize; ++p) block[p] = 'x';
        },
        "line 4 has no terminator"},
+      {"an earlier line starting after the last terminator",
+       [](std::vector<uint8_t>& i) {
+         uint8_t* block = i.data() + kHeaderSize;
+         HeaderOf(i).LineIndex[1].set(100);
+         for (size_t p = 20; p < kBlockSize; ++p) block[p] = 'x';
+       },
+       "line 2 has no terminator before the end of block 1"},
+      {"no terminator before the second block's end",
+       [](std::vector<uint8_t>& i) {
+         uint8_t* block = i.data() + kHeaderSize + kBlockSize;
+         HeaderOf(i).BlockLastLine[0].set(3);  // line 4 in the second block
+         HeaderOf(i).LineIndex[3].set(100);
+         block[10] = kLineEnd;
+         for (size_t p = 20; p < kBlockSize; ++p) block[p] = 'x';
+       },
+       "line 4 has no terminator before the end of block 2", 2},
   };
   for (const Case& c : cases) {
-    std::vector<uint8_t> image = GoodImage();
+    std::vector<uint8_t> image = GoodImage(c.blocks);
     c.spoil(image);
     ImageReport r = CheckImage(image);
     EXPECT_TRUE(r.ok()) << c.what;

@@ -10,8 +10,8 @@
 
 #include "document/image_check.h"
 #include "fuzz/fuzz_documents.h"
-#include "tools/image_builder.h"
-#include "tools/source_writer.h"
+#include "publish/image_builder.h"
+#include "publish/source_writer.h"
 
 namespace {
 

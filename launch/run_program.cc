@@ -1,5 +1,6 @@
 #include "launch/run_program.h"
 
+#include "launch/parameters.h"
 #include "launch/path_search.h"
 #include "launch/swap_names.h"
 #include "platform/path_rules.h"
@@ -55,18 +56,6 @@ std::string FindProgram(Platform& p, const std::string& name) {
 }
 
 }  // namespace
-
-std::vector<std::string> SplitParameters(std::string_view parameters) {
-  std::vector<std::string> args;
-  size_t at = 0;
-  while ((at = parameters.find_first_not_of(' ', at)) != std::string_view::npos) {
-    const size_t end = parameters.find(' ', at);
-    args.emplace_back(parameters.substr(at, end - at));
-    if (end == std::string_view::npos) break;
-    at = end;
-  }
-  return args;
-}
 
 void PlainRun(Viewer& v, const std::string& path, const std::string& parameters) {
   // Safety: the program and its parameters go to the platform as an argument list, never

@@ -2,13 +2,8 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "view/viewer.h"
-
-/// The parameters split at runs of spaces.
-std::vector<std::string> SplitParameters(std::string_view parameters);
 
 /// Finds the program (a name with a "/" as it stands; any other in the directory of the
 /// viewer's own executable, then along PATH, the current directory only where PATH names it;

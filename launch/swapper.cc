@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "launch/run_program.h"
+#include "launch/parameters.h"
 #include "launch/swap_image.h"
 #include "platform/path_rules.h"
 

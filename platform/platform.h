@@ -52,6 +52,8 @@ struct BiosKey {
   uint8_t ascii = 0;
   uint8_t scan = 0;
   bool resized = false;
+
+  bool operator==(const BiosKey&) const = default;
 };
 
 struct Date {

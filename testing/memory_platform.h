@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/native_files.h"
+#include "testing/native_files.h"
 #include "platform/video_bios.h"
 
 struct MemoryPlatformOptions {

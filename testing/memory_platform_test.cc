@@ -55,7 +55,8 @@ TEST(MemoryPlatformTest, AnEmptyQueueAnswersEscThenQAndFinallyAborts) {
   EXPECT_EQ(p.ReadKey().ascii, 'Q');
   EXPECT_EQ(p.ReadKey().ascii, 27);
   EXPECT_EQ(p.idle_reads(), 3);
-  EXPECT_DEATH(
+  // Where a test cannot fork (a web build under Node.js), the abort is not watched.
+  EXPECT_DEATH_IF_SUPPORTED(
       {
         for (int i = 0; i < 2000; ++i) p.ReadKey();
       },

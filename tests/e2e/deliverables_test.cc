@@ -222,9 +222,12 @@ TEST(Deliverables, InstalledProgramsRunFromAPrefix) {
   const std::filesystem::path help = prefix / "share/docviewer/HELP.DOC";
   ASSERT_TRUE(std::filesystem::exists(help));
   std::ofstream(help, std::ios::app) << "Installed: the prefix's own\r\n";  // closed at once
-  for (const char* page : {"catview.1", "manview.1", "docview.1", "docbuild.1"})
+  for (const char* page : {"catview.1.gz", "manview.1.gz", "docview.1.gz", "docbuild.1.gz"})
     EXPECT_TRUE(std::filesystem::exists(prefix / "share/man/man1" / page)) << page;
-  EXPECT_TRUE(std::filesystem::exists(prefix / "share/doc/docviewer/FORMAT.md"));
+  for (const char* f : {"HELP.DOC", "catalogue.txt", "manual.txt", "guide.txt"})
+    EXPECT_TRUE(std::filesystem::exists(prefix / "share/docviewer" / f)) << f;
+  for (const char* f : {"FORMAT.md", "copyright", "changelog.gz"})
+    EXPECT_TRUE(std::filesystem::exists(prefix / "share/doc/docviewer" / f)) << f;
   for (const char* program : {"catview", "manview", "docview", "docbuild"}) {
     std::ifstream in(bin / program, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -1,0 +1,339 @@
+// docbuild: builds a document image or a program from a manuscript source (or Markdown), and
+// reads images and programs back.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/doc_header.h"
+#include "document/image_check.h"
+#include "document/image_file.h"
+#include "document/message_text.h"
+#include "markdown/markdown_converter.h"
+#include "programs/docbuild_help.h"
+#include "publish/dictionary_listing.h"
+#include "publish/gzip_source.h"
+#include "publish/help_text.h"
+#include "publish/image_builder.h"
+#include "publish/output_file.h"
+#include "publish/program_maker.h"
+#include "publish/source_writer.h"
+#include "publish/standard_streams.h"
+
+namespace {
+
+constexpr int kFailure = 2;
+
+constexpr std::string_view kUsage =
+    "usage: docbuild SOURCE -o IMAGE              build IMAGE from the manuscript SOURCE\n"
+    "       docbuild SOURCE --program -o PROGRAM  build PROGRAM: the viewer showing SOURCE\n"
+    "       docbuild --program IMAGE -o PROGRAM   the same from an image (or a program)\n"
+    "       docbuild --markdown SOURCE -o IMAGE   build IMAGE from the Markdown SOURCE\n"
+    "       docbuild SOURCE.md --manuscript       print the manuscript made from it\n"
+    "       docbuild --decode FILE                print a source that builds FILE's image\n"
+    "       docbuild --check FILE                 list the faults and warnings of FILE\n"
+    "       docbuild --print-dictionary           list the 128 dictionary entries\n"
+    "       docbuild --help                       show this text\n"
+    "       docbuild --version                    show the version\n"
+    "FILE is an image or a program; a SOURCE named *.md or *.markdown is read as Markdown,\n"
+    "and one compressed with gzip (README.md.gz, NEWS.gz) is read as it is.\n"
+    "With --program, --viewer VIEWER names the viewer program to put the document into\n"
+    "(default: docview beside docbuild) and --help-text FILE a help text that F1 shows in\n"
+    "place of the built-in one. --quiet leaves out the report of a build.\n"
+    "Problems are reported on stderr; the exit status is then 2.\n";
+
+// One line on stderr; bytes from files and arguments are shown escaped.
+void Complain(const std::string& message) { std::cerr << Printable(message) << "\n"; }
+
+int Usage(const std::string& problem) {
+  Complain("docbuild: " + problem);
+  std::cerr << kUsage;
+  return kFailure;
+}
+
+bool ReadSource(const std::string& path, std::string* data) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  bool ok = f != nullptr;
+  data->clear();
+  char buf[1 << 16];
+  while (ok) {
+    const size_t n = std::fread(buf, 1, sizeof buf, f);
+    data->append(buf, n);
+    if (n < sizeof buf) {
+      ok = !std::ferror(f);
+      break;
+    }
+  }
+  const int saved = errno;
+  if (f != nullptr) std::fclose(f);
+  if (!ok) Complain("docbuild: cannot read " + path + ": " + std::strerror(saved));
+  return ok;
+}
+
+// The image of an image or program file; false (after a message) when there is none.
+bool ReadImage(const std::string& path, DocumentFile* file) {
+  std::string error;
+  if (ReadDocumentFile(path, file, &error)) return true;
+  Complain("docbuild: " + path + ": " + error);
+  return false;
+}
+
+bool Write(const std::string& path, std::span<const uint8_t> bytes, bool executable) {
+  std::string error;
+  if (WriteOutputFile(path, bytes, executable, &error)) return true;
+  Complain("docbuild: " + path + ": " + error);
+  return false;
+}
+
+std::span<const uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+void Report(const std::string& name, const BuildStats& s, size_t program_size) {
+  std::string line = name + ": ";
+  if (program_size > 0) line += "program of " + std::to_string(program_size) + " bytes, ";
+  std::printf("%s%d lines (%d manuscript, %d backdrop), %d block%s\n", Printable(line).c_str(),
+              s.manuscript_lines + s.backdrop_lines, s.manuscript_lines, s.backdrop_lines, s.blocks,
+              s.blocks == 1 ? "" : "s");
+  size_t stored = 0;
+  for (int k = 0; k < s.blocks; ++k) {
+    std::printf("  block %d: %zu stored bytes of %zu\n", k + 1, s.stored_bytes[k], kBlockSize);
+    stored += s.stored_bytes[k];
+  }
+  std::printf("  compression ratio: %.3f (%zu stored bytes / %zu decoded bytes)\n",
+              s.decoded_bytes ? static_cast<double>(stored) / s.decoded_bytes : 0.0, stored,
+              s.decoded_bytes);
+}
+
+struct BuildRequest {
+  std::string input, output, viewer, help_text;
+  bool program = false, quiet = false, markdown = false, manuscript_only = false;
+};
+
+// The most faults of one kind listed for a source; a count stands for the rest.
+constexpr size_t kMaxListed = 50;
+
+void PrintErrors(const std::string& path, const std::vector<SourceError>& errors,
+                 const char* kind = "") {
+  for (size_t i = 0; i < errors.size(); ++i) {
+    if (i == kMaxListed) {
+      Complain(path + ": " + std::to_string(errors.size() - i) + " more " +
+               (*kind != '\0' ? "warnings" : "errors") + " not listed");
+      return;
+    }
+    const SourceError& e = errors[i];
+    std::string where = path + ":";
+    if (e.line > 0)
+      where += std::to_string(e.line) + ":" + std::to_string(std::max(e.column, 1)) + ":";
+    Complain(where + " " + kind + e.message);
+  }
+}
+
+// The image and its figures from a manuscript source, or from Markdown made into one first
+// (its warnings and errors name the Markdown lines); false after the source's errors. With
+// manuscript_only the manuscript made from the Markdown goes to standard output instead.
+bool BuildFromSource(const BuildRequest& r, BuildResult* result) {
+  std::string source;
+  if (!ReadSource(r.input, &source)) return false;
+  if (IsGzip(source)) {
+    std::string unpacked, error;
+    if (!Gunzip(source, &unpacked, &error)) {
+      Complain("docbuild: " + r.input + " is compressed (gzip): " + error);
+      return false;
+    }
+    source = std::move(unpacked);
+  }
+  MarkdownManuscript converted;
+  if (r.markdown) {
+    std::vector<SourceError> errors;
+    const bool ok = MarkdownToManuscript(source, &converted, &errors);
+    PrintErrors(r.input, converted.warnings, "warning: ");
+    PrintErrors(r.input, errors);
+    if (!ok) return false;
+    source = converted.source;
+  }
+  if (r.manuscript_only) {
+    std::cout << source;
+    return true;
+  }
+  std::vector<SourceError> errors;
+  const bool built = BuildImage(source, result, &errors);
+  if (r.markdown) {
+    ToMarkdownLines(converted, &result->warnings);
+    ToMarkdownLines(converted, &errors);
+  }
+  PrintErrors(r.input, result->warnings, "warning: ");
+  PrintErrors(r.input, errors);
+  return built;
+}
+
+// A program's input is an image or a program when its size or its slot says so; anything
+// else (a pipe included) is a manuscript source.
+bool IsImageInput(const std::string& path) {
+  DocumentFile file;
+  std::string error;
+  if (!ReadDocumentFile(path, &file, &error))
+    return error.find("viewer program") != std::string::npos;
+  return file.program || file.bytes.size() == ImageSize(1) || file.bytes.size() == ImageSize(2);
+}
+
+int Build(const BuildRequest& r) {
+  BuildResult result;
+  DocumentFile input;
+  if (r.program && !r.markdown && IsImageInput(r.input)) {
+    if (!ReadImage(r.input, &input)) return kFailure;
+    const ImageReport report = CheckImage(input.image);
+    if (!report.ok()) {
+      Complain("docbuild: " + r.input + ": " + report.faults.front());
+      return kFailure;
+    }
+    result.image.assign(input.image.begin(), input.image.end());
+    result.stats = ImageStats(result.image);
+  } else if (!BuildFromSource(r, &result)) {
+    return kFailure;
+  }
+  if (!r.program) {
+    if (!Write(r.output, result.image, false)) return kFailure;
+    if (!r.quiet) Report(r.output, result.stats, 0);
+    return 0;
+  }
+  const std::string viewer_path = r.viewer.empty() ? DefaultViewerPath() : r.viewer;
+  std::error_code no_viewer;
+  if (viewer_path.empty() ||
+      (r.viewer.empty() && !std::filesystem::exists(viewer_path, no_viewer))) {
+    Complain("docbuild: no viewer " + (viewer_path.empty() ? "" : viewer_path + " ") +
+             "beside docbuild; name one with --viewer VIEWER");
+    return kFailure;
+  }
+  std::string viewer, error, help_file, help;
+  if (!ReadSource(viewer_path, &viewer)) return kFailure;
+  if (!r.help_text.empty()) {
+    if (!ReadSource(r.help_text, &help_file)) return kFailure;
+    if (!HelpTextBytes(help_file, &help, &error)) {
+      Complain("docbuild: " + r.help_text + ": " + error);
+      return kFailure;
+    }
+  }
+  std::vector<uint8_t> program;
+  if (!MakeProgram(Bytes(viewer), result.image, Bytes(help), &program, &error)) {
+    Complain("docbuild: " + viewer_path + ": " + error);
+    return kFailure;
+  }
+  if (!Write(r.output, program, true)) return kFailure;
+  if (!r.quiet) Report(r.output, result.stats, program.size());
+  return 0;
+}
+
+int Decode(const std::string& path) {
+  DocumentFile file;
+  if (!ReadImage(path, &file)) return kFailure;
+  std::string source, error;
+  if (!DecodeImage(file.image, &source, &error)) {
+    Complain("docbuild: " + path + ": " + error);
+    return kFailure;
+  }
+  std::cout << source;
+  return 0;
+}
+
+int Check(const std::string& path) {
+  DocumentFile file;
+  if (!ReadImage(path, &file)) return kFailure;
+  const ImageReport report = CheckImage(file.image);
+  for (const std::string& f : report.faults) std::cout << "fault: " << Printable(f) << "\n";
+  for (const std::string& w : report.warnings) std::cout << "warning: " << Printable(w) << "\n";
+  return report.ok() ? 0 : kFailure;
+}
+
+int Run(const std::vector<std::string>& args) {
+  if (args.empty()) return Usage("nothing to do");
+  const std::string& first = args[0];
+  if (first == "--help" || first == "-h") {
+    if (args.size() != 1) return Usage("--help takes no arguments");
+    std::cout << DocbuildHelp(kUsage);
+    return 0;
+  }
+  if (first == "--version") {
+    if (args.size() != 1) return Usage("--version takes no arguments");
+    std::cout << "docbuild " << PROJECT_VERSION_TEXT << "\n";
+    return 0;
+  }
+  if (first == "--print-dictionary") {
+    if (args.size() != 1) return Usage("--print-dictionary takes no arguments");
+    std::cout << DictionaryListing();
+    return 0;
+  }
+  if (first == "--decode" || first == "--check") {
+    if (args.size() != 2) return Usage(first + " takes one FILE: an image or a program");
+    return first == "--decode" ? Decode(args[1]) : Check(args[1]);
+  }
+  // INPUT -o OUTPUT with the options, in any order.
+  BuildRequest r;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "-o" || a == "--viewer" || a == "--help-text") {
+      std::string& value = a == "-o" ? r.output : a == "--viewer" ? r.viewer : r.help_text;
+      if (i + 1 == args.size())
+        return Usage(a + (a == "-o"         ? " needs the file to write"
+                          : a == "--viewer" ? " needs the viewer program"
+                                            : " needs the file of the help text"));
+      if (!value.empty()) return Usage(a + " is given twice");
+      value = args[++i];
+      if (value.empty()) return Usage(a + " is given an empty name");
+    } else if (a == "--program") {
+      r.program = true;
+    } else if (a == "--quiet" || a == "-q") {
+      r.quiet = true;
+    } else if (a == "--markdown") {
+      r.markdown = true;
+    } else if (a == "--manuscript") {
+      r.manuscript_only = true;
+    } else if (a.starts_with('-')) {
+      return Usage("unknown option " + a);
+    } else if (r.input.empty()) {
+      r.input = a;
+    } else {
+      return Usage("more than one SOURCE: " + r.input + " and " + a);
+    }
+  }
+  if (r.input.empty())
+    return Usage(r.program ? "no SOURCE or IMAGE to make the program of" : "no SOURCE to build");
+  r.markdown = r.markdown || IsMarkdownPath(WithoutGzipSuffix(r.input));
+  if (r.manuscript_only) {
+    if (!r.markdown) return Usage("--manuscript is for a Markdown SOURCE");
+    if (!r.output.empty() || r.program) return Usage("--manuscript writes no IMAGE or PROGRAM");
+    return BuildFromSource(r, nullptr) ? 0 : kFailure;
+  }
+  if (r.output.empty())
+    return Usage(r.program ? "no PROGRAM: write -o PROGRAM" : "no IMAGE: write -o IMAGE");
+  if (!r.viewer.empty() && !r.program) return Usage("--viewer is for --program");
+  if (!r.help_text.empty() && !r.program) return Usage("--help-text is for --program");
+  return Build(r);
+}
+
+// Whatever went to standard output must have reached it: a full disk or a closed pipe is a
+// failure, not a silent loss.
+bool CloseStandardOutput() {
+  std::cout.flush();
+  const bool written = std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout);
+  const int saved = errno;
+  const bool closed = std::fclose(stdout) == 0 || errno == EBADF;
+  if (written && closed) return true;
+  std::cerr << "docbuild: cannot write the standard output: "
+            << std::strerror(written ? errno : saved) << "\n";
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HoldClosedStandardStreams();
+  const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+  return CloseStandardOutput() ? status : kFailure;
+}

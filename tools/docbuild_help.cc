@@ -1,4 +1,0 @@
-// On POSIX systems --help is the short usage; the manual page is man docbuild.
-#include "tools/docbuild_help.h"
-
-std::string DocbuildHelp(std::string_view usage) { return std::string(usage); }
