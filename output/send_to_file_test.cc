@@ -206,7 +206,7 @@ TEST(SendToFile, CannotCreateSaysWhy) {
   ASSERT_FALSE(reason.empty());
   s.Send("Wno such dir/Out.txt\rx");
   const std::string message =
-      "  Cannot create no such dir/Out.txt: " + reason + ".  Press any key.  ";
+      ("  Cannot create no such dir/Out.txt: " + reason + ".  Press any key.  ").substr(0, 80);
   EXPECT_EQ(s.ShotsShowing(message).size(), 1u) << message;
   const int handle = p.files().FileOpen("Out.txt", FileMode::kCreate);
   EXPECT_GE(handle, 0);
