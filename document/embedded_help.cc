@@ -12,11 +12,6 @@ constexpr HelpSlot EmptyHelpSlot() {
 // Kept and left opaque to the compiler as the image slot is (embedded_image.cc).
 __attribute__((used, aligned(16))) constinit const HelpSlot kProgramHelpSlot = EmptyHelpSlot();
 
-// The bytes of HELP.DOC, written out by the build (document/CMakeLists.txt).
-constexpr char kBuiltInHelp[] = {
-#include "built_in_help.inc"
-};
-
 }  // namespace
 
 SlotState EmbeddedHelp(std::span<const uint8_t>* text, std::string* error) {
@@ -24,5 +19,3 @@ SlotState EmbeddedHelp(std::span<const uint8_t>* text, std::string* error) {
   __asm__("" : "+r"(slot));
   return ReadHelpSlot(*slot, text, error);
 }
-
-std::string_view BuiltInHelp() { return {kBuiltInHelp, sizeof kBuiltInHelp}; }

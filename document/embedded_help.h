@@ -12,5 +12,5 @@
 /// Reads this program's help slot: kFilled with *text when its publisher put a help text in.
 SlotState EmbeddedHelp(std::span<const uint8_t>* text, std::string* error);
 
-/// The help text built into every viewer, CR LF line ends.
+/// The help text built into every viewer, CR LF line ends (made by the build from HELP.DOC).
 std::string_view BuiltInHelp();

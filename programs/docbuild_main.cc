@@ -15,6 +15,7 @@
 #include "document/image_check.h"
 #include "document/image_file.h"
 #include "document/message_text.h"
+#include "document/project_version.h"
 #include "markdown/markdown_converter.h"
 #include "programs/docbuild_help.h"
 #include "publish/dictionary_listing.h"
@@ -261,7 +262,7 @@ int Run(const std::vector<std::string>& args) {
   }
   if (first == "--version") {
     if (args.size() != 1) return Usage("--version takes no arguments");
-    std::cout << "docbuild " << PROJECT_VERSION_TEXT << "\n";
+    std::cout << "docbuild " << ProjectVersion() << "\n";
     return 0;
   }
   if (first == "--print-dictionary") {

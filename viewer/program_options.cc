@@ -1,11 +1,13 @@
 #include "viewer/program_options.h"
 
+#include "document/project_version.h"
+
 std::string UsageLine(std::string_view program, bool own_document) {
   return "usage: " + std::string(program) + (own_document ? " [COLOUR]\n" : " IMAGE [COLOUR]\n");
 }
 
 std::string VersionText(std::string_view program) {
-  return std::string(program) + " " + PROJECT_VERSION_TEXT + "\n";
+  return std::string(program) + " " + std::string(ProjectVersion()) + "\n";
 }
 
 bool LooksLikeOption(std::string_view arg) {

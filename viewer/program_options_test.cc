@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "document/project_version.h"
+
 namespace {
 
 TEST(AnswerOptions, VersionAndUnknownOptionsBeforeTheColourArgument) {
-  const std::string version = PROJECT_VERSION_TEXT;
+  const std::string version(ProjectVersion());
   struct Case {
     const char* program;
     bool own_document;

@@ -14,6 +14,7 @@
 
 #include "document/embedded_help.h"
 #include "document/image_check.h"
+#include "document/project_version.h"
 #include "launch/path_search.h"
 #include "launch/program_line.h"
 #include "search/find_text.h"
@@ -180,7 +181,7 @@ TEST(Deliverables, OptionsAnswerEvenIntoAPipe) {
     std::string first_line;  // of standard output and standard error together
     int status = 0;
   };
-  const std::string version = PROJECT_VERSION_TEXT;
+  const std::string version(ProjectVersion());
   const Case cases[] = {
       {"catview", "--help", "usage: catview [COLOUR]"},
       {"manview", "-h", "usage: manview [COLOUR]"},
