@@ -22,6 +22,8 @@ int FileCharFor(uint8_t c, uint8_t page_break_char);
 /// the line end in their written form.
 struct SentChars {
   std::array<Utf8Glyph, 256> of{};
+  std::array<Utf8Glyph, 256> in_table_row{};  // the same with emphasis codes left out
+  std::array<bool, 256> blank{};              // written as a blank, dropped at the line's end
   std::string margin;
   std::string line_end;
 };
@@ -31,10 +33,12 @@ SentChars MakeSentChars(uint8_t page_break_char, std::string_view margin,
 /// The two empty lines that every send starts with.
 std::string SentPreamble(const TextConventions& conventions);
 
-/// Appends to *out the margin, the stored bytes of a line as chars writes them, and the line
-/// end.
+/// Appends to *out the margin and the stored bytes of a line as chars writes them, without
+/// trailing blanks, then the line end.
 void AppendSentText(std::string_view stored, const SentChars& chars, std::string* out);
 
 /// Appends what is written for manuscript line n: nothing for a screen-only line (an ordinary
-/// line that begins with "-C-"; false then), else the line with its in-text codes translated.
+/// line that begins with "-C-"; false then), else the line with its in-text codes translated,
+/// without trailing blanks. In a line that holds a vertical box line (a row of a drawn table)
+/// emphasis is left out, so its columns stay.
 bool AppendSentLine(Document& doc, uint16_t n, const SentChars& chars, std::string* out);

@@ -22,6 +22,8 @@ TEST(AppendSentText, StoredBytesOrUtf8BehindTheMarginThenTheLineEnd) {
       {std::string("\0\xFF", 2), std::string("\0\xFF", 2), "  "},  // shown as blanks
       {"\x06on\x05 \x10hi\x11 \x03x\x04", "<on> <hi> <x>", "<on> <hi> <x>"},  // emphasis
       {"a\x0C" "b#c", "a bc", "a bc"},  // form feed a blank, the page break left out
+      {"ab  \x0C ", "ab", "ab"},          // no blanks at the end
+      {"\xB3\x06x\x05<y>\xBA", "\xB3x<y>\xBA", "\u2502x<y>\u2551"},  // a table row: no emphasis
       {"", "", ""},
   };
   for (const Case& c : cases) {
@@ -36,6 +38,12 @@ TEST(AppendSentText, StoredBytesOrUtf8BehindTheMarginThenTheLineEnd) {
     }
   }
   EXPECT_EQ(SentPreamble({"\r\n", true}), "\r\n\r\n");
+}
+
+TEST(AppendSentText, ABlankMarginAloneIsNoText) {
+  std::string out;
+  AppendSentText("  ", MakeSentChars(kPageBreak, "   ", {"\n", true}), &out);
+  EXPECT_EQ(out, "\n");
 }
 
 TEST(AppendSentText, TheLongestLineInThreeByteGlyphs) {
