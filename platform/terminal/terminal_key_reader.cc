@@ -3,18 +3,12 @@
 #include <errno.h>
 #include <poll.h>
 #include <string.h>
-#include <term.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 
 namespace {
-
-const char* KeyString(const char* name) {
-  const char* value = tigetstr(name);
-  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
-}
 
 int NowMs() {
   timespec now{};
@@ -31,8 +25,6 @@ int Utf8Length(unsigned char b) {
 }
 
 }  // namespace
-
-std::vector<KeyBinding> TerminfoKeySequences() { return KeySequences(KeyString); }
 
 KeyReader::KeyReader(int fd, const std::vector<KeyBinding>& keys, bool utf8, int esc_delay_ms)
     : fd_(fd), utf8_(utf8), esc_delay_ms_(esc_delay_ms) {
