@@ -1,0 +1,91 @@
+#include "platform/browser/browser_page.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+namespace {
+
+// The page's script keeps its terminal in Module.term and the document's bytes in
+// Module.documentImage; what is typed goes into the pipe at once, and ends a wait.
+EM_JS(void, page_write, (const char* bytes, int size), {
+  Module.term.write(HEAPU8.slice(bytes, bytes + size));
+});
+
+EM_JS(int, page_rows, (), { return Module.term.rows; });
+
+EM_JS(void, page_send_keys_to, (int fd), {
+  const stream = FS.getStream(fd);
+  const encoder = new TextEncoder();
+  Module.term.onData(function(data) {
+    const bytes = encoder.encode(data);
+    FS.write(stream, bytes, 0, bytes.length);
+    if (Module.wakeViewer) Module.wakeViewer();
+  });
+  Module.onPageResize = function() {
+    Module.pageResized = true;
+    if (Module.wakeViewer) Module.wakeViewer();
+  };
+});
+
+EM_ASYNC_JS(void, page_wait, (int timeout_ms), {
+  await new Promise(function(resolve) {
+    const timer = timeout_ms >= 0 ? setTimeout(wake, timeout_ms) : null;
+    function wake() {
+      if (timer !== null) clearTimeout(timer);
+      Module.wakeViewer = null;
+      resolve();
+    }
+    Module.wakeViewer = wake;
+  });
+});
+
+EM_JS(int, page_take_resized, (), {
+  const resized = Module.pageResized === true;
+  Module.pageResized = false;
+  return resized;
+});
+
+EM_JS(int, page_document_size, (), {
+  return Module.documentImage ? Module.documentImage.length : 0;
+});
+
+EM_JS(void, page_document_copy, (uint8_t* to), { HEAPU8.set(Module.documentImage, to); });
+
+EM_JS(void, page_offer_download, (const char* name, int name_size, const char* bytes, int size), {
+  const file = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: "text/plain"});
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(file);
+  link.download = UTF8ToString(name, name_size);
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  if (Module.onDownload) Module.onDownload(link.download, HEAPU8.slice(bytes, bytes + size));
+});
+
+}  // namespace
+
+void PageWrite(std::string_view bytes) {
+  if (!bytes.empty()) page_write(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+int PageRows() { return page_rows(); }
+
+void PageSendKeysTo(int fd) { page_send_keys_to(fd); }
+
+void PageWait(int timeout_ms) { page_wait(timeout_ms); }
+
+bool PageResized() { return page_take_resized() != 0; }
+
+std::vector<uint8_t> PageDocument() {
+  std::vector<uint8_t> image(static_cast<size_t>(page_document_size()));
+  if (!image.empty()) page_document_copy(image.data());
+  return image;
+}
+
+void PageOfferDownload(std::string_view name, std::string_view bytes) {
+  page_offer_download(name.data(), static_cast<int>(name.size()), bytes.data(),
+                      static_cast<int>(bytes.size()));
+}
+
+uint64_t PageNowMs() { return static_cast<uint64_t>(emscripten_get_now()); }
