@@ -16,6 +16,7 @@
 #include "document/image_file.h"
 #include "document/message_text.h"
 #include "publish/dictionary_listing.h"
+#include "publish/html_page.h"
 #include "programs/docbuild_help.h"
 #include "publish/image_builder.h"
 #include "markdown/markdown_converter.h"
@@ -32,6 +33,8 @@ constexpr std::string_view kUsage =
     "usage: docbuild SOURCE -o IMAGE              build IMAGE from the manuscript SOURCE\n"
     "       docbuild SOURCE --program -o PROGRAM  build PROGRAM: the viewer showing SOURCE\n"
     "       docbuild --program IMAGE -o PROGRAM   the same from an image (or a program)\n"
+    "       docbuild SOURCE --html -o PAGE.html   build a web page showing SOURCE\n"
+    "       docbuild --html IMAGE -o PAGE.html    the same from an image (or a program)\n"
     "       docbuild --markdown SOURCE -o IMAGE   build IMAGE from the Markdown SOURCE\n"
     "       docbuild SOURCE.md --manuscript       print the manuscript made from it\n"
     "       docbuild --decode FILE                print a source that builds FILE's image\n"
@@ -40,7 +43,8 @@ constexpr std::string_view kUsage =
     "       docbuild --help                       show this text\n"
     "FILE is an image or a program; a SOURCE named *.md or *.markdown is read as Markdown.\n"
     "With --program, --viewer VIEWER names the viewer program to put the document into\n"
-    "(default: docview beside docbuild). --quiet leaves out the report of a build.\n"
+    "(default: docview beside docbuild); with --html, the web viewer page (default:\n"
+    "docview.html beside docbuild). --quiet leaves out the report of a build.\n"
     "Problems are reported on stderr; the exit status is then 2.\n";
 
 // One line on stderr; bytes from files and arguments are shown escaped.
@@ -90,9 +94,10 @@ std::span<const uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
-void Report(const std::string& name, const BuildStats& s, size_t program_size) {
+void Report(const std::string& name, const BuildStats& s, size_t program_size,
+            const char* kind = "program") {
   std::string line = name + ": ";
-  if (program_size > 0) line += "program of " + std::to_string(program_size) + " bytes, ";
+  if (program_size > 0) line += kind + (" of " + std::to_string(program_size) + " bytes, ");
   std::printf("%s%d lines (%d manuscript, %d backdrop), %d block%s\n", Printable(line).c_str(),
               s.manuscript_lines + s.backdrop_lines, s.manuscript_lines, s.backdrop_lines, s.blocks,
               s.blocks == 1 ? "" : "s");
@@ -108,7 +113,7 @@ void Report(const std::string& name, const BuildStats& s, size_t program_size) {
 
 struct BuildRequest {
   std::string input, output, viewer;
-  bool program = false, quiet = false, markdown = false, manuscript_only = false;
+  bool program = false, html = false, quiet = false, markdown = false, manuscript_only = false;
 };
 
 void PrintErrors(const std::string& path, const std::vector<SourceError>& errors,
@@ -161,10 +166,33 @@ bool IsImageInput(const std::string& path) {
   return file.program || file.bytes.size() == ImageSize(1) || file.bytes.size() == ImageSize(2);
 }
 
+// The web page of the image: the web viewer's page with the image in it, titled by the
+// page's file name.
+int WritePage(const BuildRequest& r, const BuildResult& result) {
+  const std::string viewer_path = r.viewer.empty() ? DefaultWebViewerPath() : r.viewer;
+  std::error_code no_viewer;
+  if (viewer_path.empty() ||
+      (r.viewer.empty() && !std::filesystem::exists(viewer_path, no_viewer))) {
+    Complain("docbuild: no web viewer " + (viewer_path.empty() ? "" : viewer_path + " ") +
+             "beside docbuild; name one with --viewer PAGE");
+    return kFailure;
+  }
+  std::string viewer, page, error;
+  if (!ReadSource(viewer_path, &viewer)) return kFailure;
+  const std::string title = std::filesystem::path(r.output).stem().string();
+  if (!MakeHtmlPage(viewer, result.image, title, &page, &error)) {
+    Complain("docbuild: " + viewer_path + ": " + error);
+    return kFailure;
+  }
+  if (!Write(r.output, Bytes(page), false)) return kFailure;
+  if (!r.quiet) Report(r.output, result.stats, page.size(), "web page");
+  return 0;
+}
+
 int Build(const BuildRequest& r) {
   BuildResult result;
   DocumentFile input;
-  if (r.program && !r.markdown && IsImageInput(r.input)) {
+  if ((r.program || r.html) && !r.markdown && IsImageInput(r.input)) {
     if (!ReadImage(r.input, &input)) return kFailure;
     const ImageReport report = CheckImage(input.image);
     if (!report.ok()) {
@@ -176,6 +204,7 @@ int Build(const BuildRequest& r) {
   } else if (!BuildFromSource(r, &result)) {
     return kFailure;
   }
+  if (r.html) return WritePage(r, result);
   if (!r.program) {
     if (!Write(r.output, result.image, false)) return kFailure;
     if (!r.quiet) Report(r.output, result.stats, 0);
@@ -252,6 +281,8 @@ int Run(const std::vector<std::string>& args) {
       if (value.empty()) return Usage(a + " is given an empty name");
     } else if (a == "--program") {
       r.program = true;
+    } else if (a == "--html") {
+      r.html = true;
     } else if (a == "--quiet" || a == "-q") {
       r.quiet = true;
     } else if (a == "--markdown") {
@@ -266,17 +297,26 @@ int Run(const std::vector<std::string>& args) {
       return Usage("more than one SOURCE: " + r.input + " and " + a);
     }
   }
-  if (r.input.empty())
-    return Usage(r.program ? "no SOURCE or IMAGE to make the program of" : "no SOURCE to build");
+  if (r.program && r.html) return Usage("--program and --html make different files: give one");
+  if (r.input.empty()) {
+    return Usage(r.program ? "no SOURCE or IMAGE to make the program of"
+                 : r.html  ? "no SOURCE or IMAGE to make the web page of"
+                           : "no SOURCE to build");
+  }
   r.markdown = r.markdown || IsMarkdownPath(r.input);
   if (r.manuscript_only) {
     if (!r.markdown) return Usage("--manuscript is for a Markdown SOURCE");
-    if (!r.output.empty() || r.program) return Usage("--manuscript writes no IMAGE or PROGRAM");
+    if (!r.output.empty() || r.program || r.html)
+      return Usage("--manuscript writes no IMAGE, PROGRAM or PAGE");
     return BuildFromSource(r, nullptr) ? 0 : kFailure;
   }
-  if (r.output.empty())
-    return Usage(r.program ? "no PROGRAM: write -o PROGRAM" : "no IMAGE: write -o IMAGE");
-  if (!r.viewer.empty() && !r.program) return Usage("--viewer is for --program");
+  if (r.output.empty()) {
+    return Usage(r.program ? "no PROGRAM: write -o PROGRAM"
+                 : r.html  ? "no PAGE: write -o PAGE.html"
+                           : "no IMAGE: write -o IMAGE");
+  }
+  if (!r.viewer.empty() && !r.program && !r.html)
+    return Usage("--viewer is for --program or --html");
   return Build(r);
 }
 

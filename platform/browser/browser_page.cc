@@ -28,15 +28,19 @@ EM_JS(void, page_send_keys_to, (int fd), {
   };
 });
 
+// Module.waitingForKey tells the page (and its tests) that the viewer has drawn what the
+// keys so far bring and waits for the next.
 EM_ASYNC_JS(void, page_wait, (int timeout_ms), {
   await new Promise(function(resolve) {
     const timer = timeout_ms >= 0 ? setTimeout(wake, timeout_ms) : null;
     function wake() {
       if (timer !== null) clearTimeout(timer);
       Module.wakeViewer = null;
+      Module.waitingForKey = false;
       resolve();
     }
     Module.wakeViewer = wake;
+    Module.waitingForKey = timeout_ms < 0;
   });
 });
 
@@ -60,7 +64,7 @@ EM_JS(void, page_offer_download, (const char* name, int name_size, const char* b
   document.body.appendChild(link);
   link.click();
   link.remove();
-  if (Module.onDownload) Module.onDownload(link.download, HEAPU8.slice(bytes, bytes + size));
+  setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
 });
 
 }  // namespace
