@@ -12,6 +12,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/present_scenes.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_present.h"
 #include "platform/video_bios.h"
@@ -19,38 +20,6 @@
 #include "tests/harness/pty_terminal.h"
 
 namespace {
-
-constexpr uint8_t kBodyAttr = 0x1F;
-constexpr uint8_t kHighlightAttr = 0x1E;
-constexpr uint8_t kStatusAttr = 0x70;
-
-// One row of word-like text that differs from one seed to the next (as screen_paint draws),
-// blank from column `width` on.
-void PaintRow(Cell* line, int seed, uint8_t attr, int width = kScreenColumns) {
-  unsigned state = static_cast<unsigned>(seed) * 2654435761u + 1;
-  int word_left = 0;
-  bool highlight = false;
-  for (int col = 0; col < kScreenColumns; ++col) {
-    state = state * 1103515245u + 12345u;
-    if (word_left == 0 || col >= width) {
-      word_left = 2 + (state >> 16) % 8;
-      highlight = attr == kBodyAttr && (state >> 8) % 9 == 0;
-      line[col] = Cell{' ', attr};
-      continue;
-    }
-    --word_left;
-    line[col] =
-        Cell{static_cast<uint8_t>('a' + (state >> 16) % 26), highlight ? kHighlightAttr : attr};
-  }
-}
-
-void PaintAll(VideoBios& bios, int generation) {
-  for (int row = 0; row < bios.rows(); ++row) {
-    bool status = row == 0 || row == bios.rows() - 1;
-    PaintRow(bios.memory() + row * kScreenColumns, generation * 1000 + row,
-             status ? kStatusAttr : kBodyAttr);
-  }
-}
 
 // The presenter on xterm-256color, its output going to /dev/null in one write per update.
 class InProcess {

@@ -1,7 +1,7 @@
 // The viewer in-process on the memory platform: drawing a full 50-row page of dense,
 // highlighted, dictionary-coded lines, and whole-document searches that miss over the
-// generated 16,800-line image (the one viewer_vs_less shows), forward and backward, in ms and
-// decoded MB/s.
+// generated 16,800-line image (the one viewer_vs_less shows, two blocks; and one of seven
+// blocks), forward and backward, in ms and decoded MB/s.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "bench/viewer_vs_less_text.h"
+#include "document/image_check.h"
+#include "document/image_slot.h"
 #include "document/line_decoder.h"
 #include "input/upper_cased.h"
+#include "publish/image_builder.h"
 #include "search/find_text.h"
 #include "testing/memory_platform.h"
-#include "publish/image_builder.h"
 #include "view/page.h"
 #include "viewer/start_up.h"
 
@@ -48,12 +50,31 @@ struct InProcessViewer {
   }
 };
 
+// The generated 16,800 lines in the two blocks viewer_vs_less shows (state.range(0) 2), or
+// with longer lines that fill seven blocks (7).
+bool StartOnGeneratedText(InProcessViewer& f, GeneratedText* text, benchmark::State& state) {
+  const int blocks = static_cast<int>(state.range(0));
+  *text = blocks == 2 ? MakeGeneratedText() : MakeGeneratedText(16800, 60);
+  if (blocks != 2) {
+    const size_t at = text->source.find("blocks: 2\n");
+    text->source.replace(at, 10, "blocks: auto\n");
+  }
+  if (!f.Start(text->source, state)) return false;
+  if (f.image.size() != ImageSize(blocks)) {
+    state.SkipWithError(("the text takes " + std::to_string(BlocksOfImageSize(f.image.size())) +
+                         " blocks, not " + std::to_string(blocks))
+                            .c_str());
+    return false;
+  }
+  return true;
+}
+
 // Lines of about 90 characters of dictionary-coded prose with every third word in one of the
 // three highlights: every cell of the page is written and the attribute changes often.
 std::string DensePageSource() {
-  static const char* const kWords[] = {"the function",  "value",    "option", "system",
-                                       "following",     "direction", "form",   "number",
-                                       "output of the", "program",  "library", "pressing"};
+  static const char* const kWords[] = {"the function",  "value",     "option",  "system",
+                                       "following",     "direction", "form",    "number",
+                                       "output of the", "program",   "library", "pressing"};
   static const char* const kMarks[][2] = {{"{A}", "{/A}"}, {"{B}", "{/B}"}, {"{C}", "{/C}"}};
   std::string source = "title: Dense page\ncompressed: on\n---\n";
   for (int n = 0; n < 2 * kRows; ++n) {
@@ -100,9 +121,9 @@ BENCHMARK(BM_DrawPage50Rows)->Unit(benchmark::kMicrosecond);
 // A repeat search (FindText with repeat) from line 1 for a word that is nowhere: every line
 // is decoded and compared; the failure message's pause is the memory platform's, not real.
 void BM_SearchMissWholeDocument(benchmark::State& state) {
-  const GeneratedText text = MakeGeneratedText();
+  GeneratedText text;
   InProcessViewer f;
-  if (!f.Start(text.source, state)) return;
+  if (!StartOnGeneratedText(f, &text, state)) return;
   Viewer& v = f.v;
   double decoded = 0;
   for (int n = 1; n <= v.page.LineCount; ++n)
@@ -123,14 +144,14 @@ void BM_SearchMissWholeDocument(benchmark::State& state) {
   state.counters["MB_decoded"] =
       benchmark::Counter(decoded / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SearchMissWholeDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMissWholeDocument)->Arg(2)->Arg(7)->Unit(benchmark::kMillisecond);
 
 // The same miss backward: N (FindPrevious) with no hit yet and the page at the last line, so
 // every line above it, up to line 1, is decoded and compared.
 void BM_SearchMissWholeDocumentBackward(benchmark::State& state) {
-  const GeneratedText text = MakeGeneratedText();
+  GeneratedText text;
   InProcessViewer f;
-  if (!f.Start(text.source, state)) return;
+  if (!StartOnGeneratedText(f, &text, state)) return;
   Viewer& v = f.v;
   double decoded = 0;
   for (int n = 1; n < v.page.LineCount; ++n)
@@ -152,6 +173,31 @@ void BM_SearchMissWholeDocumentBackward(benchmark::State& state) {
   state.counters["MB_decoded"] =
       benchmark::Counter(decoded / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SearchMissWholeDocumentBackward)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMissWholeDocumentBackward)->Arg(2)->Arg(7)->Unit(benchmark::kMillisecond);
+
+// What a program does with its own document before the first screen, in-process: the slot
+// read and checked, the image checked, the viewer made and started over the generated text of
+// two or of seven blocks.
+void BM_StartUpFromTheSlot(benchmark::State& state) {
+  GeneratedText text;
+  InProcessViewer f;
+  if (!StartOnGeneratedText(f, &text, state)) return;
+  std::vector<uint8_t> program(sizeof(ImageSlot));
+  FillSlot(program, 0, f.image);
+  const ImageSlot& slot = *reinterpret_cast<const ImageSlot*>(program.data());
+  for (auto _ : state) {
+    std::span<const uint8_t> image;
+    std::string error;
+    if (ReadSlot(slot, &image, &error) != SlotState::kFilled || !CheckImage(image).ok()) {
+      state.SkipWithError("the slot does not give the image");
+      return;
+    }
+    Viewer v = MakeViewer(f.platform.get(), image, {});
+    InitModules(v);
+    StartViewer(v);
+    benchmark::DoNotOptimize(v.view.FirstLine);
+  }
+}
+BENCHMARK(BM_StartUpFromTheSlot)->Arg(2)->Arg(7)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 set(WEB_EXCLUDED_TESTS
   # Child programs and the printer port's commands and devices.
   TerminalChildTest.*
+  PosixProcessRunning.*
   PrinterPortTest.*
   # What Emscripten's file systems do not keep.
   PosixFilesTest.DescriptorsAreCloseOnExec

@@ -1,4 +1,4 @@
-// The byte layout of a document image: one header, then one or two text blocks.
+// The byte layout of a document image: one header, then one to seven text blocks.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +7,7 @@
 
 constexpr size_t kHeaderSize = 36960;
 constexpr size_t kBlockSize = 64512;  // FC00h: the area of one text block
-constexpr int kMaxBlocks = 2;
+constexpr int kMaxBlocks = 7;  // BlockLastLine has an entry for each
 constexpr int kMaxLines = 16800;  // indexed lines, manuscript and backdrop together
 constexpr int kMaxSectionTitles = 56;
 constexpr int kMaxSectionStarts = 140;
@@ -59,7 +59,7 @@ struct DocHeader {
   uint8_t MenuStyle;                             // 165
   uint8_t SectionCount;                          // 166
   PString<40> SectionTitles[kMaxSectionTitles];  // 167
-  Word BlockLastLine[7];                         // 2463
+  Word BlockLastLine[kMaxBlocks];                // 2463
   Word LineCount;                                // 2477
   Word LineIndex[kMaxLines];                     // 2479
   uint8_t SectionStartCount;                     // 36079
@@ -106,3 +106,27 @@ static_assert(offsetof(DocHeader, BackdropLines) == 36955);
 
 /// Size in bytes of a whole image with the given number of text blocks.
 constexpr size_t ImageSize(int blocks) { return kHeaderSize + kBlockSize * blocks; }
+
+/// The number of text blocks of an image of `size` bytes; 0 when no image has that size.
+constexpr int BlocksOfImageSize(size_t size) {
+  if (size < ImageSize(1) || (size - kHeaderSize) % kBlockSize != 0) return 0;
+  const size_t blocks = (size - kHeaderSize) / kBlockSize;
+  return blocks <= kMaxBlocks ? static_cast<int>(blocks) : 0;
+}
+
+/// The text block (1-based) that holds line n of an image of `blocks` blocks. One or two
+/// blocks are told apart by BlockLastLine[1] alone, whatever the other entries say; from three
+/// on, the first block whose BlockLastLine is n or more, found by halving, and lines beyond
+/// the last entry (the backdrop) in the last block. Always a block of the image.
+inline int BlockOfLine(const DocHeader& h, int blocks, int n) {
+  if (blocks <= 2) return blocks == 2 && n > h.BlockLastLineOf(1) ? 2 : 1;
+  int low = 1, high = blocks;
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    if (n <= h.BlockLastLineOf(mid))
+      high = mid;
+    else
+      low = mid + 1;
+  }
+  return low;
+}

@@ -3,9 +3,7 @@
 #include <cstring>
 
 bool BindImage(std::span<const uint8_t> bytes, DocImage* image) {
-  int blocks = 0;
-  if (bytes.size() == ImageSize(1)) blocks = 1;
-  if (bytes.size() == ImageSize(2)) blocks = 2;
+  const int blocks = BlocksOfImageSize(bytes.size());
   if (blocks == 0) return false;
   std::memcpy(&image->header, bytes.data(), kHeaderSize);
   image->block_count = blocks;

@@ -8,7 +8,7 @@
 
 struct DocImage {
   DocHeader header;  // writable copy: scheme, menu style and section titles change in memory
-  const uint8_t* blocks[kMaxBlocks] = {nullptr, nullptr};
+  const uint8_t* blocks[kMaxBlocks] = {};
   int block_count = 0;
 
   /// The stored byte at offset p of text block k (1-based); a terminator past the block's end,
@@ -18,6 +18,6 @@ struct DocImage {
   }
 };
 
-/// Binds an image of ImageSize(1) or ImageSize(2) bytes, which must outlive the binding.
+/// Binds an image of ImageSize(1) to ImageSize(kMaxBlocks) bytes, which must outlive the binding.
 /// Returns false (and binds nothing) for any other size; CheckImage tells why an image is unfit.
 bool BindImage(std::span<const uint8_t> bytes, DocImage* image);

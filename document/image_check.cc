@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "document/doc_header.h"
@@ -60,6 +61,25 @@ void CheckSections(const DocHeader& h, std::vector<std::string>* warnings) {
   }
 }
 
+// From three blocks on, BlockLastLine gives each block's lines: it must climb to LineCount.
+void CheckBlockLastLines(const DocHeader& h, int blocks, std::vector<std::string>* faults) {
+  const int lines = h.LineCount.get();
+  if (h.BlockCount != blocks)
+    faults->push_back("BlockCount is " + Str(h.BlockCount) + " in an image of " + Str(blocks) +
+                      " blocks");
+  int previous = 1;
+  for (int k = 1; k <= blocks; ++k) {
+    const int last = h.BlockLastLineOf(k);
+    if (last < previous || last > lines)
+      faults->push_back("BlockLastLine[" + Str(k) + "] is " + Str(last) + ", outside lines " +
+                        Str(previous) + ".." + Str(lines));
+    previous = std::max(previous, last);
+  }
+  if (h.BlockLastLineOf(blocks) != lines)
+    faults->push_back("BlockLastLine[" + Str(blocks) + "] is " + Str(h.BlockLastLineOf(blocks)) +
+                      ", not LineCount " + Str(lines));
+}
+
 // The offset of a text block's last terminator, -1 when it has none. It is looked for from
 // `from` on first: the block's last line starts there, a few bytes before it.
 int LastTerminatorFrom(const uint8_t* area, int from) {
@@ -81,12 +101,12 @@ int LastTerminatorFrom(const uint8_t* area, int from) {
 
 ImageReport CheckImage(std::span<const uint8_t> bytes) {
   ImageReport r;
-  if (bytes.size() == ImageSize(1)) r.blocks = 1;
-  if (bytes.size() == ImageSize(2)) r.blocks = 2;
+  r.blocks = BlocksOfImageSize(bytes.size());
   if (r.blocks == 0) {
     r.faults.push_back("image is " + Str(static_cast<long>(bytes.size())) + " bytes, not " +
-                       Str(ImageSize(1)) + " (one block) or " + Str(ImageSize(2)) +
-                       " (two blocks)");
+                       Str(ImageSize(1)) + " (one block), " + Str(ImageSize(2)) +
+                       " (two blocks) or more by " + Str(kBlockSize) + " for each block up to " +
+                       Str(kMaxBlocks));
     return r;
   }
   // Read in place: the header is bytes alone (packed, every field of byte alignment).
@@ -110,16 +130,18 @@ ImageReport CheckImage(std::span<const uint8_t> bytes) {
                          Str(lines) + " lines");
   if (r.blocks == 2 && (last1 < 1 || last1 > indexed))
     r.faults.push_back("BlockLastLine[1] is " + Str(last1) + ", outside lines 1.." + Str(indexed));
+  if (r.blocks >= 3) CheckBlockLastLines(h, r.blocks, &r.faults);
   CheckHeaderCounts(h, &r.faults);
 
   // A line has a terminator before its block ends exactly when it starts at or before the
-  // block's last terminator.
+  // block's last terminator. Each block's lines in turn, as BlockOfLine finds them: one or two
+  // blocks split by BlockLastLine[1] alone, more by every entry (ascending, or a fault above).
+  int first = 1;
   for (int k = 0; k < r.blocks; ++k) {
-    const int first = k == 0 ? 1 : last1 + 1;
-    const int last = r.blocks == 1 || k == 1 ? indexed : std::min(last1, indexed);
+    const int end = k == r.blocks - 1 ? indexed : std::min<int>(h.BlockLastLineOf(k + 1), indexed);
+    const int last = std::max(end, first - 1);
     const uint8_t* area = bytes.data() + kHeaderSize + kBlockSize * k;
-    if (first > last) continue;
-    const int last_end = LastTerminatorFrom(area, h.LineIndexOf(last));
+    const int last_end = first <= last ? LastTerminatorFrom(area, h.LineIndexOf(last)) : -1;
     for (int n = first; n <= last; ++n) {
       const int offset = h.LineIndexOf(n);
       if (offset >= static_cast<int>(kBlockSize)) {
@@ -130,6 +152,7 @@ ImageReport CheckImage(std::span<const uint8_t> bytes) {
                              Str(k + 1));
       }
     }
+    first = last + 1;
   }
   CheckSections(h, &r.warnings);
   return r;

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct ImageReport {
-  int blocks = 0;                     // 1 or 2 when the size is right, else 0
+  int blocks = 0;                     // 1 to kMaxBlocks when the size is right, else 0
   std::vector<std::string> faults;    // would make the viewer read outside the image
   std::vector<std::string> warnings;  // not well formed, but the viewer copes
 

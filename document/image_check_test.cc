@@ -25,7 +25,7 @@ bool Mentions(const std::vector<std::string>& lines, const std::string& part) {
 }
 
 TEST(CheckImage, WellFormedImagesPass) {
-  for (int blocks : {1, 2}) {
+  for (int blocks : {1, 2, 3, 7}) {
     std::vector<uint8_t> image = GoodImage(blocks);
     ImageReport r = CheckImage(image);
     EXPECT_EQ(r.blocks, blocks);
@@ -74,7 +74,8 @@ TEST(CheckImage, FaultsThatWouldReadOutsideTheImage) {
 }
 
 TEST(CheckImage, WrongSizeIsAFault) {
-  for (size_t size : {size_t{0}, kHeaderSize, ImageSize(1) - 1, ImageSize(1) + 1, ImageSize(3)}) {
+  for (size_t size :
+       {size_t{0}, kHeaderSize, ImageSize(1) - 1, ImageSize(1) + 1, ImageSize(3) + 1, ImageSize(8)}) {
     std::vector<uint8_t> bytes(size, 0x49);
     ImageReport r = CheckImage(bytes);
     EXPECT_EQ(r.blocks, 0);
@@ -88,6 +89,37 @@ TEST(CheckImage, BlockLastLineOfATwoBlockImage) {
     HeaderOf(image).BlockLastLine[0].set(static_cast<uint16_t>(last1));
     EXPECT_TRUE(Mentions(CheckImage(image).faults, "BlockLastLine[1] is " + std::to_string(last1)));
   }
+}
+
+TEST(CheckImage, BlockLastLineOfImagesOfThreeToSevenBlocks) {
+  struct Case {
+    const char* what;
+    std::function<void(DocHeader&)> spoil;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"BlockCount other than the size", [](DocHeader& h) { h.BlockCount = 2; },
+       "BlockCount is 2 in an image of 7 blocks"},
+      {"first entry 0", [](DocHeader& h) { h.BlockLastLine[0].set(0); }, "BlockLastLine[1] is 0"},
+      {"an entry below the one before", [](DocHeader& h) { h.BlockLastLine[2].set(3); },
+       "BlockLastLine[3] is 3, outside lines 4..4"},
+      {"an entry beyond LineCount", [](DocHeader& h) { h.BlockLastLine[3].set(9); },
+       "BlockLastLine[4] is 9"},
+      {"the last entry short of LineCount", [](DocHeader& h) { h.LineCount.set(5); },
+       "BlockLastLine[7] is 4, not LineCount 5"},
+  };
+  for (const Case& c : cases) {
+    ImageSpec layout_plan = SpecWithLines({"one", "two", "three", "four"});
+    layout_plan.blocks = 7;
+    std::vector<uint8_t> image = MakeImage(layout_plan);
+    c.spoil(HeaderOf(image));
+    EXPECT_TRUE(Mentions(CheckImage(image).faults, c.fault)) << c.what;
+  }
+  // One or two blocks are read by BlockLastLine[1] alone, whatever BlockCount says.
+  std::vector<uint8_t> two = GoodImage(2);
+  HeaderOf(two).BlockCount = 7;
+  HeaderOf(two).BlockLastLine[4].set(77);
+  EXPECT_TRUE(CheckImage(two).ok());
 }
 
 TEST(CheckImage, UnusedSlotsAreNotChecked) {

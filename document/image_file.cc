@@ -19,7 +19,7 @@ bool ReadDocumentFile(const std::string& path, DocumentFile* file, std::string* 
   const std::span<const uint8_t> bytes(file->bytes);
   file->program = false;
   file->image = bytes;
-  if (bytes.size() == ImageSize(1) || bytes.size() == ImageSize(2)) return true;
+  if (BlocksOfImageSize(bytes.size()) != 0) return true;
   const std::array<uint8_t, kSlotMarkerSize> marker = SlotMarker();
   if (std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end()) != bytes.end()) {
     size_t offset = 0;

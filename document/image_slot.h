@@ -21,7 +21,8 @@ constexpr uint8_t kInvertedSlotMarker[kSlotMarkerSize] = {
 /// The marker bytes, made at run time so that no copy of them lands in the program's data.
 std::array<uint8_t, kSlotMarkerSize> SlotMarker();
 
-/// Room for the largest image, two text blocks.
+/// Room for the largest image, seven text blocks: the pages of what an image leaves unused are
+/// never read.
 constexpr size_t kSlotCapacity = ImageSize(kMaxBlocks);
 
 #pragma pack(push, 1)

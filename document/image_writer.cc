@@ -18,6 +18,14 @@ bool PutString(PString<N>& field, const std::string& text, const std::string& wh
   return true;
 }
 
+// Why a line finds no room in `blocks` full text blocks.
+std::string BlocksFull(int blocks) {
+  if (blocks == 1) return "the text block is full (64,512 bytes)";
+  if (blocks == 2) return "both text blocks are full (2 x 64,512 bytes)";
+  return "all " + std::to_string(blocks) + " text blocks are full (" + std::to_string(blocks) +
+         " x 64,512 bytes)";
+}
+
 bool CheckCount(size_t count, size_t limit, const char* what, std::string* error) {
   if (count <= limit) return true;
   *error = std::string("too many ") + what + ": " + std::to_string(count) + ", at most " +
@@ -28,8 +36,18 @@ bool CheckCount(size_t count, size_t limit, const char* what, std::string* error
 }  // namespace
 
 bool WriteImage(const ImageSpec& layout_plan, ImageLayout* layout, std::string* error) {
-  if (layout_plan.blocks != 1 && layout_plan.blocks != 2) {
-    *error = "an image has one or two text blocks, not " + std::to_string(layout_plan.blocks);
+  if (layout_plan.blocks == kAutoBlocks) {
+    ImageSpec fixed = layout_plan;
+    for (fixed.blocks = 1; fixed.blocks < kMaxBlocks; ++fixed.blocks) {
+      *layout = ImageLayout{};
+      if (WriteImage(fixed, layout, error)) return true;
+    }
+    *layout = ImageLayout{};
+    return WriteImage(fixed, layout, error);
+  }
+  if (layout_plan.blocks < 1 || layout_plan.blocks > kMaxBlocks) {
+    *error = "an image has 1 to " + std::to_string(kMaxBlocks) + " text blocks, not " +
+             std::to_string(layout_plan.blocks);
     return false;
   }
   const size_t total = layout_plan.lines.size() + layout_plan.backdrop.size();
@@ -44,6 +62,7 @@ bool WriteImage(const ImageSpec& layout_plan, ImageLayout* layout, std::string* 
       !CheckCount(layout_plan.InfoLines.size(), kMaxInfoLines, "info lines", error))
     return false;
 
+  layout->blocks = layout_plan.blocks;
   std::vector<uint8_t>& out = layout->bytes;
   out.assign(ImageSize(layout_plan.blocks), kFiller);
   std::fill(out.begin() + kHeaderSize, out.end(), kBlockPad);
@@ -87,7 +106,8 @@ bool WriteImage(const ImageSpec& layout_plan, ImageLayout* layout, std::string* 
   h.LineCount.set(static_cast<uint16_t>(layout_plan.lines.size()));
   std::fill(std::begin(h.BlockLastLine), std::end(h.BlockLastLine), Word{0, 0});
 
-  // Place the lines: block 1 in order, then block 2 once block 1 is full.
+  // Place the lines in order, each block filled before the next.
+  const int last_block = layout_plan.blocks - 1;
   int block = 0;
   size_t pos = 0;
   for (size_t n = 0; n < total; ++n) {
@@ -98,18 +118,17 @@ bool WriteImage(const ImageSpec& layout_plan, ImageLayout* layout, std::string* 
       *error = "line " + std::to_string(n + 1) + " holds a stored carriage return";
       return false;
     }
-    // In a two-block image every line after BlockLastLine[1] is read from block 2, so the
+    // Every line after the last BlockLastLine entry is read from the last block, so the
     // backdrop always starts there.
-    const bool backdrop_starts = layout_plan.blocks == 2 && n == layout_plan.lines.size() && n > 0;
-    if (pos + line.size() + 1 > kBlockSize || (backdrop_starts && block == 0)) {
+    const bool backdrop_starts = layout_plan.blocks >= 2 && n == layout_plan.lines.size() && n > 0;
+    if (pos + line.size() + 1 > kBlockSize || (backdrop_starts && block < last_block)) {
       // A line longer than a whole block fits in none.
-      if (block + 1 >= layout_plan.blocks || n == 0 || line.size() + 1 > kBlockSize) {
-        *error = "line " + std::to_string(n + 1) + " does not fit: " +
-                 (layout_plan.blocks == 1 ? "the text block is full (64,512 bytes)"
-                                          : "both text blocks are full (2 x 64,512 bytes)");
+      if (block >= last_block || n == 0 || line.size() + 1 > kBlockSize) {
+        *error =
+            "line " + std::to_string(n + 1) + " does not fit: " + BlocksFull(layout_plan.blocks);
         return false;
       }
-      ++block;
+      block = backdrop_starts ? last_block : block + 1;
       pos = 0;
     }
     uint8_t* area = out.data() + kHeaderSize + kBlockSize * block;
@@ -121,8 +140,9 @@ bool WriteImage(const ImageSpec& layout_plan, ImageLayout* layout, std::string* 
     if (n < layout_plan.lines.size()) layout->block_last_line[block] = static_cast<int>(n + 1);
   }
   // A block that holds no manuscript line ends where the one before it ends.
-  if (layout_plan.blocks == 2 && layout->block_last_line[1] == 0)
-    layout->block_last_line[1] = layout->block_last_line[0];
+  for (int k = 1; k < layout_plan.blocks; ++k)
+    if (layout->block_last_line[k] == 0)
+      layout->block_last_line[k] = layout->block_last_line[k - 1];
   for (int k = 0; k < layout_plan.blocks; ++k)
     h.BlockLastLine[k].set(static_cast<uint16_t>(layout->block_last_line[k]));
   std::memcpy(out.data(), &h, kHeaderSize);

@@ -12,10 +12,13 @@ struct SectionEntry {
   uint16_t start;     // first line of the section
 };
 
+/// ImageSpec::blocks for as few text blocks as the lines need.
+constexpr int kAutoBlocks = 0;
+
 /// Everything an image holds, before layout. Text fields are code page 437 bytes; lines are
 /// stored bytes without their terminator.
 struct ImageSpec {
-  int blocks = 1;  // with 2, lines that do not fit block 1 go on to block 2
+  int blocks = 1;  // 1 to kMaxBlocks or kAutoBlocks; lines that fill a block go on to the next
   uint8_t LeftMargin = 0;
   uint8_t ColourScheme = 0;
   uint8_t DocBarAttr = 0x70, DocNormalAttr = 0x07, DocCode6Attr = 0x0E, DocCode16Attr = 0x0A,
@@ -35,10 +38,11 @@ struct ImageSpec {
 
 struct ImageLayout {
   std::vector<uint8_t> bytes;
-  int block_last_line[kMaxBlocks] = {0, 0};
-  size_t stored_bytes[kMaxBlocks] = {0, 0};  // terminators included
+  int blocks = 0;  // text blocks of the image
+  int block_last_line[kMaxBlocks] = {};
+  size_t stored_bytes[kMaxBlocks] = {};  // terminators included
 };
 
-/// Lays the image out. A layout_plan that breaks a limit of the layout gives false and one line in
-/// *error; the image is never cut short.
+/// Lays the image out; with kAutoBlocks in as few blocks as hold the lines. A layout_plan that
+/// breaks a limit of the layout gives false and one line in *error; the image is never cut short.
 bool WriteImage(const ImageSpec& layout_plan, ImageLayout* layout, std::string* error);

@@ -122,8 +122,7 @@ bool BindDocument(std::span<const uint8_t> bytes, Document* doc) {
 }
 
 uint16_t SelectBlock(Document& doc, uint16_t n) {
-  doc.decode.block =
-      (doc.image.block_count == 2 && n > doc.image.header.BlockLastLineOf(1)) ? 2 : 1;
+  doc.decode.block = BlockOfLine(doc.image.header, doc.image.block_count, n);
   return n;
 }
 

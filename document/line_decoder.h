@@ -27,7 +27,7 @@ struct LineKindFlags {
 
 /// Decoding state kept between calls; a single line is decoded at a time.
 struct DecodeState {
-  int block = 1;  // current text block, 1 or 2
+  int block = 1;  // current text block, 1 to the image's count
   LineKindFlags LineKind;
   bool Literal = false;
   uint8_t RunAttr = 0;

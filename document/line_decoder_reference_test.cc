@@ -3,6 +3,7 @@
 // delivered documents, laid-out images and blocks of random bytes with broken line indexes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,7 +26,14 @@ class ReferenceDecoder {
     std::string text;
     const DocHeader& h = image_.header;
     if (n == 0 || n > h.LineCount.get()) return text;
+    // One or two blocks by the first entry alone; from three on, the first block whose entry
+    // is n or more, looked for one by one, and the last block beyond them.
     s_.block = image_.block_count == 2 && n > h.BlockLastLineOf(1) ? 2 : 1;
+    if (image_.block_count >= 3) {
+      s_.block = image_.block_count;
+      for (int k = image_.block_count - 1; k >= 1; --k)
+        if (n <= h.BlockLastLineOf(k)) s_.block = k;
+    }
     int p = h.LineIndexOf(n);
     const uint8_t first = Byte(p);
     s_.LineKind.RunLineWithAttrs = first == 27;
@@ -174,12 +182,13 @@ TEST(GetLineTextReference, RandomBlocksAndBrokenIndexes) {
     uint8_t compressed;
     int terminators_per_1000;  // 0: none anywhere in the blocks
   };
-  const Case cases[] = {{11, 1, 1, 60},  {12, 2, 1, 60}, {13, 2, 0, 60}, {14, 1, 1, 5},
-                        {15, 2, 1, 0},   {16, 1, 0, 0},  {17, 2, 1, 300}, {18, 1, 1, 1000}};
+  const Case cases[] = {{11, 1, 1, 60}, {12, 2, 1, 60}, {13, 2, 0, 60},  {14, 1, 1, 5},
+                        {15, 2, 1, 0},  {16, 1, 0, 0},  {17, 2, 1, 300}, {18, 1, 1, 1000},
+                        {19, 3, 1, 60}, {20, 7, 1, 60}, {21, 7, 0, 300}, {22, 5, 1, 0}};
   for (const Case& c : cases) {
     std::mt19937 random(c.seed);
     std::vector<uint8_t> image = MakeImage(SpecWithLines({"x"}));
-    if (c.blocks == 2) image.resize(ImageSize(2));
+    image.resize(ImageSize(c.blocks));
     for (size_t p = kHeaderSize; p < image.size(); ++p)
       image[p] = static_cast<int>(random() % 1000) < c.terminators_per_1000 ? kLineEnd
                                                                             : StoredByte(random);
@@ -188,6 +197,13 @@ TEST(GetLineTextReference, RandomBlocksAndBrokenIndexes) {
     h.LineCount.set(lines);
     h.Compressed = c.compressed;
     h.BlockLastLine[0].set(static_cast<uint16_t>(random() % lines));
+    if (c.blocks >= 3) {
+      // Ascending entries, as the image check asks of these images.
+      std::vector<uint16_t> last(c.blocks);
+      for (uint16_t& l : last) l = static_cast<uint16_t>(random() % lines);
+      std::sort(last.begin(), last.end());
+      for (int k = 0; k < c.blocks; ++k) h.BlockLastLine[k].set(last[k]);
+    }
     for (int n = 0; n < lines; ++n) {
       const uint32_t r = random() % 100;
       const uint32_t at = r < 80   ? random() % kBlockSize

@@ -160,6 +160,35 @@ TEST(SelectBlock, TwoBlocksSplitAtBlockLastLine) {
     EXPECT_EQ(Text(f.doc, n, false), lines[n - 1].substr(0, 255)) << "line " << n;
 }
 
+TEST(SelectBlock, EveryLineOfSevenBlocksFromTheBlockItNames) {
+  FixtureDocument f = BindFixture(MakeImage(BlockNamedSpec(7)));
+  const DocHeader& h = f.doc.header();
+  ASSERT_EQ(f.doc.image.block_count, 7);
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(h.BlockLastLineOf(k), k * kNamedLinesPerBlock);
+  const int lines = h.LineCount.get();
+  EXPECT_EQ(h.BlockLastLineOf(7), lines);
+  for (int n = 1; n < lines; ++n) {
+    const int block = (n - 1) / kNamedLinesPerBlock + 1;
+    const int line = (n - 1) % kNamedLinesPerBlock + 1;
+    ASSERT_EQ(Text(f.doc, n, false), BlockNamedLine(block, line).substr(0, 255)) << n;
+    ASSERT_EQ(f.doc.decode.block, block) << n;
+  }
+  EXPECT_EQ(Text(f.doc, lines, false), "<the last line>");
+  // The backdrop, beyond LineCount, is read from the last block.
+  EXPECT_EQ(SelectBlock(f.doc, static_cast<uint16_t>(lines + 1)), lines + 1);
+  EXPECT_EQ(f.doc.decode.block, 7);
+}
+
+TEST(SelectBlock, ATwoBlockImageIsSplitByItsFirstEntryWhateverBlockCountSays) {
+  ImageSpec layout_plan = BlockNamedSpec(2);
+  std::vector<uint8_t> image = MakeImage(layout_plan);
+  HeaderOf(image).BlockCount = 7;
+  HeaderOf(image).BlockLastLine[1].set(3);  // a seven-block reading would put line 4 in block 3
+  FixtureDocument f = BindFixture(std::move(image));
+  EXPECT_EQ(Text(f.doc, kNamedLinesPerBlock + 1, false), BlockNamedLine(2, 1).substr(0, 255));
+  EXPECT_EQ(f.doc.decode.block, 2);
+}
+
 TEST(SelectBlock, OneBlockImageReadsEveryLineFromBlockOne) {
   std::vector<uint8_t> image = MakeImage(SpecWithLines({"one", "two", "three"}));
   HeaderOf(image).BlockLastLine[0].set(1);  // wrong, but a one-block image never looks at it

@@ -105,6 +105,17 @@ ImageSpec TwoBlockDocument() {
   return doc;
 }
 
+ImageSpec SevenBlockDocument() {
+  ImageSpec doc = MultiSectionDocument();
+  doc.blocks = 7;
+  doc.Compressed = 0;
+  for (int i = 1; i <= 1580; ++i)
+    doc.lines.push_back(std::to_string(i) + " " +
+                        std::string(245, static_cast<char>('a' + i % 26)));
+  doc.lines.push_back("needle in the last block");
+  return doc;
+}
+
 std::vector<uint8_t> LayOut(const ImageSpec& doc) {
   ImageLayout layout;
   std::string error;

@@ -18,6 +18,10 @@ ImageSpec MultiSectionDocument(bool sections = true, int more_sections = 0, int 
 /// Enough long lines that the text runs on into a second block.
 ImageSpec TwoBlockDocument();
 
+/// MultiSectionDocument uncompressed, with enough long lines after it to fill six blocks and
+/// begin a seventh.
+ImageSpec SevenBlockDocument();
+
 /// The image laid out; aborts when it does not fit (a broken fixture, not a finding).
 std::vector<uint8_t> LayOut(const ImageSpec& doc);
 

@@ -2,10 +2,11 @@
 // line decoded both ways, pages drawn at several column offsets, the viewer started over it
 // for a walk through its dialogues, and the image decoded back to a source that rebuilds it.
 //
-// An input of exactly one or two blocks' size is the image itself. Any other input changes a
-// valid base image, so that small inputs still pass the size check: its first byte chooses the
-// base (bits 0-1), the screen rows (bits 2-3) and the display (bits 4-5); bit 6 asks for the
-// slow part (the whole document printed and sent, the decode round trip); with bit 7 the rest
+// An input of exactly the size of an image (one to seven blocks) is the image itself. Any
+// other input changes a valid base image, so that small inputs still pass the size check: its
+// first byte chooses the base (bits 0-1: sections, two blocks, seven blocks uncompressed,
+// backdrop), the screen rows (bits 2-3) and the display (bits 4-5); bit 6 asks for the slow
+// part (the whole document printed and sent, the decode round trip); with bit 7 the rest
 // overlays the image from offset 0, otherwise it is a list of patches, each a 3-byte offset
 // (least significant byte first, taken modulo the image size) and a length byte: below 80h
 // that many bytes follow, from 80h one byte follows, written (length & 7Fh) * 64 + 1 times.
@@ -37,20 +38,18 @@ namespace {
 
 const std::vector<std::vector<uint8_t>>& Bases() {
   static const std::vector<std::vector<uint8_t>> bases = [] {
-    ImageSpec plain = MultiSectionDocument(false);
-    plain.Compressed = 0;
     ImageSpec backdrop = MultiSectionDocument();
     backdrop.BackdropOn = 1;
     backdrop.MenuStyle = 3;
     return std::vector<std::vector<uint8_t>>{LayOut(MultiSectionDocument()),
-                                             LayOut(TwoBlockDocument()), LayOut(plain),
-                                             LayOut(backdrop)};
+                                             LayOut(TwoBlockDocument()),
+                                             LayOut(SevenBlockDocument()), LayOut(backdrop)};
   }();
   return bases;
 }
 
 std::vector<uint8_t> ImageFromInput(const uint8_t* data, size_t size) {
-  if (size == ImageSize(1) || size == ImageSize(2)) return {data, data + size};
+  if (BlocksOfImageSize(size) != 0) return {data, data + size};
   const uint8_t select = size > 0 ? data[0] : 0;
   std::vector<uint8_t> image = Bases()[select & 3];
   std::span<const uint8_t> rest(data + (size > 0), size - (size > 0));
@@ -77,7 +76,7 @@ std::vector<uint8_t> ImageFromInput(const uint8_t* data, size_t size) {
 }
 
 MemoryPlatformOptions OptionsFor(const uint8_t* data, size_t size) {
-  const uint8_t select = size > 0 && size != ImageSize(1) && size != ImageSize(2) ? data[0] : 0;
+  const uint8_t select = size > 0 && BlocksOfImageSize(size) == 0 ? data[0] : 0;
   static constexpr int kRows[] = {25, 50, 24, 43};
   static constexpr DisplayClass kDisplays[] = {DisplayClass::kVgaColour, DisplayClass::kCga,
                                                DisplayClass::kMonochrome, DisplayClass::kVgaColour};
@@ -210,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DecodeEveryLine(image);
   // The slow part, on request: the whole document printed and sent, and decoded, which
   // builds the image again up to three times.
-  const bool whole = size == ImageSize(1) || size == ImageSize(2);
+  const bool whole = BlocksOfImageSize(size) != 0;
   const bool slow_part = !whole && size > 0 && (data[0] & 0x40);
   RunViewerOver(image, OptionsFor(data, size), slow_part);
   if (slow_part) CheckDecodes(image);

@@ -1,5 +1,6 @@
 #include "launch/run_program.h"
 
+#include "launch/child_parameters.h"
 #include "launch/parameters.h"
 #include "launch/path_search.h"
 #include "launch/swap_names.h"
@@ -60,8 +61,8 @@ std::string FindProgram(Platform& p, const std::string& name) {
 void PlainRun(Viewer& v, const std::string& path, const std::string& parameters) {
   // Safety: the program and its parameters go to the platform as an argument list, never
   // through a shell.
-  v.launch.RunResult =
-      static_cast<uint16_t>(v.platform->process().RunChild(path, SplitParameters(parameters)));
+  v.launch.RunResult = static_cast<uint16_t>(v.platform->process().RunChild(
+      path, SplitParameters(ChildParameters(parameters, v.platform->process().TextForPeople()))));
 }
 
 void RunProgram(Viewer& v, const std::string& name, const std::string& parameters, bool no_swap) {

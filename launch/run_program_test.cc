@@ -65,18 +65,29 @@ TEST(RunProgram, FindsTheProgram) {
   };
   const Case cases[] = {
       {"along PATH, full path", {}, "PROG", "{root}/usr/PROG"},
-      {"the viewer's own directory first", {"own/PROG", "bin/PROG"}, "PROG", "{root}/own/PROG",
-       "{root}/bin:{root}/usr", "{root}/own"},
+      {"the viewer's own directory first",
+       {"own/PROG", "bin/PROG"},
+       "PROG",
+       "{root}/own/PROG",
+       "{root}/bin:{root}/usr",
+       "{root}/own"},
       {"any case", {"bin/edit"}, "EDIT", "{root}/bin/edit"},
       {"not from the current directory", {"DATE", "date"}, "DATE", ""},
-      {"the current directory as an empty PATH element", {"prog"}, "PROG", "{root}/prog",
+      {"the current directory as an empty PATH element",
+       {"prog"},
+       "PROG",
+       "{root}/prog",
        "{root}/bin::{root}/usr"},
       {"the current directory as . on PATH", {"TOOL"}, "TOOL", "{root}/TOOL", "."},
       {"a relative PATH element, full path", {"bin/TOOL"}, "TOOL", "{root}/bin/TOOL", "bin"},
       // The .com and .exe tries are the Windows console's; a POSIX system runs no such file.
-      {".com along PATH before .exe", {"bin/tool.exe", "usr/tool.com"}, "TOOL",
+      {".com along PATH before .exe",
+       {"bin/tool.exe", "usr/tool.com"},
+       "TOOL",
        kTriesProgramSuffixes ? "{root}/usr/tool.com" : ""},
-      {".exe when there is no .com", {"usr/TOOL.EXE"}, "TOOL",
+      {".exe when there is no .com",
+       {"usr/TOOL.EXE"},
+       "TOOL",
        kTriesProgramSuffixes ? "{root}/usr/TOOL.EXE" : ""},
       {"a path as it stands", {"sub/TOOL"}, "sub/TOOL", "sub/TOOL"},
       {"a path in any case, full path", {"sub/tool"}, "sub/TOOL", "{root}/sub/tool"},
@@ -107,6 +118,22 @@ TEST(RunProgram, FindsTheProgram) {
     ASSERT_EQ(r.p.child_runs().size(), 1u) << c.what;
     EXPECT_EQ(r.p.child_runs()[0].path, with_root(c.run)) << c.what;
     EXPECT_EQ(r.p.child_runs()[0].args, (std::vector<std::string>{"one", "two"})) << c.what;
+  }
+}
+
+// The child gets characters above 127 as the screen shows them where text is UTF-8, swapped
+// out or not; as stored otherwise.
+TEST(RunProgram, ParametersReachTheChildInTheHostsEncoding) {
+  for (const bool utf8 : {true, false}) {
+    for (const bool no_swap : {true, false}) {
+      RunFixture r;
+      r.p.set_text_conventions(TextConventions{.line_end = "\n", .utf8 = utf8});
+      RunProgram(r.f.v, r.p.Path("usr/PROG"), "\x81n\x8B  -x", no_swap);
+      ASSERT_EQ(r.p.child_runs().size(), 1u);
+      const std::string first = utf8 ? "\xC3\xBCn\xC3\xAF" : "\x81n\x8B";
+      EXPECT_EQ(r.p.child_runs()[0].args, (std::vector<std::string>{first, "-x"}))
+          << "utf8 " << utf8 << ", no_swap " << no_swap;
+    }
   }
 }
 

@@ -186,6 +186,11 @@ bool LoadSwapImage(std::span<const uint8_t> bytes, Viewer& v) {
   Archive a(bytes.subspan(2 * sizeof(uint32_t), checked - 2 * sizeof(uint32_t)));
   Fields(a, restored);
   if (!a.ok() || !a.at_end()) return false;
+  // The text blocks stay bound: a state that counts others could read beyond them.
+  const int blocks = v.doc.image.block_count;
+  if (restored.doc.image.block_count != blocks || restored.doc.decode.block < 1 ||
+      restored.doc.decode.block > blocks)
+    return false;
   v = std::move(restored);
   return true;
 }

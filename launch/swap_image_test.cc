@@ -129,6 +129,12 @@ TEST(SwapImage, ABrokenImageIsRefusedAndChangesNothing) {
   cases[4].bytes[image.size() / 2] ^= 0x01;
   cases[5].bytes.back() ^= 0x80;
   cases[6].bytes[4] ^= 0x01;
+  // Well-formed, but about text blocks other than the bound ones.
+  Viewer more_blocks = f.v, beyond_them = f.v;
+  more_blocks.doc.image.block_count = 7;
+  beyond_them.doc.decode.block = 2;
+  cases.push_back({"another block count", SaveSwapImage(more_blocks)});
+  cases.push_back({"a current block beyond them", SaveSwapImage(beyond_them)});
   for (const Case& c : cases) {
     EXPECT_FALSE(LoadSwapImage(c.bytes, f.v)) << c.what;
     EXPECT_EQ(SaveSwapImage(f.v), before) << c.what;

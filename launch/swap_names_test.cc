@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,45 @@ TEST(ChooseSwapName, TakesTheFirstFreeOrStaleNumber) {
       EXPECT_EQ(Exists(p.Path(name(n))), !deleted) << c.what << ": " << name(n);
     }
   }
+}
+
+// A current file whose owner record names a process that is gone was left by a viewer ended
+// without cleaning up: it is deleted and its number taken. A live process's file, and a file
+// without a record, are stepped over.
+TEST(ChooseSwapName, AFileOfAProcessThatIsGoneIsTaken) {
+  constexpr Date kToday{2024, 5, 10};
+  constexpr int kGone = 77, kLive = 78;
+  const std::string image(100, 'i');
+  struct Case {
+    const char* what;
+    std::string content;
+    char number;
+    bool deleted;
+  };
+  const Case cases[] = {
+      {"the maker is gone", image + SwapOwnerRecord(kGone), '1', true},
+      {"the maker runs: another live viewer's", image + SwapOwnerRecord(kLive), '2', false},
+      {"this very viewer's", image + SwapOwnerRecord(MemoryPlatform::kProcessId), '2', false},
+      {"no record: being made, or an older viewer's", image, '2', false},
+      {"a record cut short", image + SwapOwnerRecord(kGone).substr(1), '2', false},
+      {"only a record", SwapOwnerRecord(kGone), '1', true},
+      {"empty", "", '2', false},
+  };
+  for (const Case& c : cases) {
+    LaunchTestPlatform p({.today = kToday});
+    p.set_process_running(kLive, true);
+    std::ofstream(p.Path("btswap1.$$$"), std::ios::binary) << c.content;
+    p.Stamp("btswap1.$$$", kToday);
+    std::string base = "btswap1.$$$";
+    EXPECT_TRUE(ChooseSwapName(p, p.root(), base)) << c.what;
+    EXPECT_EQ(base[6], c.number) << c.what;
+    EXPECT_EQ(Exists(p.Path("btswap1.$$$")), !c.deleted) << c.what;
+  }
+}
+
+TEST(SwapOwnerRecord, NamesTheProcessInTenDigits) {
+  EXPECT_EQ(SwapOwnerRecord(4242), "\nbtswap made by 0000004242\n");
+  EXPECT_EQ(SwapOwnerRecord(4242).size(), kSwapOwnerRecordSize);
 }
 
 }  // namespace

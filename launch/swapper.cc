@@ -4,8 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "launch/child_parameters.h"
 #include "launch/parameters.h"
 #include "launch/swap_image.h"
+#include "launch/swap_names.h"
 #include "platform/path_rules.h"
 
 namespace {
@@ -40,6 +42,10 @@ bool PrepareSwapFile(Viewer& v, Platform& p) {
   if (handle < 0) return false;
   s.InSwapFile = true;
   s.SwapFileHandle = handle;
+  // After the image's room: which process made the file, for a later viewer to clean up
+  // after this one should it be ended without the chance to. Without it the file still
+  // goes stale in two days.
+  WriteSwapOwner(p, handle, s.ImageSize);
   // A signal that ends the program before ReleaseSwap must not leave the file behind.
   p.process().DeleteOnAbnormalEnd(s.SwapFileName);
   return true;
@@ -112,8 +118,8 @@ uint16_t RunSwapped(Viewer& v, const std::string& path, const std::string& comma
                          : WriteToFile(p, s.SwapFileHandle, image);
   if (!saved) return 1;
 
-  const uint16_t result =
-      static_cast<uint16_t>(p.process().RunChild(path, SplitParameters(command_line)));
+  const uint16_t result = static_cast<uint16_t>(p.process().RunChild(
+      path, SplitParameters(ChildParameters(command_line, p.process().TextForPeople()))));
 
   std::fill(image.begin(), image.end(), 0);
   std::string failure;

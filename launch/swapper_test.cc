@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "launch/swap_image.h"
+#include "launch/swap_names.h"
 #include "testing/launch_test_platform.h"
 #include "tests/fixtures/viewer_fixture.h"
 
@@ -161,8 +162,12 @@ TEST(RunSwapped, TheViewerContinuesFromTheKeptState) {
     ASSERT_TRUE(PrepareSwap(s.v(), s.name));
     const std::vector<uint8_t> kept = SaveSwapImage(s.v());
     int64_t file_size_seen = -1;
+    int owner_seen = 0;
     s.p.set_child_callback([&](const ChildRun&) {
-      if (Exists(s.name)) file_size_seen = static_cast<int64_t>(fs::file_size(s.name));
+      if (Exists(s.name)) {
+        file_size_seen = static_cast<int64_t>(fs::file_size(s.name));
+        owner_seen = SwapFileOwner(s.p, s.name, file_size_seen);
+      }
       s.v().view.FirstLine = 3;
       s.v().search.SearchText = "trash";
       s.v().header().MenuStyle = 99;
@@ -173,7 +178,11 @@ TEST(RunSwapped, TheViewerContinuesFromTheKeptState) {
     ASSERT_EQ(s.p.child_runs().size(), 1u);
     EXPECT_EQ(s.p.child_runs()[0].path, "/bin/tool");
     EXPECT_EQ(s.p.child_runs()[0].args, (std::vector<std::string>{"-x", "file"}));
-    EXPECT_EQ(file_size_seen, ems_pages == 0 ? s.v().swap.ImageSize : -1) << ems_pages;
+    // The file holds the image, then the record of the process that made it.
+    EXPECT_EQ(file_size_seen,
+              ems_pages == 0 ? s.v().swap.ImageSize + int64_t{kSwapOwnerRecordSize} : -1)
+        << ems_pages;
+    EXPECT_EQ(owner_seen, ems_pages == 0 ? MemoryPlatform::kProcessId : 0) << ems_pages;
     EXPECT_EQ(SaveSwapImage(s.v()), kept) << ems_pages;
     EXPECT_EQ(s.v().view.FirstLine, 17);
     EXPECT_FALSE(s.v().ending());

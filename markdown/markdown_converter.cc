@@ -8,34 +8,13 @@
 #include "markdown/markdown_charset.h"
 #include "markdown/markdown_layout.h"
 #include "markdown/markdown_tree.h"
+#include "publish/manuscript_settings.h"
 #include "publish/run_coder.h"
 
 namespace {
 
 constexpr int kPageColumns = 80;
 constexpr size_t kTitleLimit = 30;
-
-// The settings a manuscript knows; other names in a front matter are left out.
-constexpr std::string_view kSettings[] = {
-    "title",
-    "heading",
-    "colour-scheme",
-    "DocBarAttr",
-    "DocNormalAttr",
-    "DocCode6Attr",
-    "DocCode16Attr",
-    "DocCode3Attr",
-    "DocMenuAttr",
-    "DocMenuBarAttr",
-    "menu-style",
-    "info",
-    "output-permission",
-    "page-break",
-    "left-margin",
-    "compressed",
-    "backdrop",
-    "blocks",
-};
 
 // Page-break characters in order of preference: '~', else a glyph that prose hardly uses.
 // The document's page-break character cannot stand in its text, so the first one the text
@@ -94,7 +73,8 @@ FrontMatter ReadFrontMatter(std::string_view text, std::vector<SourceError>* war
     if (l.find_first_not_of(" \t") == std::string_view::npos || l.starts_with('#')) continue;
     const size_t colon = l.find(':');
     const std::string_view key = l.substr(0, colon);
-    if (std::find(std::begin(kSettings), std::end(kSettings), key) == std::end(kSettings)) {
+    const ManuscriptSetting* setting = FindSetting(key);
+    if (setting == nullptr) {
       warnings->push_back({line, 0,
                            "'" + std::string(key.substr(0, 40)) +
                                "' is not a manuscript setting; the line is left out"});
@@ -122,8 +102,8 @@ FrontMatter ReadFrontMatter(std::string_view text, std::vector<SourceError>* war
       continue;
     }
     if (key == "page-break") f.has_page_break = true;
-    if (key == "left-margin" && ParseByteNumber(value, &v)) f.left_margin = v;
-    if (key == "compressed") f.compressed = !(value == "off" || value == "0");
+    if (key == "left-margin" && ParseByteSetting(*setting, value, &v)) f.left_margin = v;
+    if (key == "compressed" && ParseByteSetting(*setting, value, &v)) f.compressed = v != 0;
     f.settings.push_back({std::string(l), line});
   }
   f.closing_line = static_cast<int>(close) + 1;

@@ -96,6 +96,18 @@ TEST(PrintRange, HundredLinesOnTwoPages) {
   }
 }
 
+TEST(PrintRange, SevenBlocksWholeAndInOrder) {
+  const ImageSpec layout_plan = BlockNamedSpec(7);
+  PrintFixture p(layout_plan);
+  const std::string& printed = p.Print(kLaserDefaults);
+  size_t at = 0;
+  for (const std::string& line : layout_plan.lines) {
+    at = printed.find(line + kCrLf, at);
+    ASSERT_NE(at, std::string::npos) << line;
+  }
+  EXPECT_EQ(printed.find("<the backdrop>"), std::string::npos);
+}
+
 TEST(PrintRange, QuestionsAsShown) {
   PrintFixture p(SpecWithLines(NumberedLines(3)));
   p.Print(kLaserDefaults);

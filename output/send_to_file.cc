@@ -12,8 +12,8 @@
 #include "input/upper_cased.h"
 #include "output/output_range.h"
 #include "output/sent_text.h"
-#include "platform/pc_keys.h"
 #include "platform/file_names.h"
+#include "platform/pc_keys.h"
 #include "screen/direct_write.h"
 #include "view/page.h"
 
@@ -128,12 +128,13 @@ void RunSend(Viewer& v) {
   Platform& platform = *v.platform;
   ChooseOutputRange(v);
   if (v.input.PromptExitKey == keys::kEsc) return;
-  const std::string answer =
-      AskLine(v, kFileNamePrompt, v.output.OutFileName, kLastFileNameChar);
+  const std::string answer = AskLine(v, kFileNamePrompt, v.output.OutFileName, kLastFileNameChar);
   if (v.input.PromptExitKey == keys::kEsc) return;
   v.output.OutFileName = answer.substr(0, kMaxFileName);
   const std::string& name = v.output.OutFileName;  // as typed, for the messages
-  const std::string path = ExpandHomeDirectory(name, platform.process().GetEnv("HOME"));
+  const std::string home = HomeDirectory(
+      [&](const std::string& variable) { return platform.process().GetEnv(variable); });
+  const std::string path = ExpandHomeDirectory(name, home);
 
   bool append = false;
   if (FileExists(platform, path)) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_names.h"
 #include "screen/direct_write.h"
 #include "testing/test_viewer.h"
 #include "tests/fixtures/viewer_fixture.h"
@@ -95,6 +96,15 @@ TEST(SendToFile, ThreeLinesGiveFive) {
     EXPECT_EQ(s.f.v.output.OutFileName, "out.txt");
     EXPECT_TRUE(s.ShotsShowing(kQuestion).empty()) << "a new file is not asked about";
   }
+}
+
+TEST(SendToFile, SevenBlocksWhole) {
+  const ImageSpec layout_plan = BlockNamedSpec(7);
+  SendFixture s(layout_plan);
+  s.Send("Wout.txt\r");
+  std::string expected = "\n\n";
+  for (const std::string& line : layout_plan.lines) expected += line + "\n";
+  EXPECT_EQ(s.Read("out.txt"), expected);
 }
 
 TEST(SendToFile, LineTranslation) {
@@ -313,7 +323,9 @@ TEST(SendToFile, WrittenInTheConventionsOfTheHost) {
 TEST(SendToFile, TildeIsTheHomeDirectory) {
   SendFixture s(SpecWithLines(NumberedLines(1)));
   std::filesystem::create_directory(s.Path("home"));
-  s.f.platform->SetEnv("HOME", s.Path("home"));
+  // The variable that this system takes the home directory from.
+  s.f.platform->SetEnv(kHostHomeRule == HomeRule::kWindows ? "USERPROFILE" : "HOME",
+                       s.Path("home"));
   s.Send("W~/out.txt\rx");  // x is read while sending, so the progress line is seen
   EXPECT_EQ(s.Read("home/out.txt"), Sent(1));
   EXPECT_EQ(s.f.v.output.OutFileName, "~/out.txt") << "kept as typed";

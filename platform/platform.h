@@ -73,10 +73,10 @@ struct FileInfo {
 };
 
 enum class FileMode {
-  kRead,               // existing file, reading
-  kCreate,             // create, or truncate an existing file; writing
-  kAppend,             // existing file, writing at its end (reading allowed)
-  kCreateExclusive,    // a new file only, never through a link, mode 0600; reading and writing
+  kRead,             // existing file, reading
+  kCreate,           // create, or truncate an existing file; writing
+  kAppend,           // existing file, writing at its end (reading allowed)
+  kCreateExclusive,  // a new file only, never through a link, mode 0600; reading and writing
 };
 
 /// How waiting for the printer port to take its bytes ended.
@@ -222,6 +222,10 @@ class Process {
   /// The file that a signal or a fatal error ending the program deletes first (the swap
   /// file while it exists); "" names none.
   virtual void DeleteOnAbnormalEnd(const std::string& name) = 0;
+  /// The id of the viewer's own process.
+  virtual int ProcessId() = 0;
+  /// Whether a process of that id runs now (one of another user counts as running).
+  virtual bool ProcessRunning(int id) = 0;
   /// How text for a person to read is written here: the line end, and UTF-8 or the code
   /// page 437 bytes as stored (the locale of the environment decides).
   virtual TextConventions TextForPeople() = 0;

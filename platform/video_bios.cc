@@ -58,21 +58,51 @@ uint8_t VideoBios::ReadPort(uint16_t port) {
   return status_toggle_;
 }
 
+void VideoBios::SetMode(uint8_t al) {
+  const uint8_t wanted = al & 0x7F;
+  if (wanted != 3 && wanted != 7) return;
+  mode_ = TextModeOf(display_);
+  if ((al & 0x80) == 0) std::fill(memory_.begin(), memory_.end(), kBlank);
+  cursor_col_ = cursor_row_ = 0;
+  cursor_start_ = mode_ == 7 ? 11 : 6;
+  cursor_end_ = mode_ == 7 ? 12 : 7;
+  blink_ = true;
+  cga_mode_register_ = 0x29;
+}
+
+void VideoBios::ScrollWindow(const VideoRegs& regs) {
+  const int top = regs.ch();
+  const int left = regs.cl();
+  const int bottom = std::min<int>(regs.dh(), rows_ - 1);
+  const int right = std::min<int>(regs.dl(), kScreenColumns - 1);
+  if (top > bottom || left > right) return;
+  const bool up = regs.ah() == 0x06;
+  const int height = bottom - top + 1;
+  const int lines = regs.al() == 0 ? height : std::min<int>(regs.al(), height);
+  const Cell fill{' ', regs.bh()};
+  const int width = right - left + 1;
+  auto row_at = [&](int row) { return memory_.begin() + row * kScreenColumns + left; };
+  if (up) {
+    for (int row = top; row + lines <= bottom; ++row) {
+      std::copy_n(row_at(row + lines), width, row_at(row));
+    }
+    for (int row = bottom - lines + 1; row <= bottom; ++row) std::fill_n(row_at(row), width, fill);
+  } else {
+    for (int row = bottom; row - lines >= top; --row) {
+      std::copy_n(row_at(row - lines), width, row_at(row));
+    }
+    for (int row = top; row < top + lines; ++row) std::fill_n(row_at(row), width, fill);
+  }
+  // A cleared window is a repaint, not a scroll.
+  if (lines < height) scrolls_.push_back(ScrollEvent{top, left, bottom, right, lines, up});
+}
+
 void VideoBios::Call(VideoRegs& regs) {
   const bool vga = display_ == DisplayClass::kVgaColour;
   switch (regs.ah()) {
-    case 0x00: {  // set mode
-      const uint8_t wanted = regs.al() & 0x7F;
-      if (wanted != 3 && wanted != 7) return;
-      mode_ = TextModeOf(display_);
-      if ((regs.al() & 0x80) == 0) std::fill(memory_.begin(), memory_.end(), kBlank);
-      cursor_col_ = cursor_row_ = 0;
-      cursor_start_ = mode_ == 7 ? 11 : 6;
-      cursor_end_ = mode_ == 7 ? 12 : 7;
-      blink_ = true;
-      cga_mode_register_ = 0x29;
+    case 0x00:  // set mode
+      SetMode(regs.al());
       return;
-    }
     case 0x01:  // cursor shape
       cursor_start_ = regs.ch();
       cursor_end_ = regs.cl();
@@ -89,34 +119,9 @@ void VideoBios::Call(VideoRegs& regs) {
       regs.set_cl(cursor_end_);
       return;
     case 0x06:
-    case 0x07: {  // scroll a window up or down
-      const int top = regs.ch();
-      const int left = regs.cl();
-      const int bottom = std::min<int>(regs.dh(), rows_ - 1);
-      const int right = std::min<int>(regs.dl(), kScreenColumns - 1);
-      if (top > bottom || left > right) return;
-      const bool up = regs.ah() == 0x06;
-      const int height = bottom - top + 1;
-      const int lines = regs.al() == 0 ? height : std::min<int>(regs.al(), height);
-      const Cell fill{' ', regs.bh()};
-      const int width = right - left + 1;
-      auto row_at = [&](int row) { return memory_.begin() + row * kScreenColumns + left; };
-      if (up) {
-        for (int row = top; row + lines <= bottom; ++row) {
-          std::copy_n(row_at(row + lines), width, row_at(row));
-        }
-        for (int row = bottom - lines + 1; row <= bottom; ++row)
-          std::fill_n(row_at(row), width, fill);
-      } else {
-        for (int row = bottom; row - lines >= top; --row) {
-          std::copy_n(row_at(row - lines), width, row_at(row));
-        }
-        for (int row = top; row < top + lines; ++row) std::fill_n(row_at(row), width, fill);
-      }
-      // A cleared window is a repaint, not a scroll.
-      if (lines < height) scrolls_.push_back(ScrollEvent{top, left, bottom, right, lines, up});
+    case 0x07:  // scroll a window up or down
+      ScrollWindow(regs);
       return;
-    }
     case 0x0F:  // current mode
       regs.set_al(mode_);
       regs.set_ah(kScreenColumns);

@@ -50,6 +50,9 @@ class VideoBios {
   std::vector<ScrollEvent> TakeScrolls();
 
  private:
+  void SetMode(uint8_t al);  // text modes 3 and 7; bit 7 keeps video memory
+  void ScrollWindow(const VideoRegs& regs);  // functions 06h and 07h
+
   DisplayClass display_;
   int rows_;
   std::vector<Cell> memory_;

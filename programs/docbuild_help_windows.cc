@@ -3,6 +3,6 @@
 #include "programs/docbuild_help.h"
 #include "help/manual_pages.h"
 
-std::string DocbuildHelp(std::string_view /*usage*/) {
-  return std::string(ManualPage("docbuild"));
+std::string DocbuildHelp(std::string_view /*usage*/, std::string_view settings) {
+  return std::string(ManualPage("docbuild")) + "\n" + std::string(settings);
 }

@@ -15,6 +15,8 @@
 #include "document/image_check.h"
 #include "document/image_file.h"
 #include "document/message_text.h"
+#include "platform/program_arguments.h"
+#include "platform/text_output.h"
 #include "publish/dictionary_listing.h"
 #include "publish/html_page.h"
 #include "programs/docbuild_help.h"
@@ -24,6 +26,7 @@
 #include "publish/program_maker.h"
 #include "publish/source_writer.h"
 #include "publish/standard_streams.h"
+#include "publish/manuscript_settings.h"
 
 namespace {
 
@@ -48,16 +51,27 @@ constexpr std::string_view kUsage =
     "Problems are reported on stderr; the exit status is then 2.\n";
 
 // One line on stderr; bytes from files and arguments are shown escaped.
-void Complain(const std::string& message) { std::cerr << Printable(message) << "\n"; }
+void Complain(const std::string& message) {
+  WritePersonText(PersonStream::kError, Printable(message) + "\n");
+}
 
 int Usage(const std::string& problem) {
   Complain("docbuild: " + problem);
-  std::cerr << kUsage;
+  WritePersonText(PersonStream::kError, kUsage);
   return kFailure;
 }
 
+// The file by its UTF-8 name; on Windows the system takes the name as UTF-16.
+std::FILE* OpenForReading(const std::string& path) {
+#ifdef _WIN32
+  return _wfopen(std::filesystem::u8path(path).c_str(), L"rb");
+#else
+  return std::fopen(path.c_str(), "rb");
+#endif
+}
+
 bool ReadSource(const std::string& path, std::string* data) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = OpenForReading(path);
   bool ok = f != nullptr;
   data->clear();
   char buf[1 << 16];
@@ -163,7 +177,7 @@ bool IsImageInput(const std::string& path) {
   std::string error;
   if (!ReadDocumentFile(path, &file, &error))
     return error.find("viewer program") != std::string::npos;
-  return file.program || file.bytes.size() == ImageSize(1) || file.bytes.size() == ImageSize(2);
+  return file.program || BlocksOfImageSize(file.bytes.size()) != 0;
 }
 
 // The web page of the image: the web viewer's page with the image in it, titled by the
@@ -256,8 +270,7 @@ int Run(const std::vector<std::string>& args) {
   const std::string& first = args[0];
   if (first == "--help" || first == "-h") {
     if (args.size() != 1) return Usage("--help takes no arguments");
-    std::cout << DocbuildHelp(kUsage);
-    return 0;
+    return WritePersonText(PersonStream::kOutput, DocbuildHelp(kUsage, SettingsHelp())) ? 0 : kFailure;
   }
   if (first == "--print-dictionary") {
     if (args.size() != 1) return Usage("--print-dictionary takes no arguments");
@@ -337,6 +350,7 @@ bool CloseStandardOutput() {
 
 int main(int argc, char** argv) {
   HoldClosedStandardStreams();
-  const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args = ProgramArguments(argc, argv);
+  const int status = Run(std::vector<std::string>(args.begin() + 1, args.end()));
   return CloseStandardOutput() ? status : kFailure;
 }

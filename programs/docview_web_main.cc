@@ -1,6 +1,7 @@
 // docview in a web page: the viewer over the document that the page carries (put there by
 // `docbuild --html`).
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/browser/browser_page.h"
@@ -12,5 +13,7 @@ int main() {
     std::fprintf(stderr, "docview: this page carries no document (docbuild --html puts one in)\n");
     return 2;
   }
-  return ViewerMain(image, "docview", {});
+  // exit, not return: main has handed the browser back on its first wait, so its return
+  // would reach no one; exit tells the page that the viewer has ended.
+  std::exit(ViewerMain(image, "docview", {}));
 }

@@ -86,11 +86,14 @@ bool BuildManuscript(const Manuscript& m, BuildResult* result, std::vector<Sourc
     } else {
       const size_t size =
           (n < plan.lines.size() ? plan.lines[n] : plan.backdrop[n - plan.lines.size()]).size();
-      const std::string why = size >= kBlockSize
-                                  ? "its " + std::to_string(size) + " bytes exceed a text block"
-                              : plan.blocks == 1 ? "the text block is full (64,512 bytes); "
-                                                   "'blocks: 2' in the settings gives a second one"
-                                                 : "both text blocks are full (2 x 64,512 bytes)";
+      const int blocks = plan.blocks == kAutoBlocks ? kMaxBlocks : plan.blocks;
+      std::string why = size >= kBlockSize
+                            ? "its " + std::to_string(size) + " bytes exceed a text block"
+                        : blocks == 1 ? "the text block is full (64,512 bytes)"
+                        : blocks == 2 ? "both text blocks are full (2 x 64,512 bytes)"
+                                      : "all " + std::to_string(blocks) + " text blocks are full";
+      if (size < kBlockSize && blocks < kMaxBlocks)
+        why += "; 'blocks: auto' in the settings takes as many as the text needs";
       errors->push_back({body[n]->line, 1, "this line does not fit: " + why});
     }
     return false;
@@ -115,7 +118,7 @@ bool BuildManuscript(const Manuscript& m, BuildResult* result, std::vector<Sourc
 
   stats.manuscript_lines = static_cast<int>(plan.lines.size());
   stats.backdrop_lines = static_cast<int>(plan.backdrop.size());
-  stats.blocks = plan.blocks;
+  stats.blocks = layout.blocks;
   for (int k = 0; k < kMaxBlocks; ++k) stats.stored_bytes[k] = layout.stored_bytes[k];
   result->image = std::move(layout.bytes);
   result->stats = stats;

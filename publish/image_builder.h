@@ -13,7 +13,7 @@ struct BuildStats {
   int manuscript_lines = 0;
   int backdrop_lines = 0;
   int blocks = 0;
-  size_t stored_bytes[kMaxBlocks] = {0, 0};  // line terminators included
+  size_t stored_bytes[kMaxBlocks] = {};  // line terminators included
   size_t decoded_bytes = 0;                  // decoded characters, one line end per line
 };
 

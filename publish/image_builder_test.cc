@@ -67,9 +67,13 @@ TEST(BuildImage, EveryLimitNamesItsSourceLine) {
       {"backdrop lines", "---\nx\n@backdrop\n" + Repeat("b\n", 256), 3 + 256, 1,
        "too many backdrop lines"},
       {"one block full", "compressed: off\n---\n" + Repeat(x250, 260), 2 + 258, 1,
-       "text block is full"},
+       "text block is full (64,512 bytes); 'blocks: auto' in the settings"},
       {"two blocks full", "compressed: off\nblocks: 2\n---\n" + Repeat(x250, 520), 3 + 515, 1,
        "both text blocks are full"},
+      {"seven blocks full", "compressed: off\nblocks: 7\n---\n" + Repeat(x250, 1800), 3 + 1800, 1,
+       "all 7 text blocks are full"},
+      {"more than auto can hold", "compressed: off\nblocks: auto\n---\n" + Repeat(x250, 1800),
+       3 + 1800, 1, "all 7 text blocks are full"},
       {"line longer than a block", "blocks: 2\n---\nfirst\n@raw " + Repeat("41 ", 64512), 4, 1,
        "64512 bytes exceed a text block"},
       {"decoded length", "---\nfirst\n" + std::string(256, 'a') + "\n", 3, 256, "more than 255"},
@@ -102,7 +106,7 @@ TEST(BuildImage, SourceSyntaxErrors) {
       {"set twice", "title: a\ntitle: b\n---\nx\n", 2, 1, "set twice"},
       {"number", "left-margin: 300\n---\nx\n", 1, 14, "number from 0 to 255"},
       {"on or off", "compressed: maybe\n---\nx\n", 1, 13, "on, off"},
-      {"blocks", "blocks: 3\n---\nx\n", 1, 9, "1 or 2"},
+      {"blocks", "blocks: 8\n---\nx\n", 1, 9, "or auto, not 8"},
       {"page break", "page-break: ab\n---\nx\n", 1, 13, "one character"},
       {"directive", "---\nx\n@sections s\n", 3, 1, "unknown directive @sections"},
       {"end", "---\nx\n@end\n", 3, 1, "@end without @picture"},
@@ -237,6 +241,22 @@ TEST(BuildImage, SettingsFillTheHeader) {
   EXPECT_EQ(h.SectionTitle(2).view(), "Zweite Stufe");
   EXPECT_EQ(h.SectionStartOf(1), 1);
   EXPECT_EQ(h.SectionStartOf(2), 3);
+}
+
+TEST(BuildImage, AutoTakesAsFewBlocksAsHoldTheLines) {
+  // 257 lines of 250 bytes fill a block; the backdrop line needs room in the last block.
+  const std::string x250 = std::string(250, 'x') + "\n";
+  for (const auto& [lines, blocks] :
+       {std::pair{1, 1}, {256, 1}, {257, 2}, {513, 2}, {514, 3}, {1798, 7}}) {
+    const std::string body = "---\n" + Repeat(x250, lines) + "@backdrop\nbehind\n";
+    BuildResult result;
+    std::vector<SourceError> errors;
+    ASSERT_TRUE(BuildImage("compressed: off\nblocks: auto\n" + body, &result, &errors)) << lines;
+    EXPECT_EQ(result.stats.blocks, blocks) << lines;
+    EXPECT_EQ(result.image,
+              Image("compressed: off\nblocks: " + std::to_string(blocks) + "\n" + body))
+        << lines << " lines: auto lays out as the number it chose";
+  }
 }
 
 TEST(BuildImage, DefaultsAndStatistics) {

@@ -64,7 +64,7 @@ bool Reproduces(const BodyLine& line, const LineContext& context, std::string_vi
 }  // namespace
 
 std::string_view StoredLine(std::span<const uint8_t> image, const DocHeader& h, int blocks, int n) {
-  const int block = (blocks == 2 && n > h.BlockLastLineOf(1)) ? 2 : 1;
+  const int block = BlockOfLine(h, blocks, n);
   const uint8_t* area = image.data() + kHeaderSize + kBlockSize * (block - 1);
   const size_t offset = h.LineIndexOf(n);
   const void* end = std::memchr(area + offset, kLineEnd, kBlockSize - offset);

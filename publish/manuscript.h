@@ -50,10 +50,6 @@ struct Patch {
 struct Manuscript {
   // The header settings; lines and sections stay empty here. Defaults are those of ImageSpec.
   ImageSpec header;
-  int title_line = 0;
-  std::vector<int> heading_lines;  // source line of each heading
-  std::vector<int> info_lines;     // source line of each info line
-
   std::vector<SectionMark> sections;
   std::vector<BodyLine> lines;     // manuscript lines in order
   std::vector<BodyLine> backdrop;  // lines after @backdrop

@@ -6,17 +6,19 @@
 #include <random>
 #include <string>
 
+#include "document/windows_errors.h"
+#include "platform/console/console_text.h"
 #include "publish/output_file.h"
 
 namespace {
 
 std::string LastError(const std::string& what) {
-  return what + ": Windows error " + std::to_string(GetLastError());
+  return what + ": " + WindowsErrorText(GetLastError());
 }
 
 // Why `path` cannot be replaced, or empty when it is a regular file or absent.
 std::string TargetProblem(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
@@ -55,7 +57,7 @@ bool WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes, bo
     for (int k = 0; k < 6; ++k) name += kLetters[random() % (sizeof kLetters - 1)];
     temp = dir + "\\" + name;
     // A new file only: an existing name, a link among them, is never opened.
-    file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    file = CreateFileW(WideFromUtf8(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
       *error = LastError("cannot create a file in " + dir);
@@ -80,11 +82,11 @@ bool WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes, bo
     *error = TargetProblem(path);  // something other than a file may have appeared meanwhile
     ok = error->empty();
   }
-  if (ok && !MoveFileExA(temp.c_str(), path.c_str(),
+  if (ok && !MoveFileExW(WideFromUtf8(temp).c_str(), WideFromUtf8(path).c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     *error = LastError("cannot be written");
     ok = false;
   }
-  if (!ok) DeleteFileA(temp.c_str());
+  if (!ok) DeleteFileW(WideFromUtf8(temp).c_str());
   return ok;
 }

@@ -38,7 +38,7 @@ BuildStats ImageStats(std::span<const uint8_t> image) {
   stats.manuscript_lines = h.LineCount.get();
   stats.backdrop_lines = h.BackdropLines;
   for (int n = 1; n <= stats.manuscript_lines + stats.backdrop_lines; ++n) {
-    const int block = report.blocks == 2 && n > h.BlockLastLineOf(1) ? 2 : 1;
+    const int block = BlockOfLine(h, report.blocks, n);
     stats.stored_bytes[block - 1] += StoredLine(image, h, report.blocks, n).size() + 1;
     if (n <= stats.manuscript_lines)
       stats.decoded_bytes += GetLineText(doc, static_cast<uint16_t>(n), true).length + 1;

@@ -8,6 +8,7 @@
 #include "document/doc_header.h"
 #include "publish/line_encoder.h"
 #include "publish/line_markup.h"
+#include "publish/manuscript_settings.h"
 #include "publish/run_coder.h"
 
 namespace {
@@ -81,89 +82,44 @@ bool ParseSize(std::string_view text, size_t* value) {
   return true;
 }
 
-bool ParseOnOff(std::string_view value, int* v) {
-  if (value == "on") return *v = 1, true;
-  if (value == "off") return *v = 0, true;
-  return ParseByteNumber(value, v);
-}
-
 void Parser::Setting(std::string_view key, std::string_view value, int column) {
   ImageSpec& h = m->header;
-  if (key != "heading" && key != "info" && !seen.emplace(key).second)
+  const ManuscriptSetting* s = FindSetting(key);
+  if (s == nullptr) return Error(1, "unknown setting '" + std::string(key) + "'");
+  if (s->form != SettingForm::kTextLines && !seen.emplace(key).second)
     return Error(1, "'" + std::string(key) + "' is set twice");
-  // Settings of one byte, with the values the viewer gives a meaning to.
-  struct ByteSetting {
-    std::string_view key;
-    uint8_t* field;
-    bool on_off;
-    int low = 0, high = 255;
-  };
-  const ByteSetting bytes[] = {
-      {"colour-scheme", &h.ColourScheme, false, 0, 18},
-      {"DocBarAttr", &h.DocBarAttr, false},
-      {"DocNormalAttr", &h.DocNormalAttr, false},
-      {"DocCode6Attr", &h.DocCode6Attr, false},
-      {"DocCode16Attr", &h.DocCode16Attr, false},
-      {"DocCode3Attr", &h.DocCode3Attr, false},
-      {"DocMenuAttr", &h.DocMenuAttr, false},
-      {"DocMenuBarAttr", &h.DocMenuBarAttr, false},
-      {"menu-style", &h.MenuStyle, false, 1, 50},
-      {"output-permission", &h.OutputPermission, false, 0, 3},
-      {"left-margin", &h.LeftMargin, false},
-      {"compressed", &h.Compressed, true},
-      {"backdrop", &h.BackdropOn, true},
-  };
-  for (const ByteSetting& s : bytes) {
-    if (key != s.key) continue;
-    int v = 0;
-    if (!(s.on_off ? ParseOnOff(value, &v) : ParseByteNumber(value, &v)) || v < s.low ||
-        v > s.high) {
-      const std::string range = "from " + std::to_string(s.low) + " to " + std::to_string(s.high);
-      Error(column,
-            std::string(key) + (s.on_off ? " is on, off or a number from 0 to 255"
-                                : s.high == 255
-                                    ? " is a number from 0 to 255 (or 0x00 to 0xFF)"
-                                    : " is a number " + range + ", not " + std::string(value)));
-    } else {
-      *s.field = static_cast<uint8_t>(v);
+  int v = 0;
+  std::string text;
+  LineError e;
+  switch (s->form) {
+    case SettingForm::kText:
+      Text(value, column, s->high, s->what.data(), &(h.*s->text));
+      break;
+    case SettingForm::kTextLines: {
+      std::vector<std::string>& texts = h.*s->texts;
+      if (texts.size() == static_cast<size_t>(s->count))
+        return Error(
+            1, "too many " + std::string(s->plural) + ": at most " + std::to_string(s->count));
+      Text(value, column, s->high, s->what.data(), &text);
+      texts.push_back(text);
+      break;
     }
-    return;
-  }
-  if (key == "title") {
-    m->title_line = line;
-    Text(value, column, PString<30>::kCapacity, "the title", &h.Title);
-  } else if (key == "heading") {
-    if (h.Headings.size() == kMaxHeadings)
-      return Error(1, "too many headings: at most " + std::to_string(kMaxHeadings));
-    std::string text;
-    Text(value, column, PString<40>::kCapacity, "a heading", &text);
-    h.Headings.push_back(text);
-    m->heading_lines.push_back(line);
-  } else if (key == "info") {
-    if (h.InfoLines.size() == kMaxInfoLines)
-      return Error(1, "too many info lines: at most " + std::to_string(kMaxInfoLines));
-    std::string text;
-    Text(value, column, PString<58>::kCapacity, "an info line", &text);
-    h.InfoLines.push_back(text);
-    m->info_lines.push_back(line);
-  } else if (key == "page-break") {
-    int v = 0;
-    std::string text;
-    LineError e;
-    if (value.size() > 1 && value[0] == '#' && ParseByteNumber(value.substr(1), &v)) {
-      h.PageBreakChar = static_cast<uint8_t>(v);
-    } else if (HeaderTextToCp437(value, &text, &e) && text.size() == 1) {
-      h.PageBreakChar = static_cast<uint8_t>(text[0]);
-    } else {
-      Error(column, "page-break is one character, or # and a byte number");
-    }
-  } else if (key == "blocks") {
-    if (value == "1" || value == "2")
-      h.blocks = value[0] - '0';
-    else
-      Error(column, "blocks is 1 or 2");
-  } else {
-    Error(1, "unknown setting '" + std::string(key) + "'");
+    case SettingForm::kCharacter:
+      if (value.size() > 1 && value[0] == '#' && ParseByteNumber(value.substr(1), &v))
+        h.*s->byte = static_cast<uint8_t>(v);
+      else if (HeaderTextToCp437(value, &text, &e) && text.size() == 1)
+        h.*s->byte = static_cast<uint8_t>(text[0]);
+      else
+        Error(column, std::string(key) + " is one character, or # and a byte number");
+      break;
+    case SettingForm::kBlocks:
+      if (!ParseBlocks(value, &h.blocks)) Error(column, ByteSettingError(*s, value));
+      break;
+    default:
+      if (ParseByteSetting(*s, value, &v))
+        h.*s->byte = static_cast<uint8_t>(v);
+      else
+        Error(column, ByteSettingError(*s, value));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "document/image_check.h"
 #include "publish/image_builder.h"
 #include "publish/line_renderer.h"
+#include "publish/manuscript_settings.h"
 #include "publish/patch_writer.h"
 
 namespace {
@@ -40,38 +41,18 @@ std::string Hex(uint8_t v) {
   return buf;
 }
 
-std::string OnOff(uint8_t v) { return v == 0 ? "off" : v == 1 ? "on" : std::to_string(v); }
-
-std::string PageBreak(uint8_t v) {
-  return v > 32 && v < 127 ? std::string(1, static_cast<char>(v)) : "#" + std::to_string(v);
-}
-
 void WriteSettings(const DocHeader& h, int blocks, std::string* out) {
   *out += "# Written by docbuild --decode; building it gives the image it came from.\n";
-  Setting("title", HeaderValue(h.Title.view()), out);
-  for (int k = 1; k <= h.HeadingCount; ++k)
-    Setting("heading", HeaderValue(h.Heading(k).view()), out);
-  // A value that a setting refuses is written as the default; a patch then gives the byte.
-  const auto in_range = [](uint8_t v, int low, int high, int otherwise) {
-    return std::to_string(v >= low && v <= high ? v : otherwise);
-  };
-  Setting("colour-scheme", in_range(h.ColourScheme, 0, 18, 0), out);
-  Setting("DocBarAttr", Hex(h.DocBarAttr), out);
-  Setting("DocNormalAttr", Hex(h.DocNormalAttr), out);
-  Setting("DocCode6Attr", Hex(h.DocCode6Attr), out);
-  Setting("DocCode16Attr", Hex(h.DocCode16Attr), out);
-  Setting("DocCode3Attr", Hex(h.DocCode3Attr), out);
-  Setting("DocMenuAttr", Hex(h.DocMenuAttr), out);
-  Setting("DocMenuBarAttr", Hex(h.DocMenuBarAttr), out);
-  Setting("menu-style", in_range(h.MenuStyle, 1, 50, 1), out);
-  for (int k = 1; k <= h.InfoLineCount; ++k)
-    Setting("info", HeaderValue(h.InfoLine(k).view()), out);
-  Setting("output-permission", in_range(h.OutputPermission, 0, 3, 3), out);
-  Setting("page-break", PageBreak(h.PageBreakChar), out);
-  Setting("left-margin", std::to_string(h.LeftMargin), out);
-  Setting("compressed", OnOff(h.Compressed), out);
-  Setting("backdrop", OnOff(h.BackdropOn), out);
-  Setting("blocks", std::to_string(blocks), out);
+  for (const ManuscriptSetting& s : ManuscriptSettings()) {
+    if (s.header_texts != nullptr) {
+      for (std::string_view text : s.header_texts(h)) Setting(s.name, HeaderValue(text), out);
+    } else if (s.form == SettingForm::kBlocks) {
+      Setting(s.name, std::to_string(blocks), out);
+    } else {
+      // A value that a setting refuses is written as the default; a patch then gives the byte.
+      Setting(s.name, ByteSettingValue(s, h.*s.header_byte), out);
+    }
+  }
   *out += "---\n";
 }
 

@@ -247,6 +247,38 @@ TEST(DecodeImage, TwoBlocksSplitEarly) {
   ExpectRoundTrip(image, "early split");
 }
 
+TEST(DecodeImage, ImagesOfThreeToSevenBlocks) {
+  ImageSpec few = SpecWithLines({"one", "two", "three", "four"});
+  few.blocks = 3;
+  std::vector<uint8_t> split = MakeImage(few);
+  // Line 3 alone in block 2 and line 4 in block 3, though block 1 has room for both.
+  DocHeader& h = HeaderOf(split);
+  std::memcpy(split.data() + kHeaderSize + kBlockSize, "three\r", 6);
+  std::memcpy(split.data() + kHeaderSize + 2 * kBlockSize, "four\r", 5);
+  h.LineIndex[2].set(0);
+  h.LineIndex[3].set(0);
+  h.BlockLastLine[0].set(2);
+  h.BlockLastLine[1].set(3);
+  ImageSpec small = SpecWithLines({"a", "b"});
+  small.blocks = 7;
+  small.backdrop = {"behind"};
+  const struct {
+    const char* what;
+    std::vector<uint8_t> image;
+    const char* shows;
+  } cases[] = {
+      {"seven full blocks", MakeImage(BlockNamedSpec(7)), "blocks: 7\n"},
+      {"two lines in seven blocks", MakeImage(small), "blocks: 7\n---\na\nb\n@backdrop\n"},
+      {"three blocks split early", split, "@patch"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(CheckImage(c.image).ok()) << c.what << ": " << CheckImage(c.image).faults[0];
+    const std::string source = Decode(c.image);
+    EXPECT_NE(source.find(c.shows), std::string::npos) << c.what << "\n" << source;
+    ExpectRoundTrip(c.image, c.what);
+  }
+}
+
 TEST(DecodeImage, RandomlyChangedImagesRebuildExactly) {
   std::mt19937 random(12345);
   const std::vector<uint8_t> base = Build(ReadFixture());

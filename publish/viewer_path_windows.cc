@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "platform/console/console_text.h"
 #include "publish/program_maker.h"
 
 std::string DefaultViewerPath() {
-  char buffer[MAX_PATH + 1];
-  const DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-  if (n == 0 || n >= sizeof buffer) return "";
-  const std::string self(buffer, n);
+  // Long enough for a long path; the name comes in UTF-16, as the system keeps it.
+  std::wstring buffer(32768, L'\0');
+  const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  if (n == 0 || n >= buffer.size()) return "";
+  const std::string self = Utf8FromWide(std::wstring_view(buffer.data(), n));
   const size_t slash = self.find_last_of("\\/");
   if (slash == std::string::npos) return "";
   return self.substr(0, slash + 1) + "docview.exe";

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "document/doc_header.h"
+#include "document/header_ranges.h"
 #include "screen/screen.h"
 
-constexpr uint8_t kLastScheme = 18;
+constexpr uint8_t kLastScheme = kColourSchemes.high;
 
 /// The five scheme roles from the scheme table; a number above 18 gives scheme 18. Scheme 1
 /// takes the header's colours.

@@ -127,6 +127,25 @@ TEST(FindText, HitPlacement) {
   }
 }
 
+TEST(FindText, BothWaysAcrossSevenBlocks) {
+  SearchFixture f(BlockNamedSpec(7));
+  const int lines = f.v.header().LineCount.get();
+  for (int k = 1; k <= 7; ++k) {
+    f.Find("<BLOCK " + std::to_string(k) + " line 9>");
+    EXPECT_EQ(f.v.search.ResumeLine, (k - 1) * kNamedLinesPerBlock + 10) << "block " << k;
+  }
+  f.Find("<the last line>");
+  EXPECT_EQ(f.v.search.ResumeLine, lines + 1);
+  f.Find("<the backdrop>");
+  EXPECT_EQ(f.v.search.ResumeLine, lines + 1) << "the backdrop is not searched";
+  // Backward from the last page through every block, each found in the block it names.
+  for (int k = 7; k >= 1; --k) {
+    f.platform->Press("<block " + std::to_string(k) + " line 2>\r");
+    f.Key('?');
+    EXPECT_EQ(f.v.search.ResumeLine, (k - 1) * kNamedLinesPerBlock + 3) << "block " << k;
+  }
+}
+
 TEST(FindText, RepeatGoesOnAndNeverWraps) {
   std::vector<std::string> lines = Filler(300);
   lines[9] = "ring ring";  // line 10: the second occurrence in the line is never found

@@ -9,14 +9,15 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/platform.h"
-#include "testing/native_files.h"
 #include "platform/video_bios.h"
+#include "testing/native_files.h"
 
 struct MemoryPlatformOptions {
   DisplayClass display = DisplayClass::kVgaColour;
@@ -94,6 +95,10 @@ class MemoryPlatform : public Platform,
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
   bool RunsPrograms() override { return runs_programs_; }
   void DeleteOnAbnormalEnd(const std::string& name) override { abnormal_end_file_ = name; }
+  int ProcessId() override { return kProcessId; }
+  bool ProcessRunning(int id) override {
+    return id == kProcessId || running_processes_.count(id) > 0;
+  }
   TextConventions TextForPeople() override { return text_for_people_; }
 
   bool EmsPresent() override { return ems_total_pages_ > 0; }
@@ -185,6 +190,14 @@ class MemoryPlatform : public Platform,
   const std::vector<std::pair<std::string, uint8_t>>& pauses() const { return pauses_; }
   /// The file named by the last DeleteOnAbnormalEnd.
   const std::string& abnormal_end_file() const { return abnormal_end_file_; }
+  /// The id that ProcessId reports; ProcessRunning is true for it and for those set running.
+  static constexpr int kProcessId = 4242;
+  void set_process_running(int id, bool running) {
+    if (running)
+      running_processes_.insert(id);
+    else
+      running_processes_.erase(id);
+  }
 
   // ---- Expanded memory ----
   /// 0 simulates pages that can be allocated without a page frame.
@@ -255,6 +268,7 @@ class MemoryPlatform : public Platform,
   std::vector<std::string> outside_lines_;
   std::vector<std::pair<std::string, uint8_t>> pauses_;
   std::string abnormal_end_file_;
+  std::set<int> running_processes_;
 
   int ems_total_pages_;
   int ems_free_pages_;

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "document/header_ranges.h"
 #include "input/keyboard.h"
 #include "input/upper_cased.h"
 #include "output/block_marking.h"
@@ -194,7 +195,7 @@ void EndProgram(Viewer& v) {
 MenuColours ChooseMenuColours(Viewer& v) {
   if (!IsColourDisplay(v.screen)) return kMonochromeColours;
   DocHeader& h = v.header();
-  if (h.MenuStyle > 50) h.MenuStyle = 1;
+  if (h.MenuStyle > kMenuStyles.high) h.MenuStyle = 1;
   const int s = h.MenuStyle % 10 == 0 ? 10 : h.MenuStyle % 10;
   if (s == 1) return {h.DocMenuAttr, h.DocMenuBarAttr};
   for (const StyleColours& row : std::span(kStyleColours))

@@ -1,5 +1,4 @@
 // The program entry shared by catview, manview and docview.
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,9 @@
 
 namespace {
 
+// One line on standard error.
+void Complain(const std::string& line) { WritePersonText(PersonStream::kError, line + "\n"); }
+
 // The viewer into a pipe or a file: the whole manuscript in the host's text conventions on
 // standard output. 0, or 2 with one line on standard error (beginning with `name`) when the
 // document does not allow it or the text could not be written.
@@ -20,13 +22,13 @@ int WriteManuscriptOut(std::span<const uint8_t> image, const char* name) {
   BindDocument(image, &doc);
   const ManuscriptText manuscript = WholeManuscriptText(doc, HostTextConventions());
   if (!manuscript.allowed) {
-    std::fprintf(
-        stderr, "%s: this document does not allow its text to be sent to a pipe or a file\n", name);
+    Complain(std::string(name) +
+             ": this document does not allow its text to be sent to a pipe or a file");
     return 2;
   }
   std::string error;
   if (!WriteStandardOutput(manuscript.text, &error)) {
-    std::fprintf(stderr, "%s: cannot write the text to standard output: %s\n", name, error.c_str());
+    Complain(std::string(name) + ": cannot write the text to standard output: " + error);
     return 2;
   }
   return 0;
@@ -50,7 +52,7 @@ int ViewerMain(std::span<const uint8_t> image, const char* image_name,
                std::vector<std::string> args) {
   const ImageReport report = CheckImage(image);
   if (!report.ok()) {
-    std::fprintf(stderr, "%s: %s\n", image_name, report.faults.front().c_str());
+    Complain(std::string(image_name) + ": " + report.faults.front());
     return 2;
   }
   // Into a pipe or a file the viewer is Send to file of the whole manuscript, as a manual
@@ -59,7 +61,7 @@ int ViewerMain(std::span<const uint8_t> image, const char* image_name,
   std::string error;
   std::unique_ptr<Platform> platform = MakeNativePlatform(&error);
   if (!platform) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    Complain(error);
     return 2;
   }
   std::string lost_state;
@@ -67,8 +69,8 @@ int ViewerMain(std::span<const uint8_t> image, const char* image_name,
   // An ending with a fixed exit code says why once the terminal is the user's again.
   platform.reset();
   if (!lost_state.empty()) {
-    std::fprintf(stderr, "%s: %s; the viewer's state could not be taken back\n", image_name,
-                 lost_state.c_str());
+    Complain(std::string(image_name) + ": " + lost_state +
+             "; the viewer's state could not be taken back");
   }
   return code;
 }

@@ -51,10 +51,14 @@ class PageProcess : public Process {
     if (found != nullptr) *found = false;
     return {};
   }
-  std::string ExecutableDirectory() override { return {}; }
+  // The viewer's own files (its help) come with its script, in this directory.
+  std::string ExecutableDirectory() override { return "/viewer"; }
   int RunChild(const std::string&, const std::vector<std::string>&) override { return 1; }
   bool RunsPrograms() override { return false; }
   void DeleteOnAbnormalEnd(const std::string&) override {}
+  // The page's viewer is the only process there is.
+  int ProcessId() override { return 1; }
+  bool ProcessRunning(int id) override { return id == 1; }
   TextConventions TextForPeople() override { return TextConventions{.line_end = "\n", .utf8 = true}; }
 };
 

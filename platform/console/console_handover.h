@@ -61,7 +61,8 @@ constexpr int ConsoleBufferColumns(int window_columns) {
 
 /// Console control events: whether the viewer ends on one. While a child runs, Ctrl-C and
 /// Ctrl-Break are the child's (the viewer waits on, as it ignores SIGINT on POSIX); the
-/// console's close, logoff and shutdown always end the viewer.
+/// console's close always ends the viewer. Logoff and shutdown reach only a service's
+/// handler: an interactive viewer is ended by the system then, with its console.
 enum class ControlEvent { kCtrlC, kBreak, kClose, kLogoff, kShutdown };
 constexpr bool EndsViewer(ControlEvent event, bool child_running) {
   if (event == ControlEvent::kCtrlC || event == ControlEvent::kBreak) return !child_running;

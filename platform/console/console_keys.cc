@@ -13,7 +13,8 @@ using keys::FKey;
 using keys::Plain;
 
 // Virtual key codes of the keys below.
-constexpr uint16_t kVkTab = 0x09, kVkClear = 0x0C;
+constexpr uint16_t kVkBack = 0x08, kVkTab = 0x09, kVkClear = 0x0C, kVkReturn = 0x0D;
+constexpr uint16_t kVkEscape = 0x1B;
 constexpr uint16_t kVkPrior = 0x21, kVkNext = 0x22, kVkEnd = 0x23, kVkHome = 0x24;
 constexpr uint16_t kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28;
 constexpr uint16_t kVkInsert = 0x2D, kVkDelete = 0x2E;
@@ -85,6 +86,22 @@ std::optional<BiosKey> AltKey(uint16_t vk) {
   return std::nullopt;
 }
 
+// The character of a key that some consoles (Wine's among them) report with character 0.
+char16_t CharacterOfKey(uint16_t vk) {
+  switch (vk) {
+    case kVkBack:
+      return keys::kBackspace;
+    case kVkTab:
+      return keys::kTab;
+    case kVkReturn:
+      return keys::kEnter;
+    case kVkEscape:
+      return keys::kEsc;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 std::optional<BiosKey> BiosKeyForConsole(const ConsoleKeyEvent& event) {
@@ -110,8 +127,9 @@ std::optional<BiosKey> BiosKeyForConsole(const ConsoleKeyEvent& event) {
   if (alt_alone) {
     if (std::optional<BiosKey> key = AltKey(vk)) return key;
   }
-  if (event.ch == 0) return std::nullopt;
-  const int byte = event.ch < 0x20 || event.ch == 0x7F ? event.ch : UnicodeToCp437(event.ch);
+  const char16_t ch = event.ch != 0 ? event.ch : CharacterOfKey(vk);
+  if (ch == 0) return std::nullopt;
+  const int byte = ch < 0x20 || ch == 0x7F ? ch : UnicodeToCp437(ch);
   if (byte <= 0) return std::nullopt;
   return Plain(static_cast<uint8_t>(byte));
 }

@@ -31,6 +31,12 @@ TEST(ConsoleKeys, EventsGiveTheBiosCodesOfTheTerminalsTable) {
       {"Backspace", Key(kVkBack, u'\b'), keys::kBackspace, 0x0E},
       {"Esc", Key(kVkEscape, 0x1B), keys::kEsc, 0x01},
       {"Tab", Key(kVkTab, u'\t'), keys::kTab, 0x0F},
+      // Wine reports these four with character 0: the virtual key decides. (Home and End
+      // come from Wine's console only as ESC[H and ESC[F, which the terminal table reads.)
+      {"Esc with character 0", Key(kVkEscape, 0), keys::kEsc, 0x01},
+      {"Enter with character 0", Key(kVkReturn, 0), keys::kEnter, 0x1C},
+      {"Tab with character 0", Key(kVkTab, 0), keys::kTab, 0x0F},
+      {"Backspace with character 0", Key(kVkBack, 0), keys::kBackspace, 0x0E},
       {"Ctrl-C arrives as 3", Key('C', 3, kCtrl), 3, 0x2E},
       {"Ctrl-S arrives as 19", Key('S', 19, kConsoleRightCtrl), 19, 0x1F},
       {"accented letter through code page 437", Key(0xDE, u'\u00E9'), 0x82, 0},

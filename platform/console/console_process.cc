@@ -128,3 +128,15 @@ std::string ConsoleGetEnv(const std::string& name, bool* found) {
     value.resize(n);
   }
 }
+
+int ConsoleProcess::ProcessId() { return static_cast<int>(GetCurrentProcessId()); }
+
+bool ConsoleProcess::ProcessRunning(int id) {
+  if (id <= 0) return false;
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+  CloseHandle(process);
+  return running;
+}

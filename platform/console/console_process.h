@@ -44,6 +44,9 @@ class ConsoleProcess : public Process {
   /// Ctrl-C and Ctrl-Break in the console meanwhile are the child's (child_running()).
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
   void DeleteOnAbnormalEnd(const std::string& name) override;
+  int ProcessId() override;
+  /// A process that can be opened and has not exited, or one we may not open.
+  bool ProcessRunning(int id) override;
   TextConventions TextForPeople() override { return HostTextConventions(); }
 
   /// Whether a child runs now (asked from the console's control handler thread).

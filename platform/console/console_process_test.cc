@@ -65,4 +65,22 @@ TEST(ConsoleProcess, TextForPeopleIsUtf8WithCrLf) {
   EXPECT_EQ(process.TextForPeople(), (TextConventions{"\r\n", true}));
 }
 
+// A swap file names the process that made it; a later viewer asks whether that one still runs.
+TEST(ConsoleProcess, TheViewerItselfRunsAnEndedChildDoesNot) {
+  ConsoleProcess process;
+  EXPECT_EQ(process.ProcessId(), static_cast<int>(GetCurrentProcessId()));
+  EXPECT_TRUE(process.ProcessRunning(process.ProcessId()));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  std::wstring command = L"cmd.exe /c exit 0";
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &child));
+  WaitForSingleObject(child.hProcess, INFINITE);
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+  EXPECT_FALSE(process.ProcessRunning(static_cast<int>(child.dwProcessId)));
+  EXPECT_FALSE(process.ProcessRunning(0));
+}
+
 }  // namespace

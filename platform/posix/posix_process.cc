@@ -13,7 +13,6 @@
 #include <string_view>
 #include <system_error>
 
-
 namespace {
 
 struct ErrnoResult {
@@ -218,4 +217,11 @@ void CleanUpForEnding(int sig) {
   // The swap file of a run that cannot be taken back any more is of no use to anyone.
   if (g_ending_file[0] != '\0') unlink(g_ending_file);
   g_ending_file[0] = '\0';
+}
+
+int PosixProcess::ProcessId() { return static_cast<int>(getpid()); }
+
+bool PosixProcess::ProcessRunning(int id) {
+  if (id <= 0) return false;
+  return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }

@@ -63,6 +63,9 @@ class PosixProcess : public Process {
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
   /// Handed to the signal handlers (terminal_signals.h).
   void DeleteOnAbnormalEnd(const std::string& name) override;
+  int ProcessId() override;
+  /// kill with signal 0: a process that exists, also one we may not signal.
+  bool ProcessRunning(int id) override;
   /// LF line ends, UTF-8 in a UTF-8 locale (HostTextConventions).
   TextConventions TextForPeople() override { return HostTextConventions(); }
 

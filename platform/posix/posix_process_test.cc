@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -153,6 +154,21 @@ TEST_F(TerminalChildTest, TheProcessRoleTellsAnEmptyVariableFromAMissingOne) {
   EXPECT_FALSE(found);
   unsetenv("POSIX_PROCESS_TEST_EMPTY");
   unsetenv("POSIX_PROCESS_TEST_SET");
+}
+
+// A swap file names the process that made it; a later viewer asks whether that one still runs.
+TEST(PosixProcessRunning, TheViewerItselfRunsAnEndedChildDoesNot) {
+  PosixProcess process;
+  EXPECT_EQ(process.ProcessId(), static_cast<int>(getpid()));
+  EXPECT_TRUE(process.ProcessRunning(process.ProcessId()));
+  EXPECT_TRUE(process.ProcessRunning(1)) << "init runs, though it may not be signalled";
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_FALSE(process.ProcessRunning(static_cast<int>(child)));
+  EXPECT_FALSE(process.ProcessRunning(0));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 bool WriteStandardOutput(std::string_view bytes, std::string* error) {
@@ -17,4 +19,9 @@ bool WriteStandardOutput(std::string_view bytes, std::string* error) {
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return true;
+}
+
+bool WritePersonText(PersonStream stream, std::string_view text) {
+  std::FILE* file = stream == PersonStream::kOutput ? stdout : stderr;
+  return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
 }

@@ -8,20 +8,14 @@
 
 #include <algorithm>
 
+#include "document/utf8.h"
+
 namespace {
 
 int NowMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<int>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
-}
-
-// The length of a UTF-8 sequence from its lead byte; 0 for a byte that leads none.
-int Utf8Length(unsigned char b) {
-  if (b >= 0xC2 && b <= 0xDF) return 2;
-  if (b >= 0xE0 && b <= 0xEF) return 3;
-  if (b >= 0xF0 && b <= 0xF4) return 4;
-  return 0;
 }
 
 }  // namespace
@@ -119,19 +113,14 @@ InputEvent KeyReader::Next(int timeout_ms) {
   if (InputEvent key = MatchSequence(); key.kind != InputEvent::kNone) return key;
   unsigned char b = static_cast<unsigned char>(buffer_[pos_]);
   if (utf8_) {
-    int length = Utf8Length(b);
+    const int length = Utf8SequenceLength(b);
     if (length > 0) {
       while (static_cast<int>(Available()) < length && Fill(esc_delay_ms_)) {
       }
-      const unsigned char* at = reinterpret_cast<const unsigned char*>(buffer_.data()) + pos_;
-      bool whole = static_cast<int>(Available()) >= length;
-      char32_t c = b & (0x7F >> length);
-      for (int i = 1; whole && i < length; ++i) {
-        whole = (at[i] & 0xC0) == 0x80;
-        c = (c << 6) | (at[i] & 0x3F);
-      }
-      if (whole) {
-        pos_ += static_cast<size_t>(length);
+      size_t next = pos_;
+      char32_t c;
+      if (NextUtf8(buffer_, &next, &c)) {
+        pos_ = next;
         return InputEvent{InputEvent::kChar, static_cast<int>(c)};
       }
     }

@@ -204,6 +204,51 @@ uint8_t RandomChar(std::mt19937& rng) {
   }
 }
 
+void RandomScroll(VideoBios& bios, std::mt19937& rng) {
+  const int rows = bios.rows();
+  Cell* memory = bios.memory();
+  bool whole_width = rng() % 4 != 0;
+  int top = static_cast<int>(rng() % rows);
+  int bottom = top + static_cast<int>(rng() % (rows - top));
+  int left = whole_width ? 0 : static_cast<int>(rng() % 40);
+  int right = whole_width ? kScreenColumns - 1 : left + static_cast<int>(rng() % 40);
+  int lines = 1 + static_cast<int>(rng() % 3);
+  VideoRegs regs{.ax = static_cast<uint16_t>((rng() % 2 ? 0x0600 : 0x0700) | lines),
+                 .bx = static_cast<uint16_t>(RandomAttr(rng) << 8),
+                 .cx = static_cast<uint16_t>(top << 8 | left),
+                 .dx = static_cast<uint16_t>(bottom << 8 | right)};
+  bios.Call(regs);
+  // The new rows get text, as a viewer draws them.
+  for (int c = 0; c < kScreenColumns; c += 3) {
+    memory[(rng() % 2 ? top : bottom) * kScreenColumns + c] = Cell{RandomChar(rng), 0x1F};
+  }
+}
+
+void RandomPageTurn(VideoBios& bios, std::mt19937& rng) {
+  const int rows = bios.rows();
+  Cell* memory = bios.memory();
+  int top = static_cast<int>(rng() % rows);
+  int bottom = top + static_cast<int>(rng() % (rows - top));
+  int height = bottom - top + 1;
+  int k = 1 + static_cast<int>(rng() % height);
+  bool up = rng() % 2 != 0;
+  Cell* first = memory + top * kScreenColumns;
+  Cell* end = memory + (bottom + 1) * kScreenColumns;
+  if (up) {
+    std::copy(first + k * kScreenColumns, end, first);
+  } else {
+    std::copy_backward(first, end - k * kScreenColumns, end);
+  }
+  int fresh = up ? bottom - k + 1 : top;
+  uint8_t attr = RandomAttr(rng);
+  for (int r = fresh; r < std::min(fresh + k, bottom + 1); ++r) {
+    int length = static_cast<int>(rng() % (kScreenColumns + 1));
+    for (int c = 0; c < kScreenColumns; ++c) {
+      memory[r * kScreenColumns + c] = Cell{c < length ? RandomChar(rng) : uint8_t{' '}, attr};
+    }
+  }
+}
+
 void RandomStep(Session& s, std::mt19937& rng) {
   VideoBios& bios = s.bios();
   int rows = bios.rows();
@@ -230,24 +275,9 @@ void RandomStep(Session& s, std::mt19937& rng) {
       break;
     }
     case 3:
-    case 4: {  // a scroll of the body, or of some rectangle
-      bool whole_width = rng() % 4 != 0;
-      int top = static_cast<int>(rng() % rows);
-      int bottom = top + static_cast<int>(rng() % (rows - top));
-      int left = whole_width ? 0 : static_cast<int>(rng() % 40);
-      int right = whole_width ? kScreenColumns - 1 : left + static_cast<int>(rng() % 40);
-      int lines = 1 + static_cast<int>(rng() % 3);
-      VideoRegs regs{.ax = static_cast<uint16_t>((rng() % 2 ? 0x0600 : 0x0700) | lines),
-                     .bx = static_cast<uint16_t>(RandomAttr(rng) << 8),
-                     .cx = static_cast<uint16_t>(top << 8 | left),
-                     .dx = static_cast<uint16_t>(bottom << 8 | right)};
-      bios.Call(regs);
-      // The new rows get text, as a viewer draws them.
-      for (int c = 0; c < kScreenColumns; c += 3) {
-        memory[(rng() % 2 ? top : bottom) * kScreenColumns + c] = Cell{RandomChar(rng), 0x1F};
-      }
+    case 4:  // a scroll of the body, or of some rectangle
+      RandomScroll(bios, rng);
       break;
-    }
     case 5: {  // the blink toggle
       VideoRegs regs{.ax = 0x1003, .bx = static_cast<uint16_t>(rng() % 2)};
       bios.Call(regs);
@@ -264,29 +294,9 @@ void RandomStep(Session& s, std::mt19937& rng) {
     }
     case 7:  // nothing changes
       break;
-    case 8: {  // rows redrawn a few rows up or down (a page turned), new text in the rest
-      int top = static_cast<int>(rng() % rows);
-      int bottom = top + static_cast<int>(rng() % (rows - top));
-      int height = bottom - top + 1;
-      int k = 1 + static_cast<int>(rng() % height);
-      bool up = rng() % 2 != 0;
-      Cell* first = memory + top * kScreenColumns;
-      Cell* end = memory + (bottom + 1) * kScreenColumns;
-      if (up) {
-        std::copy(first + k * kScreenColumns, end, first);
-      } else {
-        std::copy_backward(first, end - k * kScreenColumns, end);
-      }
-      int fresh = up ? bottom - k + 1 : top;
-      uint8_t attr = RandomAttr(rng);
-      for (int r = fresh; r < std::min(fresh + k, bottom + 1); ++r) {
-        int length = static_cast<int>(rng() % (kScreenColumns + 1));
-        for (int c = 0; c < kScreenColumns; ++c) {
-          memory[r * kScreenColumns + c] = Cell{c < length ? RandomChar(rng) : uint8_t{' '}, attr};
-        }
-      }
+    case 8:  // rows redrawn a few rows up or down (a page turned), new text in the rest
+      RandomPageTurn(bios, rng);
       break;
-    }
     case 9: {  // runs of one cell (the blanks of a bar, a rule), up to the last columns
       int n = 1 + static_cast<int>(rng() % 3);
       for (int i = 0; i < n; ++i) {

@@ -74,3 +74,8 @@ var Module = {
     term.write("\x1b[m\r\nThe viewer has ended: reload the page to read the document again.");
   },
 };
+
+// The viewer's exit ends its run by an exception that nothing is to catch.
+window.addEventListener("unhandledrejection", function(event) {
+  if (event.reason && event.reason.name === "ExitStatus") event.preventDefault();
+});

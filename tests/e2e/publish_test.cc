@@ -337,4 +337,52 @@ TEST_F(Publish, DocviewRefusesWhatIsNotAnImageAtOnce) {
   ASSERT_NO_FATAL_FAILURE(s.Quit());
 }
 
+// A text of some 420 KB stored takes seven blocks with blocks: auto; the program shows,
+// finds and prints its last line, and --decode gives back a source that builds it again.
+TEST_F(Publish, ASevenBlockProgramShowsFindsAndPrintsItsLastLine) {
+  std::string text = "title: Large\nblocks: auto\ncompressed: off\n---\n";
+  for (int n = 1; n < 4200; ++n) {
+    std::string line = "Line " + std::to_string(n) + ": text that fills the blocks one by one";
+    line.resize(100, '.');
+    text += line + "\n";
+  }
+  text += "The last line of the large document.\n";
+  WriteBytes(source_, text);
+  const std::string program = (dir_ / "large").string();
+  const Ran built = Docbuild(Quote(source_.string()) + " --program -o " + Quote(program));
+  ASSERT_EQ(built.status, 0) << built.err;
+  EXPECT_NE(built.out.find("4200 lines (4200 manuscript, 0 backdrop), 7 blocks"), std::string::npos)
+      << built.out;
+  EXPECT_EQ(Docbuild("--check " + Quote(program)).status, 0);
+
+  const fs::path decoded = dir_ / "decoded.txt", image = dir_ / "large.img",
+                 again = dir_ / "again.img";
+  ASSERT_EQ(Docbuild("--decode " + Quote(program), decoded.string()).status, 0);
+  ASSERT_EQ(Docbuild("--quiet " + Quote(source_.string()) + " -o " + Quote(image.string())).status,
+            0);
+  ASSERT_EQ(Docbuild("--quiet " + Quote(decoded.string()) + " -o " + Quote(again.string())).status,
+            0);
+  EXPECT_EQ(fs::file_size(image), ImageSize(7));
+  EXPECT_TRUE(Slurp(image) == Slurp(again)) << "the decoded source builds the same image";
+
+  const fs::path printed = dir_ / "printer.out";
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(
+      s.Start({program}, "Line 1: text", {.env = {"LPT1=" + printed.string()}}));
+  ASSERT_NO_FATAL_FAILURE(s.Key("End"));
+  ASSERT_NO_FATAL_FAILURE(s.WaitForScreen("The last line of the large document."));
+  ASSERT_NO_FATAL_FAILURE(s.Key("Home"));
+  ASSERT_NO_FATAL_FAILURE(s.WaitForScreen("Line 1: text"));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("f", "Text to find:"));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("last line of the large\r", "<G>lobal or <L>ocal search?"));
+  ASSERT_NO_FATAL_FAILURE(s.Type("\r"));
+  ASSERT_NO_FATAL_FAILURE(s.WaitForScreen("The last line of the large document."));
+  EXPECT_FALSE(s.Has("Line 1: text"));
+  ASSERT_NO_FATAL_FAILURE(s.Print());
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
+  const std::string paper = Slurp(printed);
+  EXPECT_NE(paper.find("Line 4199: text"), std::string::npos);
+  EXPECT_NE(paper.find("The last line of the large document.\r\n"), std::string::npos);
+}
+
 }  // namespace

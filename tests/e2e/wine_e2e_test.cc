@@ -125,6 +125,39 @@ TEST(WineE2E, PrintsTheExactStreamIntoTheLpt1File) {
   EXPECT_EQ(Slurp(out), expected);
 }
 
+// The help file beside the Windows programs names the keys there: no Ctrl-Z suspend.
+TEST(WineE2E, TheHelpFileNamesTheWindowsKeys) {
+  const TempDir dir("wine-help");
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(
+      s.Start(Wine("docview.exe", {HundredLines(dir)}), "Line 23 of the fixture", WineOptions()));
+  ASSERT_NO_FATAL_FAILURE(s.Key("F1"));
+  ASSERT_NO_FATAL_FAILURE(s.WaitForScreen("Ctrl-Break, closing the window: end the viewer"));
+  EXPECT_FALSE(s.Has("Ctrl-Z")) << s.screen().Text();
+  ASSERT_NO_FATAL_FAILURE(s.Key("Esc"));
+  ASSERT_NO_FATAL_FAILURE(s.WaitUntil([&] { return !s.Has("Ctrl-Break"); }, "the help gone"));
+  ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
+}
+
+// Wine gives Esc as a key event with character 0: it still cancels a question.
+TEST(WineE2E, EscCancelsThePrintQuestion) {
+  const TempDir dir("wine-esc");
+  ImageSpec layout_plan = SpecWithLines({"First line", "Second line"});
+  layout_plan.Title = "Output";
+  const std::string image = WriteImage(dir / "doc.img", layout_plan);
+  const fs::path out = dir / "printer.out";
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(
+      s.Start(Wine("docview.exe", {image}), "First line", WineOptions({"LPT1=" + out.string()})));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("p", "<H>ewlett Packard laser compatible"));
+  ASSERT_NO_FATAL_FAILURE(s.Key("Esc"));
+  ASSERT_NO_FATAL_FAILURE(
+      s.WaitUntil([&] { return !s.Has("Hewlett Packard"); }, "the question gone"));
+  EXPECT_TRUE(s.Has("<Q>uit")) << s.screen().Text();
+  ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
+  EXPECT_EQ(fs::exists(out) ? Slurp(out) : "", "") << "nothing printed";
+}
+
 TEST(WineE2E, SendToFileWritesUtf8WithCrLf) {
   const TempDir dir("wine-send");
   ImageSpec layout_plan = SpecWithLines({"caf\x82 \xC9\xCD\xBB", "-C-screen only", "gamma"});
@@ -205,6 +238,32 @@ TEST(WineE2E, StandardOutputIntoAFileGetsTheManuscriptInUtf8WithCrLf) {
   }
 }
 
+// The catalogue and the manual built for Windows offer program lines that every Windows
+// machine has: the command interpreter's, where the POSIX build offers ls, df, uname, date, sh.
+TEST(WineE2E, TheDocumentsProgramLinesRunWindowsPrograms) {
+  const TempDir dir("wine-lines");
+  for (const char* document : {"catalogue", "manual"}) {
+    const fs::path out = dir / (std::string(document) + ".txt");
+    const std::string command = "WINEPREFIX='" + kWindowsDir + "/wine-prefix' WINEDEBUG=-all '" +
+                                WINE_PATH + "' '" + kWindowsDir + "/docbuild.exe' --decode '" +
+                                kWindowsDir + "/" + document + ".img' > '" + out.string() +
+                                "' < /dev/null 2> /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string text = Slurp(out);
+    int lines = 0;
+    for (size_t at = text.find("\n[X"); at != std::string::npos; at = text.find("\n[X", at + 1)) {
+      const size_t colon = text.find(':', at);
+      EXPECT_EQ(text.substr(colon + 1, 3), "cmd") << document << ": " << text.substr(at + 1, 60);
+      ++lines;
+    }
+    EXPECT_GT(lines, 0) << document;
+  }
+  EXPECT_NE(Slurp(dir / "catalogue.txt")
+                .find("[X:cmd /c ver]Show the name and version of the "
+                      "system you are using"),
+            std::string::npos);
+}
+
 // A publisher's Windows program: docbuild.exe puts a manuscript into a copy of docview.exe
 // (named, or the one beside docbuild.exe), and the program shows it.
 TEST(WineE2E, DocbuildMakesAWindowsProgramThatShowsTheDocument) {
@@ -221,6 +280,16 @@ TEST(WineE2E, DocbuildMakesAWindowsProgramThatShowsTheDocument) {
       wine + " -o '" + (dir / "beside.exe").string() + "' < /dev/null > /dev/null 2>&1";
   ASSERT_EQ(std::system(beside.c_str()), 0) << beside;
   EXPECT_EQ(Slurp(dir / "guide.exe"), Slurp(dir / "beside.exe"));
+  // Its --help is its own page, not catview's.
+  const fs::path usage = dir / "usage.txt";
+  const std::string help = "WINEPREFIX='" + kWindowsDir + "/wine-prefix' WINEDEBUG=-all '" +
+                           WINE_PATH + "' '" + (dir / "guide.exe").string() + "' --help > '" +
+                           usage.string() + "' < /dev/null 2> /dev/null";
+  ASSERT_EQ(std::system(help.c_str()), 0) << help;
+  const std::string page = Slurp(usage);
+  EXPECT_EQ(page.substr(0, 63), "NAME\r\n       guide - shows the document it carries, full-screen")
+      << page;
+  EXPECT_EQ(page.find("Carriage Return"), std::string::npos) << page;
 
   E2eSession s;
   ASSERT_NO_FATAL_FAILURE(s.Start({WINE_PATH, (dir / "guide.exe").string()},
@@ -228,6 +297,70 @@ TEST(WineE2E, DocbuildMakesAWindowsProgramThatShowsTheDocument) {
   EXPECT_EQ(s.Row(1).substr(0, 13), "Windows Guide");
   EXPECT_EQ(s.Row(3), "The second line");
   ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
+}
+
+// Names outside the ANSI code page reach the files whole: the command line is read as UTF-16
+// and every name goes to the system as UTF-16; a message shows the name on the console as it
+// was typed, whatever the console's code page.
+TEST(WineE2E, FileNamesOutsideTheAnsiCodePage) {
+  const TempDir dir("wine-names");
+  const fs::path source = dir / "\u039f\u03b4\u03b7\u03b3\u03cc\u03c2.txt";  // Greek
+  WriteBytes(source, "title: Greek Guide\n---\nThe guide with a Greek name\n");
+  const fs::path image = dir / "\u039f\u03b4\u03b7\u03b3\u03cc\u03c2.img";
+  const std::string build = "WINEPREFIX='" + kWindowsDir + "/wine-prefix' WINEDEBUG=-all '" +
+                            WINE_PATH + "' '" + kWindowsDir + "/docbuild.exe' --quiet '" +
+                            source.string() + "' -o '" + image.string() +
+                            "' < /dev/null > /dev/null 2>&1";
+  ASSERT_EQ(std::system(build.c_str()), 0) << build;
+  ASSERT_TRUE(fs::exists(image));
+  {
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Start(Wine("docview.exe", {image.string()}),
+                                    "The guide with a Greek name", WineOptions()));
+    ASSERT_NO_FATAL_FAILURE(QuitWithQ(s));
+  }
+  E2eSession s;
+  const std::string missing = (dir / "\u00dcbersicht.img").string();
+  ASSERT_NO_FATAL_FAILURE(s.Launch(Wine("docview.exe", {missing}), WineOptions()));
+  ASSERT_TRUE(s.term.WaitForExit(kE2eTimeoutMs)) << s.screen().Text();
+  EXPECT_EQ(s.term.exit_status(), (ChildExit{.ended = true, .code = 2}));
+  EXPECT_TRUE(s.Has("\u00dcbersicht.img: cannot be read: Windows error")) << s.screen().Text();
+}
+
+// UTF-16 of ASCII text, as the version information keeps its strings.
+std::string Utf16(std::string_view ascii) {
+  std::string out;
+  for (const char c : ascii) out += std::string{c, '\0'};
+  return out;
+}
+
+// --help on the console is written as UTF-16: a character outside the console's code page
+// shows as itself, not as the bytes of its UTF-8.
+TEST(WineE2E, HelpOnTheConsoleShowsEveryCharacter) {
+  PtyOptions options = WineOptions();
+  options.rows = 150;  // the whole page on the screen
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Launch(Wine("docbuild.exe", {"--help"}), options));
+  ASSERT_TRUE(s.term.WaitForExit(kE2eTimeoutMs)) << s.screen().Text();
+  EXPECT_EQ(s.term.exit_status(), (ChildExit{.ended = true, .code = 0}));
+  EXPECT_TRUE(s.Has("task items show [ ] or [\u221a]")) << s.screen().Text();
+}
+
+// Each program carries its resources: the manifest, the version information, the icon (a
+// program made by docbuild.exe carries docview.exe's).
+TEST(WineE2E, TheProgramsCarryTheManifestVersionAndIcon) {
+  // The icon's 32x32 image: its BITMAPINFOHEADER (40 bytes, 32 wide, twice 32 high, 32 bits).
+  const std::string icon_header("\x28\0\0\0\x20\0\0\0\x40\0\0\0\x01\0\x20\0", 16);
+  for (const char* program : {"catview.exe", "docview.exe", "docbuild.exe"}) {
+    const std::string bytes = Slurp(kWindowsDir + "/" + program);
+    for (const std::string& part :
+         {std::string(">true</longPathAware>"), std::string(">UTF-8</activeCodePage>"),
+          std::string("<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"),
+          std::string("level=\"asInvoker\""), Utf16("ProductName"), Utf16("docviewer"),
+          Utf16("FileVersion"), icon_header}) {
+      EXPECT_NE(bytes.find(part), std::string::npos) << program << ": " << part;
+    }
+  }
 }
 
 // The console layer in process on Wine's console (tests/programs/console_probe.cc): the

@@ -101,7 +101,12 @@ async function CompareKeys(browser, image, pageFile) {
   const steps = Steps(kScript);
   Check(native.length === steps.length, "the native viewer went through every step");
   for (let i = 0; i < native.length; ++i) {
-    await Do(page, steps[i]);
+    try {
+      await Do(page, steps[i]);
+    } catch (e) {
+      console.error(`at "${steps[i]}" the page shows:\n` + (await PageRows(page)).join("\n"));
+      throw e;
+    }
     if (steps[i] === "type q") break;  // the page's screen after the end is the page's own
     if (!SameRows(native[i].rows, await PageRows(page), `after "${steps[i]}"`)) return;
   }
