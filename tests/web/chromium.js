@@ -65,8 +65,10 @@ class Chromium {
     return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
   }
 
-  // A new page of width x height at url, downloads going to downloadDir.
-  async Open(url, { width = 1024, height = 768, downloadDir = undefined } = {}) {
+  // A new page of width x height at url, downloads going to downloadDir; beforeScripts runs
+  // in it before the page's own scripts.
+  async Open(url, { width = 1024, height = 768, downloadDir = undefined,
+                    beforeScripts = undefined } = {}) {
     const { targetId } = await this.Send("Target.createTarget", { url: "about:blank" });
     const { sessionId } = await this.Send("Target.attachToTarget", { targetId, flatten: true });
     const page = new Page(this, sessionId, targetId);
@@ -77,6 +79,9 @@ class Chromium {
     if (downloadDir) {
       await this.Send("Browser.setDownloadBehavior",
                       { behavior: "allow", downloadPath: downloadDir, eventsEnabled: true });
+    }
+    if (beforeScripts) {
+      await page.Send("Page.addScriptToEvaluateOnNewDocument", { source: beforeScripts });
     }
     const loaded = page.Event("Page.loadEventFired");
     await page.Send("Page.navigate", { url });
