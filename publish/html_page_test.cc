@@ -14,7 +14,10 @@ TEST(Base64, GroupsAndPadding) {
     std::string bytes;
     const char* want;
   };
-  const Case cases[] = {{"", ""}, {"M", "TQ=="}, {"Ma", "TWE="}, {"Man", "TWFu"},
+  const Case cases[] = {{"", ""},
+                        {"M", "TQ=="},
+                        {"Ma", "TWE="},
+                        {"Man", "TWFu"},
                         {std::string("\xff\xfe\x00\x01", 4), "//4AAQ=="}};
   for (const Case& c : cases) EXPECT_EQ(Base64(Bytes(c.bytes)), c.want) << c.want;
 }

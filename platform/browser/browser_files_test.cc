@@ -45,8 +45,8 @@ TEST_F(BrowserFilesTest, AFileWrittenIsOfferedWholeByItsOwnNameOnClose) {
   fs::create_directory(dir_ + "/sub");
   ASSERT_TRUE(WriteFile("sub/part.txt", FileMode::kCreate, "first\n"));
   ASSERT_TRUE(WriteFile("sub/part.txt", FileMode::kAppend, "second\n"));
-  const std::vector<std::pair<std::string, std::string>> want = {
-      {"part.txt", "first\n"}, {"part.txt", "first\nsecond\n"}};
+  const std::vector<std::pair<std::string, std::string>> want = {{"part.txt", "first\n"},
+                                                                 {"part.txt", "first\nsecond\n"}};
   EXPECT_EQ(offers_, want);
   // What was sent in this visit is there to be asked about.
   EXPECT_TRUE(files_->FileStat("sub/part.txt").exists);

@@ -59,7 +59,9 @@ class PageProcess : public Process {
   // The page's viewer is the only process there is.
   int ProcessId() override { return 1; }
   bool ProcessRunning(int id) override { return id == 1; }
-  TextConventions TextForPeople() override { return TextConventions{.line_end = "\n", .utf8 = true}; }
+  TextConventions TextForPeople() override {
+    return TextConventions{.line_end = "\n", .utf8 = true};
+  }
 };
 
 class BrowserPlatform : public Platform, private VideoAdapter, private Keyboard, private Clock {
@@ -76,9 +78,10 @@ class BrowserPlatform : public Platform, private VideoAdapter, private Keyboard,
     bios_ = std::make_unique<class VideoBios>(DisplayClass::kVgaColour, TextRowsFor(rows_));
     const TerminalCaps caps = XtermJsCaps();
     presenter_ = std::make_unique<Presenter>(
-        caps, PresentTraits{.utf8 = true, .display = DisplayClass::kVgaColour, .pairs = caps.pairs});
-    input_ = std::make_unique<KeyReader>(key_fd_, XtermJsKeySequences(), /*utf8=*/true,
-                                         kSequenceMs);
+        caps,
+        PresentTraits{.utf8 = true, .display = DisplayClass::kVgaColour, .pairs = caps.pairs});
+    input_ =
+        std::make_unique<KeyReader>(key_fd_, XtermJsKeySequences(), /*utf8=*/true, kSequenceMs);
     return true;
   }
 
@@ -121,7 +124,8 @@ class BrowserPlatform : public Platform, private VideoAdapter, private Keyboard,
   void WriteOutsideScreen(std::string_view line) override { PageWrite(ForTerminal(line) + "\r\n"); }
   void PauseOutsideScreen(std::string_view prompt, uint8_t) override {
     const size_t length = std::min<size_t>(prompt.size(), kScreenColumns);
-    PageWrite(std::string((kScreenColumns - length) / 2, ' ') + ForTerminal(prompt.substr(0, length)));
+    PageWrite(std::string((kScreenColumns - length) / 2, ' ') +
+              ForTerminal(prompt.substr(0, length)));
     while (!input_->Buffered()) WaitForInput(-1);
     input_->Next(0);
     PageWrite("\r\n");
@@ -130,7 +134,9 @@ class BrowserPlatform : public Platform, private VideoAdapter, private Keyboard,
   // Outside full-screen mode the text is plain ASCII (no program ever writes there).
   static std::string ForTerminal(std::string_view cp437) {
     std::string out;
-    for (char c : cp437) out += static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F ? c : '?';
+    for (char c : cp437)
+      out +=
+          static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F ? c : '?';
     return out;
   }
 
@@ -168,7 +174,8 @@ class BrowserPlatform : public Platform, private VideoAdapter, private Keyboard,
     Present();
     // A key ends a wait early: the rest is waited again.
     const uint64_t until = NowMs() + static_cast<uint64_t>(std::max(ms, 0));
-    for (uint64_t now = NowMs(); now < until; now = NowMs()) PageWait(static_cast<int>(until - now));
+    for (uint64_t now = NowMs(); now < until; now = NowMs())
+      PageWait(static_cast<int>(until - now));
     last_yield_ms_ = NowMs();
   }
 

@@ -29,9 +29,9 @@ TEST(XtermJsCaps, ExpandCapFormatsWithoutTerminfo) {
     const char* want;
   };
   const Case cases[] = {
-      {c.cup, 0, 0, "\033[1;1H"},     {c.cup, 24, 79, "\033[25;80H"},
-      {c.csr, 1, 23, "\033[2;24r"},   {c.setab, 12, 0, "\033[48;5;12m"},
-      {c.cuf, 7, 0, "\033[7C"},       {c.bold, 0, 0, "\033[1m"},
+      {c.cup, 0, 0, "\033[1;1H"},   {c.cup, 24, 79, "\033[25;80H"},
+      {c.csr, 1, 23, "\033[2;24r"}, {c.setab, 12, 0, "\033[48;5;12m"},
+      {c.cuf, 7, 0, "\033[7C"},     {c.bold, 0, 0, "\033[1m"},
   };
   for (const Case& k : cases) EXPECT_EQ(ExpandCap(k.cap, k.a, k.b), k.want) << k.want + 1;
   EXPECT_EQ(ExpandCap("", 1), "");
@@ -50,9 +50,9 @@ TEST(XtermJsKeySequences, TheKeysXtermJsSends) {
   };
   // Normal and application cursor modes, the editing keys, a function key and Ctrl with one.
   const Case cases[] = {
-      {"\033[A", keys::kUp},      {"\033OA", keys::kUp},        {"\033[6~", keys::kPgDn},
-      {"\033[5~", keys::kPgUp},   {"\033[H", keys::kHome},      {"\033[F", keys::kEnd},
-      {"\033OP", keys::kF1},      {"\033[1;5D", keys::kCtrlLeft},
+      {"\033[A", keys::kUp},    {"\033OA", keys::kUp},          {"\033[6~", keys::kPgDn},
+      {"\033[5~", keys::kPgUp}, {"\033[H", keys::kHome},        {"\033[F", keys::kEnd},
+      {"\033OP", keys::kF1},    {"\033[1;5D", keys::kCtrlLeft},
   };
   for (const Case& c : cases) {
     const std::optional<BiosKey> key = key_of(c.bytes);

@@ -194,6 +194,27 @@ async function CheckBoxDrawing(page) {
         `box drawing joins: ${gaps.horizontal} gaps along a row, ${gaps.vertical} down a column`);
 }
 
+// The page follows the window's height, 25 rows at least; the viewer redraws at the new size.
+async function CheckResize(page) {
+  const cell = await page.Eval("Module.term._core._renderService.dimensions.css.cell");
+  const resize = (rows) => page.Send("Emulation.setDeviceMetricsOverride",
+      { width: 1024, height: Math.ceil(cell.height * rows), deviceScaleFactor: 1, mobile: false });
+  const bottomHas = (row, text) =>
+    `Module.term.rows === ${row} && Module.term.buffer.active.getLine(${row - 1}).translateToString().includes(${JSON.stringify(text)})`;
+  await resize(30);
+  try {
+    await page.WaitFor(bottomHas(30, "Select with arrow keys"), 5000);
+  } catch (e) {
+    Check(false, "the menu is redrawn on 30 rows when the window is 30 rows high");
+  }
+  await resize(20);
+  try {
+    await page.WaitFor(bottomHas(25, "Select with arrow keys"), 5000);
+  } catch (e) {
+    Check(false, "a window lower than 25 rows still has 25 rows");
+  }
+}
+
 async function Main() {
   fs.rmSync(workDir, { recursive: true, force: true });
   fs.mkdirSync(workDir, { recursive: true });
@@ -215,6 +236,7 @@ async function Main() {
     const manview = await CompareFirstScreen(browser, manual, path.join(workDir, "manview.html"),
                                              "Select with arrow keys");
     await CheckBoxDrawing(manview);
+    await CheckResize(manview);
     await CompareFirstScreen(browser, readme, path.join(workDir, "readme.html"),
                              "Select with arrow keys");
   } finally {
