@@ -41,7 +41,7 @@ bool ReadAll(int fd, size_t size, std::vector<uint8_t>* bytes, std::string* erro
 }  // namespace
 
 bool ReadRegularFile(const std::string& path, size_t max_size, std::vector<uint8_t>* bytes,
-                     std::string* error) {
+                     std::string* error, const FileExpected& expected) {
   // O_NONBLOCK: opening a FIFO without a writer, or a device, must not wait.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
@@ -53,11 +53,11 @@ bool ReadRegularFile(const std::string& path, size_t max_size, std::vector<uint8
   if (!ok) {
     *error = std::string("cannot be read: ") + std::strerror(errno);
   } else if (!S_ISREG(st.st_mode)) {
-    *error = std::string("is ") + KindOf(st.st_mode) + ", not a document image or program file";
+    *error = std::string("is ") + KindOf(st.st_mode) + ", not " + std::string(expected.kind);
     ok = false;
   } else if (static_cast<uintmax_t>(st.st_size) > max_size) {
     *error = "is " + std::to_string(st.st_size) +
-             " bytes, larger than any document image or viewer program";
+             " bytes, larger than " + std::string(expected.largest);
     ok = false;
   } else {
     ok = ReadAll(fd, static_cast<size_t>(st.st_size), bytes, error);

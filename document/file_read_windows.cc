@@ -24,11 +24,11 @@ std::string CannotRead() { return "cannot be read: " + WindowsErrorText(GetLastE
 }  // namespace
 
 bool ReadRegularFile(const std::string& path, size_t max_size, std::vector<uint8_t>* bytes,
-                     std::string* error) {
+                     std::string* error, const FileExpected& expected) {
   const std::wstring wide = WidePath(path);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    *error = "is a directory, not a document image or program file";
+    *error = "is a directory, not " + std::string(expected.kind);
     return false;
   }
   HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -42,14 +42,14 @@ bool ReadRegularFile(const std::string& path, size_t max_size, std::vector<uint8
   LARGE_INTEGER size{};
   if (type != FILE_TYPE_DISK) {
     *error = std::string("is ") + (type == FILE_TYPE_PIPE ? "a pipe" : "a device") +
-             ", not a document image or program file";
+             ", not " + std::string(expected.kind);
     ok = false;
   } else if (!GetFileSizeEx(file, &size)) {
     *error = CannotRead();
     ok = false;
   } else if (static_cast<uint64_t>(size.QuadPart) > max_size) {
     *error = "is " + std::to_string(size.QuadPart) +
-             " bytes, larger than any document image or viewer program";
+             " bytes, larger than " + std::string(expected.largest);
     ok = false;
   } else {
     bytes->resize(static_cast<size_t>(size.QuadPart));

@@ -16,6 +16,9 @@ namespace {
 
 constexpr size_t kMaxPathLength = 80;
 constexpr size_t kMaxHelpLine = 255;
+// The bytes one help line may take from the file: the rest of a longer line counts as lines
+// of its own, so a file without line ends is read no further than the window shows.
+constexpr size_t kMaxHelpLineBytes = 16384;
 constexpr int kFirstTextColumn = 2;
 constexpr int kLastTextColumn = kScreenColumns - 1;  // column 80 is the frame
 constexpr uint8_t kYellow = 14;
@@ -34,12 +37,12 @@ class LineReader {
   }
   bool failed() const { return failed_; }
 
-  /// The next line without its LF or CR LF, cut to 255 bytes (the rest is skipped). False
-  /// when a read fails on the way.
+  /// The next line without its LF or CR LF, cut to 255 bytes (the rest is skipped, up to
+  /// kMaxHelpLineBytes in all). False when a read fails on the way.
   bool Next(std::string* line) {
     line->clear();
     bool pending_cr = false;
-    for (;;) {
+    for (size_t taken = 0; taken < kMaxHelpLineBytes;) {
       if (pos_ >= len_) {
         if (end_) return true;  // the last line has no line end
         Fill();
@@ -47,11 +50,13 @@ class LineReader {
         continue;
       }
       const char c = buffer_[pos_++];
+      ++taken;
       if (c == '\n') return true;
       if (pending_cr) Keep('\r', line);  // a CR inside a line is just a character
       pending_cr = c == '\r';
       if (!pending_cr) Keep(c, line);
     }
+    return true;
   }
 
  private:

@@ -154,6 +154,9 @@ TEST(ShowHelp, LineEndsAndAnyByte) {
        {std::string(78, 'A'), "next", ""}},
       {"the rest past 255 is skipped", std::string(300, 'B') + "\r\nafter\r\n",
        {std::string(78, 'B'), "after", ""}},
+      // A file without line ends is taken 16 KB a line, never read to its end.
+      {"no line end in 100,000 bytes", std::string(16384, 'C') + std::string(83616, 'D'),
+       {std::string(78, 'C'), std::string(78, 'D'), std::string(78, 'D')}},
   };
   // clang-format on
   for (const Case& c : cases) {

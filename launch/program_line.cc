@@ -2,6 +2,7 @@
 
 #include "document/line_decoder.h"
 #include "input/upper_cased.h"
+#include "platform/path_rules.h"
 
 namespace {
 
@@ -30,7 +31,9 @@ bool ParseProgramLine(std::string_view text, ProgramLine* line) {
   const std::string_view command = text.substr(colon + 1, close - colon - 1);
 
   const size_t space = command.find(' ');
-  line->name = UpperCased(command.substr(0, space));
+  // A bare name is looked up case-blind; a path names one file, in the case it is written.
+  const std::string name(command.substr(0, space));
+  line->name = HasDirectoryPart(name) ? name : UpperCased(name);
   if (space != std::string_view::npos) {
     std::string_view rest = command.substr(space + 1);
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);

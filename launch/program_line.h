@@ -10,7 +10,7 @@
 
 /// What a program line asks for.
 struct ProgramLine {
-  std::string name;        // the command up to its first space, upper-cased
+  std::string name;        // the command up to its first space; a bare name upper-cased
   std::string parameters;  // the rest, leading spaces removed, case kept
   bool no_pause = false;   // option -P: no "Press any key" after a successful run
   bool no_swap = false;    // option -S: the viewer stays in memory

@@ -30,7 +30,8 @@ TEST(ParseProgramLine, OptionsNameAndParameters) {
       {"[X: prog x]", true, "", "prog x"},        // a leading space: no name
       {"[X:]]caption", true, "]", ""},            // the "]" search starts one further
       {"[X:a]b]c", true, "A", ""},
-      {"[X:dir/tool -v]", true, "DIR/TOOL", "-v"},
+      {"[X:dir/tool -v]", true, "dir/tool", "-v"},  // a path keeps its case
+      {"[X:/usr/bin/Date +%s]", true, "/usr/bin/Date", "+%s"},
       {"[X:prog", false, "", ""},  // no "]"
       {"[X:]", false, "", ""},     // no command
       {"[X:", false, "", ""},

@@ -5,10 +5,16 @@
 #include <string>
 #include <type_traits>
 
+#include "launch/swap_state_check.h"
+
 namespace {
 
 constexpr uint32_t kImageMark = 0x49575342;           // "BSWI"
 constexpr size_t kFrameBytes = 3 * sizeof(uint32_t);  // mark and size before, checksum after
+
+uint32_t OwnProcessId(const Viewer& v) {
+  return v.platform != nullptr ? static_cast<uint32_t>(v.platform->process().ProcessId()) : 0;
+}
 
 uint32_t Checksum(std::span<const uint8_t> bytes) {
   uint32_t hash = 2166136261u;  // 32-bit FNV-1a
@@ -26,6 +32,15 @@ class Archive {
   template <class T>
   requires std::integral<T> || std::is_enum_v<T>
   void operator()(T& value) { Raw(&value, sizeof value); }
+  // A byte other than 0 or 1 is no bool the viewer wrote.
+  void operator()(bool& flag) {
+    uint8_t byte = flag ? 1 : 0;
+    (*this)(byte);
+    if (reading_) {
+      if (byte > 1) ok_ = false;
+      flag = byte == 1;
+    }
+  }
   void operator()(std::string& text) {
     uint32_t size = static_cast<uint32_t>(text.size());
     (*this)(size);
@@ -165,8 +180,8 @@ void AppendWord(std::vector<uint8_t>& bytes, uint32_t word) {
 std::vector<uint8_t> SaveSwapImage(const Viewer& v) {
   Viewer copy = v;
   Archive a;
-  uint32_t mark = kImageMark, size = 0;
-  a(mark), a(size);
+  uint32_t mark = kImageMark, size = 0, process = OwnProcessId(v);
+  a(mark), a(size), a(process);
   Fields(a, copy);
   std::vector<uint8_t>& bytes = a.out();
   size = static_cast<uint32_t>(bytes.size() + sizeof(uint32_t));
@@ -184,13 +199,12 @@ bool LoadSwapImage(std::span<const uint8_t> bytes, Viewer& v) {
   if (Checksum(bytes.first(checked)) != WordAt(bytes, checked)) return false;
   Viewer restored = v;
   Archive a(bytes.subspan(2 * sizeof(uint32_t), checked - 2 * sizeof(uint32_t)));
+  uint32_t process = 0;
+  a(process);
   Fields(a, restored);
   if (!a.ok() || !a.at_end()) return false;
-  // The text blocks stay bound: a state that counts others could read beyond them.
-  const int blocks = v.doc.image.block_count;
-  if (restored.doc.image.block_count != blocks || restored.doc.decode.block < 1 ||
-      restored.doc.decode.block > blocks)
-    return false;
+  // An image another viewer saved, or one with a value this viewer never writes, is altered.
+  if (process != OwnProcessId(v) || !SwapStateFault(restored, v).empty()) return false;
   v = std::move(restored);
   return true;
 }

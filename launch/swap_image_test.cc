@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
+#include "screen/colour_schemes.h"
 #include "tests/fixtures/viewer_fixture.h"
 
 namespace {
@@ -68,7 +70,10 @@ ViewerFixture StartedViewer() {
 void Scribble(Viewer& v, int seed) {
   v.screen.display.CurrentAttr = static_cast<uint8_t>(0x10 + seed);
   v.screen.popups.count = 1;
-  v.screen.popups.entries[0].cells.assign(3, Cell{static_cast<uint8_t>('a' + seed), 0x1E});
+  SavedArea& popup = v.screen.popups.entries[0];
+  popup.x1 = popup.y1 = popup.y2 = popup.cursor_col = popup.cursor_row = 1;
+  popup.x2 = 3;
+  popup.cells.assign(3, Cell{static_cast<uint8_t>('a' + seed), 0x1E});
   v.screen.roles.FoundAttr = static_cast<uint8_t>(0x30 + seed);
   v.header().MenuStyle = static_cast<uint8_t>(seed);
   v.header().SectionTitle(1).text[0] = static_cast<char>('A' + seed);
@@ -80,8 +85,8 @@ void Scribble(Viewer& v, int seed) {
   v.menu.MenuItem = static_cast<uint8_t>(seed);
   v.help.HelpFilePath = "/help/" + std::to_string(seed);
   v.output.OutFileName = "out" + std::to_string(seed);
-  v.launch.SwapBaseName[6] = static_cast<char>('1' + seed);
-  v.swap.EmsHandle = static_cast<uint16_t>(seed);
+  v.launch.RunResult = static_cast<uint16_t>(seed);
+  v.swap.LostState = "lost " + std::to_string(seed);
   v.args.assign(seed, "arg");
   v.exit_message = "bye " + std::to_string(seed);
 }
@@ -139,6 +144,106 @@ TEST(SwapImage, ABrokenImageIsRefusedAndChangesNothing) {
     EXPECT_FALSE(LoadSwapImage(c.bytes, f.v)) << c.what;
     EXPECT_EQ(SaveSwapImage(f.v), before) << c.what;
   }
+}
+
+// A child that rewrites a field and the checksum with it: the image is whole, but a value the
+// viewer never writes, or another session's swap file, must not be taken.
+TEST(SwapImage, AStateTheViewerCouldNotHaveWrittenIsRefused) {
+  struct Case {
+    const char* what;
+    void (*alter)(ViewerFixture&);
+  };
+  const Case cases[] = {
+      {"200 pop-ups open", [](ViewerFixture& f) { f.v.screen.popups.count = 200; }},
+      {"11 pop-ups open", [](ViewerFixture& f) { f.v.screen.popups.count = kMaxPopUps + 1; }},
+      {"a pop-up's cells short of its area",
+       [](ViewerFixture& f) {
+         f.v.screen.popups.count = 1;
+         SavedArea& a = f.v.screen.popups.entries[0];
+         a.x1 = a.y1 = a.cursor_col = a.cursor_row = 1;
+         a.x2 = 10, a.y2 = 5;
+         a.cells.resize(49);
+       }},
+      {"a pop-up below the screen",
+       [](ViewerFixture& f) {
+         f.v.screen.popups.count = 1;
+         SavedArea& a = f.v.screen.popups.entries[0];
+         a.x1 = a.x2 = a.cursor_col = a.cursor_row = 1;
+         a.y1 = a.y2 = 26;
+         a.cells.resize(1);
+       }},
+      {"cells of a closed pop-up",
+       [](ViewerFixture& f) { f.v.screen.popups.entries[3].cells.resize(4000); }},
+      {"the window wider than the screen", [](ViewerFixture& f) { f.v.screen.window.right = 81; }},
+      {"no screen rows", [](ViewerFixture& f) { f.v.screen.display.ScreenRows = 0; }},
+      {"a video segment", [](ViewerFixture& f) { f.v.screen.display.ScreenSegment = 0xA000; }},
+      {"colour scheme 19", [](ViewerFixture& f) { f.v.header().ColourScheme = kLastScheme + 1; }},
+      {"a line count of the header",
+       [](ViewerFixture& f) { f.v.header().LineCount.set(kMaxLines + 1); }},
+      {"a line beyond its text block",
+       [](ViewerFixture& f) { f.v.header().LineIndex[5].set(kBlockSize); }},
+      {"200 section titles", [](ViewerFixture& f) { f.v.header().SectionCount = 200; }},
+      {"text block 3", [](ViewerFixture& f) { f.v.doc.decode.block = 3; }},
+      {"the page's line count", [](ViewerFixture& f) { f.v.page.LineCount = 61; }},
+      {"line 0 on top", [](ViewerFixture& f) { f.v.view.FirstLine = 0; }},
+      {"line 61 of 60 on top", [](ViewerFixture& f) { f.v.view.FirstLine = 61; }},
+      {"194 columns to the left", [](ViewerFixture& f) { f.v.view.ColOffset = kMaxColOffset + 1; }},
+      {"a bookmark past the end", [](ViewerFixture& f) { f.v.view.BookmarkLine = 61; }},
+      {"section 1 of none", [](ViewerFixture& f) { f.v.view.CurrentSection = 1; }},
+      {"a block ending before it starts",
+       [](ViewerFixture& f) {
+         f.v.view.Marking = true;
+         f.v.view.BlockFirst = 20, f.v.view.BlockLast = 10;
+       }},
+      {"a search resuming past the end", [](ViewerFixture& f) { f.v.search.ResumeLine = 62; }},
+      {"an output range past the end", [](ViewerFixture& f) { f.v.output.OutLast = 61; }},
+      {"a margin wider than the screen",
+       [](ViewerFixture& f) { f.v.page.MarginText.assign(81, ' '); }},
+      {"a search text longer than the field",
+       [](ViewerFixture& f) { f.v.search.SearchText.assign(81, 'x'); }},
+      {"an exit status", [](ViewerFixture& f) { f.v.exit_code = 0; }},
+      {"another swap file's name",
+       [](ViewerFixture& f) { f.v.swap.SwapFileName = "/tmp/other/btswap1.$$$"; }},
+      {"another handle", [](ViewerFixture& f) { f.v.swap.SwapFileHandle = 3; }},
+      {"kept in expanded memory instead",
+       [](ViewerFixture& f) { f.v.swap.InExpandedMemory = true; }},
+      {"another swap path", [](ViewerFixture& f) { f.v.launch.SwapFilePath = "/tmp/planted"; }},
+      {"saved by another process", [](ViewerFixture& f) { f.platform->set_process_id(4321); }},
+  };
+  for (const Case& c : cases) {
+    ViewerFixture f = StartedViewer();
+    f.v.swap.SwapFileName = "/run/user/1/btswap1.$$$";
+    f.v.swap.SwapFileHandle = 5;
+    f.v.swap.InSwapFile = true;
+    const std::vector<uint8_t> before = SaveSwapImage(f.v);
+    ASSERT_TRUE(LoadSwapImage(before, f.v)) << "the state as it is comes back";
+    const Viewer own = f.v;
+    c.alter(f);
+    const std::vector<uint8_t> altered = SaveSwapImage(f.v);
+    f.v = own;
+    f.platform->set_process_id(MemoryPlatform::kProcessId);
+    EXPECT_FALSE(LoadSwapImage(altered, f.v)) << c.what;
+    EXPECT_EQ(SaveSwapImage(f.v), before) << c.what;
+  }
+}
+
+// A bool is a byte 0 or 1 in the image; a child that writes 2 there did not get it from us.
+TEST(SwapImage, ABoolByteOtherThanZeroOrOneIsRefused) {
+  ViewerFixture f = StartedViewer();
+  std::vector<uint8_t> image = SaveSwapImage(f.v);
+  f.v.input.InsertMode = !f.v.input.InsertMode;
+  const std::vector<uint8_t> flipped = SaveSwapImage(f.v);
+  f.v.input.InsertMode = !f.v.input.InsertMode;
+  // The one byte that differs is the flag's; 2 there with the checksum made again.
+  size_t at = 0;
+  while (at < image.size() && image[at] == flipped[at]) ++at;
+  ASSERT_LT(at, image.size());
+  image[at] = 2;
+  const size_t checked = image.size() - sizeof(uint32_t);
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; i < checked; ++i) hash = (hash ^ image[i]) * 16777619u;
+  std::memcpy(image.data() + checked, &hash, sizeof hash);
+  EXPECT_FALSE(LoadSwapImage(image, f.v));
 }
 
 }  // namespace

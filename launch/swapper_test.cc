@@ -189,6 +189,13 @@ TEST(RunSwapped, TheViewerContinuesFromTheKeptState) {
   }
 }
 
+// What a child that rewrites the swap file leaves in it: a whole image, checksum and all.
+void OverwriteSwapFile(SwapFixture& s, const std::vector<uint8_t>& image) {
+  std::fstream file(s.name, std::ios::in | std::ios::out | std::ios::binary);
+  file.write(reinterpret_cast<const char*>(image.data()),
+             static_cast<std::streamsize>(image.size()));
+}
+
 TEST(RunSwapped, ALostImageEndsTheProgram) {
   struct Case {
     const char* what;
@@ -205,6 +212,21 @@ TEST(RunSwapped, ALostImageEndsTheProgram) {
          std::fstream file(s.name, std::ios::in | std::ios::out | std::ios::binary);
          file.seekp(s.v().swap.ImageSize / 2);
          file.put('\x5A').put('\xA5');
+       },
+       254},
+      {"a whole image with 200 pop-ups open", 0,
+       [](SwapFixture& s) {
+         Viewer rewritten = s.v();
+         rewritten.screen.popups.count = 200;
+         OverwriteSwapFile(s, SaveSwapImage(rewritten));
+       },
+       254},
+      {"a whole image of another process", 0,
+       [](SwapFixture& s) {
+         s.p.set_process_id(4321);
+         const std::vector<uint8_t> image = SaveSwapImage(s.v());
+         s.p.set_process_id(MemoryPlatform::kProcessId);
+         OverwriteSwapFile(s, image);
        },
        254},
       {"swap file removed", 0, [](SwapFixture& s) { fs::remove(s.name); }, -1},  // still open

@@ -41,13 +41,26 @@ grep -q '^\[X:make install\]make install$' "$work/manuscript.txt"
 cmp "$work/md.img" "$work/manuscript.img"
 "$docbuild" --decode "$work/md.img" | grep -q '^\[X:make install\]make install$'
 
-# A code line too wide for the viewer: exit 2, the Markdown line named, no image.
+# A code line too wide for the page goes on in continuation lines and builds.
 { printf '# Wide\n\n```\n'; printf '%0300d\n' 0; printf '```\n'; } > "$work/wide.md"
+"$docbuild" "$work/wide.md" -o "$work/wide.img" > /dev/null
+"$docbuild" "$work/wide.md" --manuscript | grep -q '^  {B}0*{/B}»$'
+
+# A document beyond what an image holds: exit 2, the Markdown line named, no image.
+i=0
+while [ $i -lt 8500 ]; do printf 'p\n\n'; i=$((i + 1)); done > "$work/long.md"
 status=0
-"$docbuild" "$work/wide.md" -o "$work/wide.img" 2> "$work/wide.err" || status=$?
+"$docbuild" "$work/long.md" -o "$work/long.img" 2> "$work/long.err" || status=$?
 test "$status" -eq 2
-grep -q "wide.md:4:1: this line is 302 characters wide" "$work/wide.err"
-test ! -e "$work/wide.img"
+grep -q "long.md:16801:1: too many lines" "$work/long.err"
+test ! -e "$work/long.img"
+
+# The text blocks: the fewest that hold the text, or as many as --blocks asks.
+"$docbuild" "$work/guide.md" --manuscript | grep -q '^blocks: auto$'
+"$docbuild" "$work/guide.md" --blocks 2 --manuscript | grep -q '^blocks: 2$'
+status=0
+"$docbuild" "$work/guide.md" --blocks 0 -o "$work/none.img" 2> /dev/null || status=$?
+test "$status" -eq 2
 
 # A warning names its line; the build goes on.
 printf 'one\n\ntwo \360\237\230\200\n' > "$work/smile.md"

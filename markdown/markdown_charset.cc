@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "document/cp437.h"
+#include "markdown/markdown_entities.h"
 
 namespace {
 
@@ -32,16 +33,26 @@ constexpr Stand kStandIns[] = {
     {U'\u2024', U"."},    {U'\u2026', U"..."},  {U'\u2027', U"\u00B7"}, {U'\u202F', U" "},
     {U'\u2030', U"%o"},   {U'\u2032', U"'"},    {U'\u2033', U"\""},   {U'\u2039', U"<"},
     {U'\u203A', U">"},    {U'\u2044', U"/"},    {U'\u205F', U" "},    {U'\u2060', U""},
-    {U'\u20AC', U"EUR"},  {U'\u2122', U"(TM)"}, {U'\u21D0', U"<="},   {U'\u21D2', U"=>"},
+    {U'\u20AC', U"EUR"},  {U'\u2122', U"(TM)"}, {U'\u2139', U"i"}, {U'\u21D0', U"<="},   {U'\u21D2', U"=>"},
     {U'\u21D4', U"<=>"},  {U'\u2212', U"-"},    {U'\u2217', U"*"},    {U'\u2260', U"/="},
     {U'\u22C5', U"\u00B7"}, {U'\u25B6', U">"}, {U'\u25BA', U">"},
     {U'\u25C0', U"<"},    {U'\u25C4', U"<"},    {U'\u25CB', U"o"},    {U'\u25CF', U"\u2022"},
-    {U'\u2610', U"[ ]"},  {U'\u2611', U"[\u221A]"}, {U'\u2612', U"[x]"}, {U'\u2713', U"\u221A"},
-    {U'\u2714', U"\u221A"}, {U'\u2717', U"x"},  {U'\u2718', U"x"},    {U'\u2794', U"\u2192"},
-    {U'\u27A1', U"\u2192"}, {U'\u3000', U" "},  {U'\uFE0E', U""},     {U'\uFE0F', U""},
-    {U'\uFEFF', U""},
+    {U'\u2605', U"*"},    {U'\u2606', U"*"},
+    {U'\u2610', U"[ ]"},  {U'\u2611', U"[\u221A]"}, {U'\u2612', U"[x]"},
+    {U'\u2640', U"(f)"},  {U'\u2660', U"(spades)"}, {U'\u2663', U"(clubs)"},
+    {U'\u2665', U"(hearts)"}, {U'\u2666', U"(diamonds)"}, {U'\u266A', U"(note)"},
+    {U'\u26A0', U"!"},    {U'\u26A1', U"!"},    {U'\u2705', U"\u221A"}, {U'\u2713', U"\u221A"},
+    {U'\u2714', U"\u221A"}, {U'\u2716', U"x"},  {U'\u2717', U"x"},    {U'\u2718', U"x"},
+    {U'\u2728', U"*"},    {U'\u274C', U"x"},    {U'\u274E', U"x"},    {U'\u2753', U"?"},
+    {U'\u2757', U"!"},    {U'\u2764', U"(heart)"}, {U'\u2794', U"\u2192"},
+    {U'\u27A1', U"\u2192"}, {U'\u2B50', U"*"},  {U'\u3000', U" "},    {U'\uFE0E', U""},
+    {U'\uFE0F', U""},     {U'\uFEFF', U""},     {U'\U0001F389', U"(party)"},
+    {U'\U0001F44D', U"(+1)"}, {U'\U0001F44E', U"(-1)"},
+    {U'\U0001F4A1', U"(idea)"}, {U'\U0001F4DD', U"(note)"}, {U'\U0001F680', U"(rocket)"},
 };
 // clang-format on
+static_assert(std::is_sorted(std::begin(kStandIns), std::end(kStandIns),
+                             [](const Stand& a, const Stand& b) { return a.c < b.c; }));
 
 // Latin letters with diacritics that code page 437 lacks, by their letter alone: U+00C0..U+017F.
 // '*' marks the ligatures, which take two letters (kLigatures).
@@ -63,32 +74,6 @@ bool IsControlInText(int b) {
   return b == 3 || b == 4 || b == 5 || b == 6 || b == 9 || b == 12 || b == 13 || b == 16 || b == 17;
 }
 
-struct Entity {
-  std::string_view name;
-  char32_t c;
-};
-// The named entities Markdown texts use, sorted by name.
-constexpr Entity kEntities[] = {
-    {"AElig", U'\u00C6'},  {"Eacute", U'\u00C9'}, {"Ntilde", U'\u00D1'}, {"Ouml", U'\u00D6'},
-    {"Uuml", U'\u00DC'},   {"aacute", U'\u00E1'}, {"agrave", U'\u00E0'}, {"amp", U'&'},
-    {"apos", U'\''},       {"auml", U'\u00E4'},   {"bull", U'\u2022'},   {"ccedil", U'\u00E7'},
-    {"cent", U'\u00A2'},   {"copy", U'\u00A9'},   {"darr", U'\u2193'},   {"deg", U'\u00B0'},
-    {"divide", U'\u00F7'}, {"eacute", U'\u00E9'}, {"egrave", U'\u00E8'}, {"emsp", U'\u2003'},
-    {"ensp", U'\u2002'},   {"euml", U'\u00EB'},   {"euro", U'\u20AC'},   {"frac12", U'\u00BD'},
-    {"frac14", U'\u00BC'}, {"ge", U'\u2265'},     {"gt", U'>'},          {"harr", U'\u2194'},
-    {"hellip", U'\u2026'}, {"iacute", U'\u00ED'}, {"infin", U'\u221E'},  {"laquo", U'\u00AB'},
-    {"larr", U'\u2190'},   {"ldquo", U'\u201C'},  {"le", U'\u2264'},     {"lsquo", U'\u2018'},
-    {"lt", U'<'},          {"mdash", U'\u2014'},  {"micro", U'\u00B5'},  {"middot", U'\u00B7'},
-    {"nbsp", U'\u00A0'},   {"ndash", U'\u2013'},  {"ne", U'\u2260'},     {"not", U'\u00AC'},
-    {"ntilde", U'\u00F1'}, {"oacute", U'\u00F3'}, {"ouml", U'\u00F6'},   {"para", U'\u00B6'},
-    {"plusmn", U'\u00B1'}, {"pound", U'\u00A3'},  {"quot", U'"'},        {"raquo", U'\u00BB'},
-    {"rarr", U'\u2192'},   {"rdquo", U'\u201D'},  {"reg", U'\u00AE'},    {"rsquo", U'\u2019'},
-    {"sect", U'\u00A7'},   {"shy", U'\u00AD'},    {"sup2", U'\u00B2'},   {"szlig", U'\u00DF'},
-    {"thinsp", U'\u2009'}, {"times", U'\u00D7'},  {"trade", U'\u2122'},  {"uacute", U'\u00FA'},
-    {"uarr", U'\u2191'},   {"uuml", U'\u00FC'},   {"yen", U'\u00A5'},    {"zwj", U'\u200D'},
-    {"zwnj", U'\u200C'},   {"zwsp", U'\u200B'},
-};
-
 }  // namespace
 
 bool AppendDocumentChar(char32_t c, std::u32string* out) {
@@ -103,6 +88,8 @@ bool AppendDocumentChar(char32_t c, std::u32string* out) {
     out->append(stand->text);
     return true;
   }
+  // Combining marks: the letter before stands for itself.
+  if (c >= 0x300 && c <= 0x36F) return true;
   if (c >= 0xC0 && c < 0xC0 + kLatinLetters.size()) {
     const char32_t letter = kLatinLetters[c - 0xC0];
     if (letter != U'*') {
@@ -138,8 +125,10 @@ std::u32string DecodeEntity(std::string_view entity) {
     if (v == 0 || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) v = 0xFFFD;
     return std::u32string(1, static_cast<char32_t>(v));
   }
-  const auto e = std::lower_bound(std::begin(kEntities), std::end(kEntities), name,
-                                  [](const Entity& x, std::string_view n) { return x.name < n; });
-  if (e != std::end(kEntities) && e->name == name) return std::u32string(1, e->c);
+  const NamedEntity* const end = kNamedEntities + kNamedEntityCount;
+  const NamedEntity* e =
+      std::lower_bound(kNamedEntities, end, name,
+                       [](const NamedEntity& x, std::string_view n) { return x.name < n; });
+  if (e != end && e->name == name) return std::u32string(e->text);
   return as_written;
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <unordered_map>
 
 #include "document/cp437.h"
+#include "document/doc_header.h"
 #include "document/line_text.h"
 
 namespace {
@@ -15,6 +17,11 @@ constexpr size_t kInlineAddressLimit = 30;
 // The narrowest text column, however deep lists and quotes nest.
 constexpr int kMinWidth = 20;
 constexpr size_t kSectionTitleLimit = 40;
+// A code block stands two columns in from the text around it.
+constexpr int kCodeIndent = 2;
+constexpr int kTabStop = 8;
+// Ends the piece of a code line that is cut at the page's width; the rest follows below.
+constexpr char32_t kContinued = U'\u00BB';
 
 constexpr std::string_view kOpen[] = {"", "{A}", "{B}", "{C}"};
 constexpr std::string_view kClose[] = {"", "{/A}", "{/B}", "{/C}"};
@@ -60,6 +67,40 @@ std::vector<MdText> Pieces(const MdText& word, int width) {
     pieces.back().push_back(c);
   }
   return pieces;
+}
+
+// A letter or digit: a link's address is not written into the word it stands before.
+bool IsWordChar(char32_t c) {
+  return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+         (c >= 0xC0 && c < kLinkMark && c != U'\u00D7' && c != U'\u00F7');
+}
+
+// The words of a text, split at blanks and breaks.
+std::vector<MdText> Words(const MdText& text) {
+  std::vector<MdText> words(1);
+  for (const MdChar& c : text) {
+    if (c.c == U' ' || c.c == kHardBreak) {
+      if (!words.back().empty()) words.emplace_back();
+    } else {
+      words.back().push_back(c);
+    }
+  }
+  return words;
+}
+
+// The columns a line takes in the manuscript's stored form, where each change of highlight
+// takes one.
+int MarkupWidth(const MdText& text) {
+  int width = 0;
+  Highlight current = Highlight::kNone;
+  for (const MdChar& c : text) {
+    if (c.highlight != current) {
+      current = c.highlight;
+      ++width;
+    }
+    width += c.c == U'\t' ? 8 : 1;
+  }
+  return width + (current != Highlight::kNone ? 1 : 0);
 }
 
 // Fills lines of at most `width` columns with the words of the text; a hard break ends a line.
@@ -108,10 +149,28 @@ class Layout {
 
   void Run() {
     const std::vector<MdBlock>& blocks = doc_.root.children;
+    int sections = 0;
     for (size_t i = 0; i < blocks.size(); ++i) {
       if (i > 0) blank_pending_ = true;
       const MdBlock& b = blocks[i];
-      if (b.kind == MdKind::kHeading && b.level == options_.section_level) SectionStart(b);
+      if (b.kind == MdKind::kHeading && b.level == options_.section_level) {
+        // The text before the first section is a section of its own, so the menu reaches it.
+        if (sections == 0 && any_line_) {
+          result_->lines.insert(result_->lines.begin(), {"@section " + Utf8(options_.intro_title),
+                                                         result_->lines.front().source_line});
+          ++sections;
+        }
+        if (sections < kMaxSectionTitles) {
+          SectionStart(b);
+        } else if (sections == kMaxSectionTitles) {
+          result_->warnings.push_back({b.line, 0,
+                                       "the menu holds " + std::to_string(kMaxSectionTitles) +
+                                           " sections: this and the later headings of level " +
+                                           std::to_string(options_.section_level) +
+                                           " are headings in the text of the last section"});
+        }
+        ++sections;
+      }
       Block(b);
     }
     References();
@@ -128,14 +187,17 @@ class Layout {
   struct Reference {
     int number;
     std::u32string address;
+    const MdText* note;  // the note's text instead of an address
     int line;
   };
 
-  int ContentWidth() const {
-    int w = options_.width;
-    for (const Prefix& p : prefixes_) w -= Width(p.rest);
-    return std::max(w, kMinWidth);
+  int PrefixWidth() const {
+    int w = 0;
+    for (const Prefix& p : prefixes_) w += Width(p.rest);
+    return w;
   }
+
+  int ContentWidth() const { return std::max(options_.width - PrefixWidth(), kMinWidth); }
 
   void Blocks(const std::vector<MdBlock>& blocks, bool tight) {
     for (size_t i = 0; i < blocks.size(); ++i) {
@@ -179,44 +241,77 @@ class Layout {
   }
 
   // The text with its links: the address after the text, or a reference number when the
-  // address is long; without addresses (headings), the text alone.
+  // address is long; without addresses (headings), the text alone. What follows a link is
+  // written after the word the link ends in, so that no word is split.
   MdText Expand(const MdText& text, bool addresses) {
-    MdText out;
+    MdText out, pending;
     for (const MdChar& c : text) {
       if (c.c < kLinkMark) {
+        if (!pending.empty() && !IsWordChar(c.c)) {
+          Append(&out, pending);
+          pending.clear();
+        }
         out.push_back(c);
+        continue;
+      }
+      if (c.c >= kNoteMark) {
+        Append(&pending, Chars(U"[" + Number(NoteNumber(c.c - kNoteMark, c.line)) + U"]", c.line));
         continue;
       }
       const MdLink& link = doc_.links[c.c - kLinkMark];
       if (!addresses || link.is_text || link.address.empty() || link.address.front() == U'#')
         continue;
       if (link.address.size() <= kInlineAddressLimit) {
-        Append(&out, Chars(U" <" + link.address + U">", c.line));
+        Append(&pending, Chars(U" <" + link.address + U">", c.line));
         continue;
       }
-      int number = 0;
-      for (const Reference& r : references_)
-        if (r.address == link.address) number = r.number;
-      if (number == 0) {
-        number = ++reference_count_;
-        references_.push_back({number, link.address, c.line});
-      }
-      std::u32string mark = U" [";
-      for (char ch : std::to_string(number)) mark.push_back(static_cast<char32_t>(ch));
-      Append(&out, Chars(mark + U"]", c.line));
+      Append(&pending, Chars(U" [" + Number(AddressNumber(link.address, c.line)) + U"]", c.line));
     }
+    Append(&out, pending);
     return out;
   }
 
+  static std::u32string Number(int n) {
+    std::u32string s;
+    for (char ch : std::to_string(n)) s.push_back(static_cast<char32_t>(ch));
+    return s;
+  }
+
+  // The number of a long address: the one it already has in this section, else the next.
+  int AddressNumber(const std::u32string& address, int line) {
+    const auto [it, added] = reference_numbers_.try_emplace(address, reference_count_ + 1);
+    if (added) {
+      ++reference_count_;
+      references_.push_back({it->second, address, nullptr, line});
+    }
+    return it->second;
+  }
+
+  int NoteNumber(size_t note, int line) {
+    const auto [it, added] = note_numbers_.try_emplace(note, reference_count_ + 1);
+    if (added) {
+      ++reference_count_;
+      references_.push_back({it->second, {}, &doc_.notes[note].text, line});
+    }
+    return it->second;
+  }
+
   void Heading(const MdBlock& b) {
-    const std::vector<MdText> lines = Wrap(Expand(b.text, false), ContentWidth());
+    MdText text = Expand(b.text, false);
+    // Levels 1 to 3 are underlined, 4 stands in highlight C alone, 5 in A, 6 in A indented.
+    if (b.level >= 5)
+      for (MdChar& c : text)
+        if (c.highlight == Highlight::kC) c.highlight = Highlight::kA;
+    const int indent = b.level == 6 ? 2 : 0;
+    std::vector<MdText> lines = Wrap(text, ContentWidth() - indent);
     int width = 0;
-    for (const MdText& l : lines) {
+    for (MdText& l : lines) {
+      if (indent > 0) l.insert(l.begin(), indent, {U' ', Highlight::kNone, b.line});
       Emit(l, b.line);
       width = std::max(width, Width(l));
     }
     const bool section = options_.section_level != 0 && b.level <= options_.section_level;
-    if (width > 0)
+    if (width > 0 && (section || b.level <= 3))
       Emit(Chars(std::u32string(static_cast<size_t>(width), section ? U'\u2550' : U'\u2500'),
                  b.line),
            b.line);
@@ -225,24 +320,52 @@ class Layout {
   void Code(const MdBlock& b) {
     std::vector<MdText> lines(1);
     for (const MdChar& c : b.text) {
-      if (c.c == U'\n')
+      if (c.c == U'\n') {
         lines.emplace_back();
-      else
+      } else if (c.c == U'\t') {
+        // Tab stops count from the block's own left edge.
+        const size_t to = (lines.back().size() / kTabStop + 1) * kTabStop;
+        lines.back().resize(to, {U' ', c.highlight, c.line});
+      } else {
         lines.back().push_back(c);
+      }
     }
     if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
     if (b.run) {
       const MdText command = Trimmed(lines.front());
-      const bool plain = std::none_of(command.begin(), command.end(),
-                                      [](const MdChar& c) { return c.c == U']' || c.c == U'\t'; });
-      if (lines.size() == 1 && !command.empty() && plain) return ProgramLine(command, b.line);
+      const bool plain =
+          std::none_of(command.begin(), command.end(), [](const MdChar& c) { return c.c == U']'; });
+      // The command is written twice, as the program and as its caption.
+      const bool fits = 2 * Width(command) + 4 <= kMaxLineText - PrefixWidth();
+      if (lines.size() == 1 && !command.empty() && plain && fits)
+        return ProgramLine(command, b.line);
       // b.line is the block's first line of text; the fence stands before it.
       result_->warnings.push_back({b.text.empty() ? b.line : b.line - 1, 0,
-                                   "a run block is one line without ']' or tabs; this one is "
-                                   "shown as code"});
+                                   "a run block is one line without ']' of at most " +
+                                       std::to_string((kMaxLineText - 4) / 2) +
+                                       " characters; this one is shown as code"});
     }
-    for (size_t i = 0; i < lines.size(); ++i)
-      Emit(lines[i], lines[i].empty() ? b.line + static_cast<int>(i) : lines[i].front().line);
+    const int width = std::max(ContentWidth() - kCodeIndent, 2);
+    const MdText indent = Chars(std::u32string(kCodeIndent, U' '), b.line);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const int line = lines[i].empty() ? b.line + static_cast<int>(i) : lines[i].front().line;
+      if (lines[i].empty()) {
+        Emit({}, line);
+        continue;
+      }
+      // A line wider than the page goes on in continuation lines, each cut one ending in the
+      // marker; a code line is never reflowed.
+      for (size_t at = 0; at < lines[i].size();) {
+        const size_t rest = lines[i].size() - at;
+        const size_t take = rest <= static_cast<size_t>(width) ? rest : width - 1;
+        MdText piece = indent;
+        piece.insert(piece.end(), lines[i].begin() + static_cast<std::ptrdiff_t>(at),
+                     lines[i].begin() + static_cast<std::ptrdiff_t>(at + take));
+        at += take;
+        if (at < lines[i].size()) piece.push_back({kContinued, Highlight::kNone, line});
+        Emit(piece, line);
+      }
+    }
   }
 
   // [X:command]command: the reader sees the command and can start it from the program menu.
@@ -286,48 +409,154 @@ class Layout {
   }
 
   void Table(const MdBlock& b) {
-    std::vector<std::vector<MdText>> cells;
-    std::vector<int> widths;
-    std::vector<MdAlign> aligns;
+    Grid g;
     for (const MdBlock& row : b.children) {
-      cells.emplace_back();
+      g.cells.emplace_back();
+      g.head.push_back(row.head);
+      g.lines.push_back(row.line);
       for (size_t c = 0; c < row.children.size(); ++c) {
-        cells.back().push_back(Trimmed(Expand(row.children[c].text, true)));
-        if (widths.size() <= c) {
-          widths.push_back(1);
-          aligns.push_back(row.children[c].align);
+        g.cells.back().push_back(Trimmed(Expand(row.children[c].text, true)));
+        if (g.natural.size() <= c) {
+          g.natural.push_back(1);
+          g.narrowest.push_back(1);
+          g.aligns.push_back(row.children[c].align);
         }
-        widths[c] = std::max(widths[c], Width(cells.back().back()));
+        const MdText& cell = g.cells.back().back();
+        for (const MdText& l : Wrap(cell, 1 << 20)) g.natural[c] = std::max(g.natural[c], Width(l));
+        for (const MdText& word : Words(cell))
+          g.narrowest[c] = std::max(g.narrowest[c], Width(word));
       }
     }
-    auto rule = [&](char32_t left, char32_t middle, char32_t right) {
+    if (g.natural.empty()) return;
+    // Cells wrap until the table fits the page; a table that cannot is panned sideways as long
+    // as its lines fit the viewer's, and beyond that it becomes a list of rows.
+    std::vector<int> widths = Narrowed(g, ContentWidth());
+    if (FrameWidth(widths) > ContentWidth()) {
+      widths = Narrowed(g, kMaxLineText - PrefixWidth());
+      std::vector<MdText> drawn = DrawTable(g, widths, b.line);
+      const bool fits = FrameWidth(widths) <= kMaxLineText - PrefixWidth() &&
+                        std::all_of(drawn.begin(), drawn.end(), [&](const MdText& l) {
+                          return MarkupWidth(l) + PrefixWidth() <= kMaxLineText;
+                        });
+      if (!fits) {
+        result_->warnings.push_back(
+            {b.line, 0,
+             "this table is too wide for a line even with its cells wrapped; it is written as a "
+             "list of rows"});
+        return RowList(g);
+      }
+      result_->warnings.push_back({b.line, 0,
+                                   "this table is " + std::to_string(FrameWidth(widths)) +
+                                       " columns wide, wider than the page; the reader pans "
+                                       "sideways to see it"});
+      for (size_t i = 0; i < drawn.size(); ++i) Emit(drawn[i], drawn[i].front().line);
+      return;
+    }
+    for (const MdText& l : DrawTable(g, widths, b.line)) Emit(l, l.front().line);
+  }
+
+  // A table's cells and what each column needs.
+  struct Grid {
+    std::vector<std::vector<MdText>> cells;
+    std::vector<bool> head;
+    std::vector<int> lines;
+    std::vector<int> natural;    // each column's widest cell
+    std::vector<int> narrowest;  // each column's longest word
+    std::vector<MdAlign> aligns;
+  };
+
+  static int FrameWidth(const std::vector<int>& widths) {
+    int w = 1;
+    for (int c : widths) w += c + 3;
+    return w;
+  }
+
+  // The column widths, the widest column narrowed a column at a time until the table fits
+  // `limit`, or until no column can lose more without cutting a word.
+  static std::vector<int> Narrowed(const Grid& g, int limit) {
+    std::vector<int> widths = g.natural;
+    while (FrameWidth(widths) > limit) {
+      size_t widest = widths.size();
+      for (size_t c = 0; c < widths.size(); ++c)
+        if (widths[c] > g.narrowest[c] && (widest == widths.size() || widths[c] > widths[widest]))
+          widest = c;
+      if (widest == widths.size()) break;
+      // Down to the next widest column at once, then the widest ones a column at a time.
+      int next = 0;
+      for (size_t c = 0; c < widths.size(); ++c)
+        if (c != widest) next = std::max(next, std::min(widths[c], widths[widest]));
+      const int step = std::max(1, std::min(FrameWidth(widths) - limit, widths[widest] - next));
+      widths[widest] -= std::min(step, widths[widest] - g.narrowest[widest]);
+    }
+    return widths;
+  }
+
+  std::vector<MdText> DrawTable(const Grid& g, const std::vector<int>& widths, int line) {
+    std::vector<MdText> out;
+    auto rule = [&](char32_t left, char32_t middle, char32_t right, int at) {
       std::u32string s(1, left);
       for (size_t c = 0; c < widths.size(); ++c) {
         s.append(static_cast<size_t>(widths[c]) + 2, U'\u2500');
         s.push_back(c + 1 < widths.size() ? middle : right);
       }
-      Emit(Chars(s, b.line), b.line);
+      out.push_back(Chars(s, at));
     };
-    rule(U'\u250C', U'\u252C', U'\u2510');
-    for (size_t r = 0; r < cells.size(); ++r) {
-      const MdBlock& row = b.children[r];
-      MdText line = Chars(U"\u2502", row.line);
+    // Rows of more than one line are ruled off from each other, or they would run together.
+    std::vector<std::vector<std::vector<MdText>>> wrapped(g.cells.size());
+    bool tall = false;
+    for (size_t r = 0; r < g.cells.size(); ++r)
       for (size_t c = 0; c < widths.size(); ++c) {
-        const MdText cell = c < cells[r].size() ? cells[r][c] : MdText{};
-        const int gap = widths[c] - Width(cell);
-        const int before = aligns[c] == MdAlign::kRight    ? gap
-                           : aligns[c] == MdAlign::kCentre ? gap / 2
-                                                           : 0;
-        Append(&line, Chars(std::u32string(static_cast<size_t>(before) + 1, U' '), row.line));
-        Append(&line, cell);
-        Append(&line, Chars(std::u32string(static_cast<size_t>(gap - before) + 1, U' '), row.line));
-        Append(&line, Chars(U"\u2502", row.line));
+        wrapped[r].push_back(c < g.cells[r].size() ? Wrap(g.cells[r][c], widths[c])
+                                                   : std::vector<MdText>(1));
+        tall = tall || wrapped[r].back().size() > 1;
       }
-      Emit(line, row.line);
-      if (row.head && (r + 1 == cells.size() || !b.children[r + 1].head))
-        rule(U'\u251C', U'\u253C', U'\u2524');
+    rule(U'\u250C', U'\u252C', U'\u2510', line);
+    for (size_t r = 0; r < g.cells.size(); ++r) {
+      const int at = g.lines[r];
+      size_t height = 1;
+      for (const auto& cell : wrapped[r]) height = std::max(height, cell.size());
+      for (size_t k = 0; k < height; ++k) {
+        MdText text = Chars(U"\u2502", at);
+        for (size_t c = 0; c < widths.size(); ++c) {
+          const MdText part = k < wrapped[r][c].size() ? wrapped[r][c][k] : MdText{};
+          const int gap = widths[c] - Width(part);
+          const int before = g.aligns[c] == MdAlign::kRight    ? gap
+                             : g.aligns[c] == MdAlign::kCentre ? gap / 2
+                                                               : 0;
+          Append(&text, Chars(std::u32string(static_cast<size_t>(before) + 1, U' '), at));
+          Append(&text, part);
+          Append(&text, Chars(std::u32string(static_cast<size_t>(gap - before) + 1, U' '), at));
+          Append(&text, Chars(U"\u2502", at));
+        }
+        out.push_back(std::move(text));
+      }
+      const bool last = r + 1 == g.cells.size();
+      if (!last && ((g.head[r] && !g.head[r + 1]) || tall))
+        rule(U'\u251C', U'\u253C', U'\u2524', at);
     }
-    rule(U'\u2514', U'\u2534', U'\u2518');
+    rule(U'\u2514', U'\u2534', U'\u2518', g.lines.back());
+    return out;
+  }
+
+  // Each row of the body as "head: cell" lines, the rows apart by a blank line.
+  void RowList(const Grid& g) {
+    const std::vector<MdText>* head = nullptr;
+    for (size_t r = 0; r < g.cells.size(); ++r) {
+      if (g.head[r]) {
+        head = &g.cells[r];
+        continue;
+      }
+      blank_pending_ = true;
+      for (size_t c = 0; c < g.cells[r].size(); ++c) {
+        MdText text;
+        if (head != nullptr && c < head->size() && !(*head)[c].empty()) {
+          text = (*head)[c];
+          Append(&text, Chars(U": ", g.lines[r], Highlight::kNone));
+        }
+        Append(&text, g.cells[r][c]);
+        for (const MdText& l : Wrap(text, ContentWidth())) Emit(l, g.lines[r]);
+      }
+    }
   }
 
   void SectionStart(const MdBlock& b) {
@@ -339,24 +568,36 @@ class Layout {
     title = PlainText(trimmed);
     if (title.size() > kSectionTitleLimit) {
       title = CutAtWord(title, kSectionTitleLimit);
-      result_->warnings.push_back({b.line, 0,
-                                   "the section title is cut to " +
-                                       std::to_string(kSectionTitleLimit) + " characters: '" +
-                                       Utf8(title) + "'"});
+      // One warning for them all, at the first.
+      if (cut_titles_++ == 0) {
+        first_cut_title_ = Utf8(title);
+        result_->warnings.push_back({b.line, 0,
+                                     "the section title is cut to " +
+                                         std::to_string(kSectionTitleLimit) + " characters: '" +
+                                         first_cut_title_ + "'"});
+        cut_title_warning_ = result_->warnings.size() - 1;
+      } else {
+        result_->warnings[cut_title_warning_].message =
+            std::to_string(cut_titles_) + " section titles are cut to " +
+            std::to_string(kSectionTitleLimit) + " characters, the first here: '" +
+            first_cut_title_ + "'";
+      }
     }
     result_->lines.push_back({"@section " + Utf8(title), b.line});
   }
 
-  // The long addresses of the section, each under its number.
+  // The long addresses and the notes of the section, each under its number.
   void References() {
     if (references_.empty()) return;
     blank_pending_ = true;
-    for (const Reference& r : references_) {
-      std::u32string mark = U"[";
-      for (char ch : std::to_string(r.number)) mark.push_back(static_cast<char32_t>(ch));
-      mark += U"] ";
-      const int width = ContentWidth() - static_cast<int>(mark.size());
-      const std::vector<MdText> pieces = Pieces(Chars(r.address, r.line), std::max(width, 1));
+    // A note may refer to more: those join the list as it goes.
+    for (size_t k = 0; k < references_.size(); ++k) {
+      const Reference r = references_[k];
+      const std::u32string mark = U"[" + Number(r.number) + U"] ";
+      const int width = std::max(ContentWidth() - static_cast<int>(mark.size()), 1);
+      const std::vector<MdText> pieces = r.note != nullptr
+                                             ? Wrap(Expand(*r.note, true), width)
+                                             : Pieces(Chars(r.address, r.line), width);
       for (size_t i = 0; i < pieces.size(); ++i) {
         MdText line = Chars(i == 0 ? mark : std::u32string(mark.size(), U' '), r.line);
         Append(&line, pieces[i]);
@@ -364,6 +605,8 @@ class Layout {
       }
     }
     references_.clear();
+    reference_numbers_.clear();
+    note_numbers_.clear();
   }
 
   void FlushBlank() {
@@ -437,9 +680,14 @@ class Layout {
   const LayoutOptions& options_;
   LayoutResult* result_;
   std::vector<Prefix> prefixes_;
-  std::vector<Reference> references_;  // the long addresses of the current section
+  std::vector<Reference> references_;  // the long addresses and notes of the current section
+  std::unordered_map<std::u32string, int> reference_numbers_;  // each address's number
+  std::unordered_map<size_t, int> note_numbers_;               // each note's number
   int reference_count_ = 0;
   int bullet_depth_ = 0;
+  int cut_titles_ = 0;            // section titles cut to the limit
+  size_t cut_title_warning_ = 0;  // the warning that counts them
+  std::string first_cut_title_;
   bool blank_pending_ = false;  // a blank line goes before the next line
   bool any_line_ = false;
   int last_line_ = 0;

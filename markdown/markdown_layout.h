@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "publish/manuscript.h"
 #include "markdown/markdown_tree.h"
+#include "publish/manuscript.h"
 
 /// A line of manuscript source (a body line in its markup, or a directive) and the Markdown
 /// line it comes from.
@@ -16,9 +16,10 @@ struct ManuscriptLine {
 };
 
 struct LayoutOptions {
-  int width = 80;          // columns of the page for the text
-  bool compressed = true;  // whether the document is stored compressed
-  int section_level = 0;   // headings of this level start sections; 0: none
+  int width = 80;                                // columns of the page for the text
+  bool compressed = true;                        // whether the document is stored compressed
+  int section_level = 0;                         // headings of this level start sections; 0: none
+  std::u32string intro_title = U"Introduction";  // the section of the text before the first
 };
 
 struct LayoutResult {

@@ -13,6 +13,8 @@ enum class Highlight : uint8_t { kNone, kA, kB, kC };
 
 /// Where a link ends, a character kLinkMark + n stands for link n (MdDocument::links).
 inline constexpr char32_t kLinkMark = 0x110000;
+/// Where a footnote is referred to, kNoteMark + n stands for note n (MdDocument::notes).
+inline constexpr char32_t kNoteMark = 0x200000;
 /// A hard line break within a paragraph.
 inline constexpr char32_t kHardBreak = U'\n';
 
@@ -52,6 +54,7 @@ struct MdBlock {
   bool run = false;       // code: the info string is "run"
   bool head = false;      // table row: a row of the table's head
   bool implicit = false;  // paragraph: the text of a tight list item
+  bool html = false;      // heading: an HTML heading
   MdAlign align = MdAlign::kLeft;  // table cell
   MdText text;                     // paragraph, heading, cell; code: verbatim, lines ended by '\n'
   std::vector<MdBlock> children;
@@ -62,9 +65,15 @@ struct MdLink {
   bool is_text = false;    // the link's text is its address (an autolink)
 };
 
+struct MdNote {
+  std::u32string label;
+  MdText text;
+};
+
 struct MdDocument {
   MdBlock root;
   std::vector<MdLink> links;
+  std::vector<MdNote> notes;  // the footnotes that the text refers to
   std::vector<SourceError> warnings;
 };
 
@@ -73,6 +82,12 @@ struct MdDocument {
 /// in code page 437 become '?' with one warning per character; raw HTML is dropped with a
 /// warning per line. False only when md4c fails (out of memory).
 bool ReadMarkdown(std::string_view text, int first_line, MdDocument* doc);
+
+/// A piece of text that md4c hands over, as far as it may be read: one that starts within the
+/// input or at its very end stops at the input's end, whatever length md4c gives it (a piece
+/// at the end, empty by rights, has come with a length of one); md4c's own pieces (the blank
+/// of a soft break, say) lie elsewhere and are as given.
+std::string_view InputPiece(std::string_view input, const char* text, size_t size);
 
 /// The characters of a text without highlights, links or breaks (a break becomes a blank).
 std::u32string PlainText(const MdText& text);

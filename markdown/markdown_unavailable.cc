@@ -11,7 +11,7 @@ bool IsMarkdownPath(std::string_view path) {
 }
 
 bool MarkdownToManuscript(std::string_view, MarkdownManuscript* out,
-                          std::vector<SourceError>* errors) {
+                          std::vector<SourceError>* errors, const MarkdownOptions&) {
   *out = MarkdownManuscript{};
   errors->push_back({0, 0,
                      "this docbuild reads no Markdown (it was built without md4c); make the "

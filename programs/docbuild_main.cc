@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/doc_header.h"
+#include "document/file_read.h"
 #include "document/image_check.h"
 #include "document/image_file.h"
 #include "document/message_text.h"
@@ -48,6 +49,8 @@ constexpr std::string_view kUsage =
     "With --program, --viewer VIEWER names the viewer program to put the document into\n"
     "(default: docview beside docbuild); with --html, the web viewer page (default:\n"
     "docview.html beside docbuild). --quiet leaves out the report of a build.\n"
+    "For Markdown, --blocks N gives the image N text blocks (default: the fewest that hold\n"
+    "the text, or the front matter's 'blocks').\n"
     "Problems are reported on stderr; the exit status is then 2.\n";
 
 // One line on stderr; bytes from files and arguments are shown escaped.
@@ -61,32 +64,27 @@ int Usage(const std::string& problem) {
   return kFailure;
 }
 
-// The file by its UTF-8 name; on Windows the system takes the name as UTF-16.
-std::FILE* OpenForReading(const std::string& path) {
-#ifdef _WIN32
-  return _wfopen(std::filesystem::u8path(path).c_str(), L"rb");
-#else
-  return std::fopen(path.c_str(), "rb");
-#endif
+// Far more than the text of the largest image, laid out: a larger source is refused unread.
+constexpr size_t kMaxSourceBytes = size_t{16} << 20;
+constexpr FileExpected kSourceFile{"a manuscript source", "any source an image can hold (16 MB)"};
+constexpr FileExpected kViewerFile{"a viewer program", "any viewer program"};
+constexpr FileExpected kWebViewerFile{"a web viewer page", "any web viewer page"};
+
+// A regular file read whole; a FIFO or a device is refused by its kind, never read or waited on.
+bool ReadInput(const std::string& path, size_t max_size, const FileExpected& expected,
+               std::string* data) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadRegularFile(path, max_size, &bytes, &error, expected)) {
+    Complain("docbuild: " + path + ": " + error);
+    return false;
+  }
+  data->assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 bool ReadSource(const std::string& path, std::string* data) {
-  std::FILE* f = OpenForReading(path);
-  bool ok = f != nullptr;
-  data->clear();
-  char buf[1 << 16];
-  while (ok) {
-    const size_t n = std::fread(buf, 1, sizeof buf, f);
-    data->append(buf, n);
-    if (n < sizeof buf) {
-      ok = !std::ferror(f);
-      break;
-    }
-  }
-  const int saved = errno;
-  if (f != nullptr) std::fclose(f);
-  if (!ok) Complain("docbuild: cannot read " + path + ": " + std::strerror(saved));
-  return ok;
+  return ReadInput(path, kMaxSourceBytes, kSourceFile, data);
 }
 
 // The image of an image or program file; false (after a message) when there is none.
@@ -125,9 +123,47 @@ void Report(const std::string& name, const BuildStats& s, size_t program_size,
               s.decoded_bytes);
 }
 
+// Whatever went to standard output so far has reached it; a full disk or a closed pipe is a
+// failure, said once, not a silent loss.
+bool StandardOutputWritten() {
+  static bool said = false;
+  std::cout.flush();
+  if (std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  if (!said)
+    std::cerr << "docbuild: cannot write the standard output: " << std::strerror(errno) << "\n";
+  said = true;
+  return false;
+}
+
+// The report goes out before the output is written: a run whose report is lost fails and
+// leaves no fresh output behind for a build tool to trust.
+bool ReportThenWrite(const std::string& path, std::span<const uint8_t> bytes, bool executable,
+                     bool quiet, const BuildStats& stats, const char* kind = nullptr) {
+  if (!quiet) {
+    // A program's or a page's size is reported; an image's is known.
+    if (kind != nullptr) {
+      Report(path, stats, bytes.size(), kind);
+    } else {
+      Report(path, stats, executable ? bytes.size() : 0);
+    }
+    if (!StandardOutputWritten()) return false;
+  }
+  return Write(path, bytes, executable);
+}
+
+// An output that is one of the inputs would be replaced before it was read (or be read
+// while it is replaced): refused, links counted.
+bool OutputIsInput(const std::string& output, const std::string& input, const char* what) {
+  if (!IsSameFile(output, input)) return false;
+  Complain("docbuild: " + output + ": is the " + what + " " + input +
+           "; the output must be another file");
+  return true;
+}
+
 struct BuildRequest {
   std::string input, output, viewer;
   bool program = false, html = false, quiet = false, markdown = false, manuscript_only = false;
+  int blocks = 0;  // Markdown: the text blocks asked for; 0 for the fewest that hold the text
 };
 
 void PrintErrors(const std::string& path, const std::vector<SourceError>& errors,
@@ -153,7 +189,10 @@ bool BuildFromSource(const BuildRequest& r, BuildResult* result) {
   MarkdownManuscript converted;
   if (r.markdown) {
     std::vector<SourceError> errors;
-    const bool ok = MarkdownToManuscript(source, &converted, &errors);
+    MarkdownOptions options;
+    options.name = r.input;
+    options.blocks = r.blocks;
+    const bool ok = MarkdownToManuscript(source, &converted, &errors, options);
     PrintErrors(r.input, converted.warnings, "warning: ");
     PrintErrors(r.input, errors);
     if (!ok) return false;
@@ -191,19 +230,21 @@ int WritePage(const BuildRequest& r, const BuildResult& result) {
              "beside docbuild; name one with --viewer PAGE");
     return kFailure;
   }
+  if (OutputIsInput(r.output, viewer_path, "web viewer")) return kFailure;
   std::string viewer, page, error;
-  if (!ReadSource(viewer_path, &viewer)) return kFailure;
+  if (!ReadInput(viewer_path, kMaxDocumentFile, kWebViewerFile, &viewer)) return kFailure;
   const std::string title = std::filesystem::path(r.output).stem().string();
   if (!MakeHtmlPage(viewer, result.image, title, &page, &error)) {
     Complain("docbuild: " + viewer_path + ": " + error);
     return kFailure;
   }
-  if (!Write(r.output, Bytes(page), false)) return kFailure;
-  if (!r.quiet) Report(r.output, result.stats, page.size(), "web page");
-  return 0;
+  return ReportThenWrite(r.output, Bytes(page), false, r.quiet, result.stats, "web page")
+             ? 0
+             : kFailure;
 }
 
 int Build(const BuildRequest& r) {
+  if (OutputIsInput(r.output, r.input, r.program || r.html ? "input" : "source")) return kFailure;
   BuildResult result;
   DocumentFile input;
   if ((r.program || r.html) && !r.markdown && IsImageInput(r.input)) {
@@ -219,11 +260,8 @@ int Build(const BuildRequest& r) {
     return kFailure;
   }
   if (r.html) return WritePage(r, result);
-  if (!r.program) {
-    if (!Write(r.output, result.image, false)) return kFailure;
-    if (!r.quiet) Report(r.output, result.stats, 0);
-    return 0;
-  }
+  if (!r.program)
+    return ReportThenWrite(r.output, result.image, false, r.quiet, result.stats) ? 0 : kFailure;
   const std::string viewer_path = r.viewer.empty() ? DefaultViewerPath() : r.viewer;
   std::error_code no_viewer;
   if (viewer_path.empty() ||
@@ -232,16 +270,15 @@ int Build(const BuildRequest& r) {
              "beside docbuild; name one with --viewer VIEWER");
     return kFailure;
   }
+  if (OutputIsInput(r.output, viewer_path, "viewer")) return kFailure;
   std::string viewer, error;
-  if (!ReadSource(viewer_path, &viewer)) return kFailure;
+  if (!ReadInput(viewer_path, kMaxDocumentFile, kViewerFile, &viewer)) return kFailure;
   std::vector<uint8_t> program;
   if (!MakeProgram(Bytes(viewer), result.image, &program, &error)) {
     Complain("docbuild: " + viewer_path + ": " + error);
     return kFailure;
   }
-  if (!Write(r.output, program, true)) return kFailure;
-  if (!r.quiet) Report(r.output, result.stats, program.size());
-  return 0;
+  return ReportThenWrite(r.output, program, true, r.quiet, result.stats) ? 0 : kFailure;
 }
 
 int Decode(const std::string& path) {
@@ -302,6 +339,13 @@ int Run(const std::vector<std::string>& args) {
       r.markdown = true;
     } else if (a == "--manuscript") {
       r.manuscript_only = true;
+    } else if (a == "--blocks") {
+      if (i + 1 == args.size()) return Usage("--blocks needs the number of text blocks");
+      const std::string& n = args[++i];
+      if (n.size() != 1 || n[0] < '1' || n[0] > '0' + kMaxBlocks)
+        return Usage("--blocks is a number from 1 to " + std::to_string(kMaxBlocks) + ", not " + n);
+      if (r.blocks != 0) return Usage("--blocks is given twice");
+      r.blocks = n[0] - '0';
     } else if (a.starts_with('-')) {
       return Usage("unknown option " + a);
     } else if (r.input.empty()) {
@@ -317,6 +361,7 @@ int Run(const std::vector<std::string>& args) {
                            : "no SOURCE to build");
   }
   r.markdown = r.markdown || IsMarkdownPath(r.input);
+  if (r.blocks != 0 && !r.markdown) return Usage("--blocks is for a Markdown SOURCE");
   if (r.manuscript_only) {
     if (!r.markdown) return Usage("--manuscript is for a Markdown SOURCE");
     if (!r.output.empty() || r.program || r.html)
@@ -333,16 +378,10 @@ int Run(const std::vector<std::string>& args) {
   return Build(r);
 }
 
-// Whatever went to standard output must have reached it: a full disk or a closed pipe is a
-// failure, not a silent loss.
 bool CloseStandardOutput() {
-  std::cout.flush();
-  const bool written = std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout);
-  const int saved = errno;
-  const bool closed = std::fclose(stdout) == 0 || errno == EBADF;
-  if (written && closed) return true;
-  std::cerr << "docbuild: cannot write the standard output: "
-            << std::strerror(written ? errno : saved) << "\n";
+  if (!StandardOutputWritten()) return false;
+  if (std::fclose(stdout) == 0 || errno == EBADF) return true;
+  std::cerr << "docbuild: cannot write the standard output: " << std::strerror(errno) << "\n";
   return false;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "document/cp437.h"
+#include "document/dictionary.h"
+#include "document/line_decoder.h"
 
 namespace {
 
@@ -12,7 +14,7 @@ struct ControlRole {
   const char* does;
   const char* instead;
 };
-const ControlRole* RoleInText(uint8_t b, uint8_t page_break) {
+const ControlRole* ControlRoleOf(uint8_t b) {
   static const ControlRole kStartA{"start highlight A", "write {A} for that"};
   static const ControlRole kStartB{"start highlight B", "write {B} for that"};
   static const ControlRole kStartC{"start highlight C", "write {C} for that"};
@@ -20,7 +22,6 @@ const ControlRole* RoleInText(uint8_t b, uint8_t page_break) {
   static const ControlRole kTab{"be a tab", "write a tab character for that"};
   static const ControlRole kFormFeed{"be a form feed", "write {ff} for that"};
   static const ControlRole kLineEnd{"end the stored line", "it cannot stand in text"};
-  static const ControlRole kPage{"be this document's page break", "write {page} for that"};
   switch (b) {
     case 6:
       return &kStartA;
@@ -39,8 +40,14 @@ const ControlRole* RoleInText(uint8_t b, uint8_t page_break) {
     case 13:
       return &kLineEnd;
     default:
-      return b == page_break ? &kPage : nullptr;
+      return nullptr;
   }
+}
+
+const ControlRole* RoleInText(uint8_t b, uint8_t page_break) {
+  static const ControlRole kPage{"be this document's page break", "write {page} for that"};
+  const ControlRole* role = ControlRoleOf(b);
+  return role == nullptr && b == page_break ? &kPage : role;
 }
 
 bool ParseNumberToken(std::string_view digits, int* value) {
@@ -55,6 +62,14 @@ bool ParseNumberToken(std::string_view digits, int* value) {
 }
 
 }  // namespace
+
+std::string PageBreakClash(uint8_t b, bool compressed) {
+  if (const ControlRole* role = ControlRoleOf(b))
+    return std::string("would ") + role->does + " in text";
+  if (compressed && IsDictionaryCode(b)) return "is a dictionary code in a compressed document";
+  if (compressed && b == kLiteralMark) return "marks a literal line in a compressed document";
+  return "";
+}
 
 std::string DescribeChar(char32_t c) {
   std::string s = "'";

@@ -41,5 +41,9 @@ inline constexpr std::string_view kPageToken = "{page}";
 bool ParseMarkup(std::string_view text, uint8_t page_break, std::vector<Unit>* units,
                  LineError* error);
 
+/// What byte b already does in a document's text ("would be a tab", ...), so that it cannot be
+/// the page-break character too; "" when it is free.
+std::string PageBreakClash(uint8_t b, bool compressed);
+
 /// "'►' (U+25BA)": how messages name a character.
 std::string DescribeChar(char32_t c);

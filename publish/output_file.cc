@@ -74,7 +74,11 @@ bool WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes, bo
     *error = "cannot create a file in " + dir + ": every name tried exists";
     return false;
   }
-  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+  // The file replaced keeps its mode: a private output stays private.
+  struct stat old;
+  bool ok = lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
+            fchmod(fd, old.st_mode & 07777) == 0;
+  ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
   if (!ok) *error = Errno("cannot be written");
   if (close(fd) != 0 && ok) {
     *error = Errno("cannot be written");
@@ -100,4 +104,10 @@ bool WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes, bo
     close(dir_fd);
   }
   return true;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }

@@ -34,6 +34,8 @@ struct Parser {
   int line = 0;                             // current source line
   std::set<std::string, std::less<>> seen;  // settings given once
   bool too_many_sections = false;           // said once, at the first one too many
+  // Where page-break was given, for the check once every setting is known.
+  int page_break_line = 0, page_break_column = 0;
 
   void Error(int column, std::string message) {
     errors->push_back({line, column, std::move(message)});
@@ -105,6 +107,7 @@ void Parser::Setting(std::string_view key, std::string_view value, int column) {
       break;
     }
     case SettingForm::kCharacter:
+      if (s->byte == &ImageSpec::PageBreakChar) page_break_line = line, page_break_column = column;
       if (value.size() > 1 && value[0] == '#' && ParseByteNumber(value.substr(1), &v))
         h.*s->byte = static_cast<uint8_t>(v);
       else if (HeaderTextToCp437(value, &text, &e) && text.size() == 1)
@@ -264,6 +267,15 @@ bool ParseSource(std::string_view source, Manuscript* manuscript,
     return false;
   }
 
+  // Checked once every setting is known: compression decides what some bytes mean.
+  const ImageSpec& h = manuscript->header;
+  if (p.page_break_line > 0) {
+    const std::string clash = PageBreakClash(h.PageBreakChar, h.Compressed != 0);
+    p.line = p.page_break_line;
+    if (!clash.empty())
+      p.Error(p.page_break_column, "page-break: byte " + std::to_string(h.PageBreakChar) + " " +
+                                       clash + "; choose another character");
+  }
   bool picture = false, backdrop = false;
   BodyLine picture_line;
   for (; i < lines.size(); ++i) {

@@ -10,6 +10,7 @@
 #include "document/doc_header.h"
 #include "document/image_check.h"
 #include "publish/image_builder.h"
+#include "publish/line_markup.h"
 #include "publish/line_renderer.h"
 #include "publish/manuscript_settings.h"
 #include "publish/patch_writer.h"
@@ -41,6 +42,12 @@ std::string Hex(uint8_t v) {
   return buf;
 }
 
+// The page break the setting can give: a byte that text means otherwise is written as the
+// default, and a patch gives the header's byte; the lines are written with the same.
+uint8_t SettablePageBreak(const DocHeader& h) {
+  return PageBreakClash(h.PageBreakChar, h.Compressed != 0).empty() ? h.PageBreakChar : '~';
+}
+
 void WriteSettings(const DocHeader& h, int blocks, std::string* out) {
   *out += "# Written by docbuild --decode; building it gives the image it came from.\n";
   for (const ManuscriptSetting& s : ManuscriptSettings()) {
@@ -50,7 +57,9 @@ void WriteSettings(const DocHeader& h, int blocks, std::string* out) {
       Setting(s.name, std::to_string(blocks), out);
     } else {
       // A value that a setting refuses is written as the default; a patch then gives the byte.
-      Setting(s.name, ByteSettingValue(s, h.*s.header_byte), out);
+      const bool page_break = s.header_byte == &DocHeader::PageBreakChar;
+      Setting(s.name, ByteSettingValue(s, page_break ? SettablePageBreak(h) : h.*s.header_byte),
+              out);
     }
   }
   *out += "---\n";
@@ -72,7 +81,7 @@ int ExpressibleSections(const DocHeader& h) {
 // The body; with `blank_lines` every line is empty and the patches carry the text blocks.
 void WriteBody(std::span<const uint8_t> image, const DocHeader& h, int blocks, bool blank_lines,
                std::string* out) {
-  const LineContext context{h.Compressed != 0, h.PageBreakChar};
+  const LineContext context{h.Compressed != 0, SettablePageBreak(h)};
   const int lines = h.LineCount.get();
   const int sections = ExpressibleSections(h);
   int next_section = 1;

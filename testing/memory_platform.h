@@ -95,9 +95,9 @@ class MemoryPlatform : public Platform,
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
   bool RunsPrograms() override { return runs_programs_; }
   void DeleteOnAbnormalEnd(const std::string& name) override { abnormal_end_file_ = name; }
-  int ProcessId() override { return kProcessId; }
+  int ProcessId() override { return process_id_; }
   bool ProcessRunning(int id) override {
-    return id == kProcessId || running_processes_.count(id) > 0;
+    return id == process_id_ || running_processes_.count(id) > 0;
   }
   TextConventions TextForPeople() override { return text_for_people_; }
 
@@ -190,8 +190,11 @@ class MemoryPlatform : public Platform,
   const std::vector<std::pair<std::string, uint8_t>>& pauses() const { return pauses_; }
   /// The file named by the last DeleteOnAbnormalEnd.
   const std::string& abnormal_end_file() const { return abnormal_end_file_; }
-  /// The id that ProcessId reports; ProcessRunning is true for it and for those set running.
+  /// The id that ProcessId reports at first; ProcessRunning is true for it and for those set
+  /// running.
   static constexpr int kProcessId = 4242;
+  /// Another id for ProcessId to report, as another viewer's process would.
+  void set_process_id(int id) { process_id_ = id; }
   void set_process_running(int id, bool running) {
     if (running)
       running_processes_.insert(id);
@@ -258,6 +261,7 @@ class MemoryPlatform : public Platform,
 
   std::map<std::string, std::string> env_;
   std::string executable_directory_;
+  int process_id_ = kProcessId;
 
   std::vector<ChildRun> child_runs_;
   int child_result_ = 0;

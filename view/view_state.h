@@ -3,9 +3,11 @@
 
 #include <cstdint>
 
+constexpr uint8_t kMaxColOffset = 193;  // eight columns a step from 0, while 185 or less
+
 struct ViewState {
   uint16_t FirstLine = 1;  // the manuscript line on screen row 2; always 1 or more
-  uint8_t ColOffset = 0;   // text columns scrolled out at the left, 0..193
+  uint8_t ColOffset = 0;   // columns scrolled out at the left, 0..kMaxColOffset
   uint16_t BookmarkLine = 0;  // 0: no bookmark
   uint8_t BookmarkColOffset = 0;
   uint16_t CurrentSection = 0;  // set by SectionFirstLine

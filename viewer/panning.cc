@@ -8,7 +8,7 @@ void PanLeft(Viewer& v) {
 }
 
 void PanRight(Viewer& v) {
-  if (v.view.ColOffset > 185) return;
+  if (v.view.ColOffset > kMaxColOffset - 8) return;
   v.view.ColOffset += 8;
   DrawPage(v);
 }

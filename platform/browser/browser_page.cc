@@ -8,8 +8,11 @@ namespace {
 
 // The page's script keeps its terminal in Module.term and the document's bytes in
 // Module.documentImage; what is typed goes into the pipe at once, and ends a wait.
-EM_JS(void, page_write, (const char* bytes, int size),
-      { Module.term.write(HEAPU8.slice(bytes, bytes + size)); });
+// (The bodies are JavaScript: clang-format would take them for C++.)
+// clang-format off
+EM_JS(void, page_write, (const char* bytes, int size), {
+  Module.term.write(HEAPU8.slice(bytes, bytes + size));
+});
 
 EM_JS(int, page_rows, (), { return Module.term.rows; });
 
@@ -33,7 +36,7 @@ EM_ASYNC_JS(void, page_wait, (int timeout_ms), {
   await new Promise(function(resolve) {
     const timer = timeout_ms >= 0 ? setTimeout(wake, timeout_ms) : null;
     function wake() {
-      if (timer != = null) clearTimeout(timer);
+      if (timer !== null) clearTimeout(timer);
       Module.wakeViewer = null;
       Module.waitingForKey = false;
       resolve();
@@ -44,30 +47,28 @@ EM_ASYNC_JS(void, page_wait, (int timeout_ms), {
 });
 
 EM_JS(int, page_take_resized, (), {
-  const resized = Module.pageResized == = true;
+  const resized = Module.pageResized === true;
   Module.pageResized = false;
   return resized;
 });
 
-EM_JS(int, page_document_size, (),
-      { return Module.documentImage ? Module.documentImage.length : 0; });
+EM_JS(int, page_document_size, (), {
+  return Module.documentImage ? Module.documentImage.length : 0;
+});
 
-EM_JS(void, page_document_copy, (uint8_t * to), { HEAPU8.set(Module.documentImage, to); });
+EM_JS(void, page_document_copy, (uint8_t* to), { HEAPU8.set(Module.documentImage, to); });
 
 EM_JS(void, page_offer_download, (const char* name, int name_size, const char* bytes, int size), {
-  const file = new Blob([HEAPU8.slice(bytes, bytes + size)], {
-    type:
-      "text/plain"
-  });
+  const file = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: "text/plain"});
   const link = document.createElement("a");
   link.href = URL.createObjectURL(file);
   link.download = UTF8ToString(name, name_size);
   document.body.appendChild(link);
   link.click();
   link.remove();
-  setTimeout(
-      function() { URL.revokeObjectURL(link.href); }, 60000);
+  setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
 });
+// clang-format on
 
 }  // namespace
 

@@ -137,14 +137,12 @@ int RunChildProgram(const std::string& path, const std::vector<std::string>& arg
   sigaction(SIGINT, &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
 
-  // A SIGTERM or SIGHUP that ends the viewer meanwhile is passed on to the child, so the
-  // handler must know the child from the moment it exists until it is reaped (a reaped pid
-  // may be another process's soon): the ending signals are held while the pid is noted and
-  // while it is forgotten, and the child is waited for before it is reaped.
+  // A signal that ends the viewer meanwhile is passed on to the child, so the handler must
+  // know the child from the moment it exists until it is reaped (a reaped pid may be another
+  // process's soon): every signal is held while the pid is noted and while it is forgotten,
+  // and the child is waited for before it is reaped.
   sigset_t ending, old_mask;
-  sigemptyset(&ending);
-  sigaddset(&ending, SIGTERM);
-  sigaddset(&ending, SIGHUP);
+  sigfillset(&ending);
   sigprocmask(SIG_BLOCK, &ending, &old_mask);
   std::vector<std::string> argv = {path};
   argv.insert(argv.end(), args.begin(), args.end());

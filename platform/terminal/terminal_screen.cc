@@ -21,7 +21,8 @@ constexpr char kMetaSendsEscOn[] = "\033[?1036h";
 constexpr char kMetaSendsEscOff[] = "\033[?1036l";
 
 // What hands the terminal back: plain colours, the whole screen as the scroll region (the
-// presenter keeps the page body's set), the cursor at the bottom left, the cursor keys in
+// presenter keeps the page body's set), the cursor at the start of the bottom row, cleared
+// (a terminal without an alternate screen keeps the bar there otherwise), the cursor keys in
 // their normal form, the normal screen, then the cursor shown. Shown last: a terminal that
 // saves the cursor's visibility with the alternate screen brings back, on leaving it, the
 // hidden cursor of a screen entered again (after a stop or a child program).
@@ -29,7 +30,7 @@ std::string RestoreBytes(const TerminalCaps& caps, int rows, bool xterm) {
   std::string bytes = caps.sgr0 + caps.op;
   if (rows > 0) bytes += ExpandCap(caps.csr, 0, rows - 1);
   if (!caps.cup.empty()) {
-    bytes += ExpandCap(caps.cup, rows > 0 ? rows - 1 : 0, 0);
+    bytes += ExpandCap(caps.cup, rows > 0 ? rows - 1 : 0, 0) + caps.el;
   }
   bytes += caps.rmkx + caps.rmcup + caps.cnorm;
   if (xterm) bytes += kMetaSendsEscOff;

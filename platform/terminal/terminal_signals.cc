@@ -13,8 +13,21 @@
 
 namespace {
 
-// Signals that end the viewer: the terminal is restored, then the signal ends it.
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Every signal whose default action ends the process, but the faults below: the terminal is
+// restored, then the signal ends the viewer. The real-time signals end it too (see Install).
+constexpr int kEndingSignals[] = {
+    SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,
+    SIGXCPU,   SIGXFSZ, SIGPROF, SIGSYS,  SIGTRAP, SIGVTALRM,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 // Faults: the terminal is restored, then the fault kills the viewer as it would have.
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
@@ -42,8 +55,7 @@ struct Saved {
   int sig;
   struct sigaction action;
 };
-constexpr int kHandled = 4 + 5 + 3;  // ending, fatal, SIGTSTP SIGWINCH SIGPIPE
-Saved g_saved[kHandled];
+Saved g_saved[NSIG];  // each signal is installed once
 int g_saved_count = 0;
 
 class BlockSignals {
@@ -146,6 +158,9 @@ bool InstallSignalHandlers(std::string* error) {
   }
   g_saved_count = 0;
   for (int sig : kEndingSignals) Install(sig, OnEnding, 0);
+#ifdef SIGRTMIN
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig, OnEnding, 0);
+#endif
   for (int sig : kFatalSignals) Install(sig, OnFatal, 0);
   Install(SIGTSTP, OnStop, SA_RESTART);
   Install(SIGWINCH, OnResize, SA_RESTART);

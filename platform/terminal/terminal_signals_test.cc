@@ -47,7 +47,10 @@ TEST_F(TerminalSignalsTest, ARestoreHappensOncePerArming) {
 }
 
 TEST_F(TerminalSignalsTest, EndingAndFatalSignalsRestoreThenEndTheProgramBySignal) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE}) {
+  const int signals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGUSR1, SIGUSR2,  SIGALRM,
+                         SIGXCPU, SIGPROF, SIGSYS,  SIGVTALRM, SIGTRAP, SIGRTMIN, SIGRTMAX,
+                         SIGSEGV, SIGABRT, SIGFPE};
+  for (int sig : signals) {
     SCOPED_TRACE(strsignal(sig));
     EXPECT_EXIT(
         {

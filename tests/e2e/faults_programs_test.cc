@@ -99,6 +99,24 @@ TEST(ProgramFaults, AProgramPlantedInTheCurrentDirectoryIsNotRun) {
   }
 }
 
+// A name with a directory part is the path it gives, in its own case.
+TEST(ProgramFaults, AProgramNamedByItsPathRuns) {
+  const TempDir dir("path");
+  ImageSpec layout_plan = SpecWithLines(NumberedLines(40, "w"));
+  layout_plan.lines[0] = "[X:/usr/bin/date]Show the date";
+  const std::string image = WriteImage(dir / "date.img", layout_plan);
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(
+      s.Start({DOCVIEW_PATH, image}, "Show the date", {.env = {"PATH=/usr/bin:/bin"}}));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("x", kPause));
+  const int executing = RowWith(s, "Executing /usr/bin/date");
+  ASSERT_GT(executing, 0) << s.screen().Text();
+  EXPECT_FALSE(s.Has("not found"));
+  EXPECT_FALSE(s.Row(executing + 1).empty()) << "the system's date printed its line";
+  ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "Show the date"));
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
+}
+
 // A swapped run of a program that notes it runs, notes the signal that reaches it, and waits
 // until the test releases it; the swap directory is dir/swap.
 struct SwappedRun {
@@ -119,32 +137,39 @@ struct SwappedRun {
 };
 
 TEST(ProgramFaults, ASignalWhileAProgramRunsRemovesTheSwapFileAndReachesTheChild) {
-  const int signals[] = {SIGTERM, SIGHUP};
-  for (const int sig : signals) {
-    SCOPED_TRACE(strsignal(sig));
+  struct Ending {
+    int sig;
+    const char* name;  // as trap names it
+  };
+  const Ending endings[] = {{SIGTERM, "TERM"},     {SIGHUP, "HUP"},   {SIGUSR1, "USR1"},
+                            {SIGUSR2, "USR2"},     {SIGALRM, "ALRM"}, {SIGXCPU, "XCPU"},
+                            {SIGVTALRM, "VTALRM"}, {SIGPROF, "PROF"}, {SIGSYS, "SYS"},
+                            {SIGTRAP, "TRAP"}};
+  for (const Ending& e : endings) {
+    SCOPED_TRACE(strsignal(e.sig));
     // The child also gets SIGHUP from the terminal when the viewer, which leads the
     // terminal's session here, ends: it notes every signal that comes. That SIGHUP goes to
     // the whole process group, so a trap that started a process of its own (a command
     // substitution, dirname) could lose it to the hang-up: the traps use builtins only, with
     // the file's name found before any signal can come.
-    SwappedRun run("swsig",
-                   "got=\"$(dirname \"$0\")/got\"\n"
-                   "trap 'echo TERM >> \"$got\"; done=1' TERM\n"
-                   "trap 'echo HUP >> \"$got\"; done=1' HUP\n"
-                   "touch \"$(dirname \"$0\")/running\"\n"
-                   "while [ -z \"$done\" ]; do sleep 0.02; done\n");
+    std::string traps;
+    for (const char* name : {"HUP", e.name})
+      traps += std::string("trap 'echo ") + name + " >> \"$got\"; done=1' " + name + "\n";
+    SwappedRun run("swsig", "got=\"$(dirname \"$0\")/got\"\n" + traps +
+                                "touch \"$(dirname \"$0\")/running\"\n"
+                                "while [ -z \"$done\" ]; do sleep 0.02; done\n");
     E2eSession s;
     ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, run.image}, "Run the kid", run.Options()));
     ASSERT_TRUE(s.term.Send("x"));
     ASSERT_NO_FATAL_FAILURE(
         s.WaitUntil([&] { return fs::exists(run.dir / "running"); }, "running child"));
     ASSERT_TRUE(fs::exists(run.SwapFile())) << "the viewer is swapped out";
-    ASSERT_TRUE(s.term.Signal(sig));
+    ASSERT_TRUE(s.term.Signal(e.sig));
     ASSERT_TRUE(s.term.WaitForExit(kE2eTimeoutMs)) << s.screen().Text();
-    EXPECT_EQ(s.term.exit_status(), (ChildExit{.ended = true, .signal = sig}));
+    EXPECT_EQ(s.term.exit_status(), (ChildExit{.ended = true, .signal = e.sig}));
     ASSERT_NO_FATAL_FAILURE(s.ExpectRestored());
     EXPECT_TRUE(fs::is_empty(run.dir / "swap")) << "the swap file is gone";
-    const std::string noted = std::string(sig == SIGTERM ? "TERM" : "HUP") + "\n";
+    const std::string noted = std::string(e.name) + "\n";
     EXPECT_TRUE(s.term.WaitUntil(
         [&] { return Slurp(run.dir / "got").find(noted) != std::string::npos; }, kE2eTimeoutMs))
         << "the child noted: " << Slurp(run.dir / "got");
@@ -182,6 +207,39 @@ TEST(ProgramFaults, AnAlteredSwapFileEndsTheViewerWith254AndSaysWhy) {
     EXPECT_EQ(out.find(line, at + 1), std::string::npos) << "once";
     EXPECT_EQ(out.find("\033[?1049l", at), std::string::npos) << "after the screen was left";
   }
+}
+
+// A child that copies the swap image another session saved over its own: the image is whole,
+// but it is not this viewer's. The viewer ends with 254 and deletes only its own swap file,
+// never the path that the copied image names.
+TEST(ProgramFaults, AnotherSessionsSwapImageEndsTheViewerWith254) {
+  const TempDir kept("swkept");
+  const std::string copy = (kept / "image").string();
+  // Names of one length: the two images are of one size, as in one swap directory.
+  SwappedRun first("swone", "for f in \"$TMPDIR\"/btswap*; do cp \"$f\" \"" + copy + "\"; done\n");
+  {
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, first.image}, "Run the kid", first.Options()));
+    ASSERT_NO_FATAL_FAILURE(s.Answer("x", kPause));
+    ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "Run the kid"));
+    ASSERT_NO_FATAL_FAILURE(s.Quit());
+  }
+  ASSERT_TRUE(fs::exists(copy)) << "the first session's image was kept";
+  WriteBytes(first.SwapFile(), "planted");  // the path the kept image names
+
+  SwappedRun second("swtwo", "for f in \"$TMPDIR\"/btswap*; do cp \"" + copy + "\" \"$f\"; done\n");
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, second.image}, "Run the kid", second.Options()));
+  ASSERT_TRUE(s.term.Send("x"));
+  ASSERT_TRUE(s.term.WaitForExit(kE2eTimeoutMs)) << s.screen().Text();
+  EXPECT_EQ(s.term.exit_status(), (ChildExit{.ended = true, .code = 254}));
+  ASSERT_NO_FATAL_FAILURE(s.ExpectRestored());
+  EXPECT_TRUE(fs::is_empty(second.dir / "swap")) << "its own swap file is gone";
+  EXPECT_EQ(Slurp(first.SwapFile()), "planted") << "the other session's path is left alone";
+  EXPECT_NE(s.term.output().find("the swap file " + second.SwapFile().string() +
+                                 " was altered while the program ran"),
+            std::string::npos)
+      << s.term.output();
 }
 
 }  // namespace

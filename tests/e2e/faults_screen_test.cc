@@ -1,7 +1,9 @@
 // The terminal misbehaving around the viewer's screen: resized in the key loop and during
 // dialogues, help files that are not text, key sequences it does not know.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -153,6 +155,38 @@ TEST(HelpFaults, AHelpFileThatIsNotTextStaysInItsFrame) {
     ASSERT_NO_FATAL_FAILURE(ExpectPageAt(s, 25));
     ASSERT_NO_FATAL_FAILURE(s.Quit());
   }
+}
+
+// A 20 GB help file without a line end (sparse: it stores nothing) is read only as far as
+// the window shows: the window is up at once, and a key takes it down.
+TEST(HelpFaults, AHelpFileWithoutLineEndsIsShownAtOnce) {
+  const TempDir dir("endless");
+  { std::ofstream(dir / "HELP.DOC").put('x'); }
+  fs::resize_file(dir / "HELP.DOC", uintmax_t{20} << 30);
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(
+      s.Start({DOCVIEW_PATH, ThreeHundredLines(dir)}, "w23", {.env = {PathFirst(dir)}}));
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_NO_FATAL_FAILURE(s.Key("F1"));
+  ASSERT_NO_FATAL_FAILURE(s.WaitForScreen("Press any key"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  ASSERT_NO_FATAL_FAILURE(s.Answer("\x1b", "w23"));
+  ASSERT_NO_FATAL_FAILURE(s.Quit());
+}
+
+// A terminal without an alternate screen keeps the viewer's last screen: on the way out the
+// bottom row, the bar, is cleared and the cursor left at its start for the shell's prompt.
+TEST(ScreenFaults, WithoutAnAlternateScreenTheBottomRowIsLeftBlank) {
+  const TempDir dir("vt100");
+  const std::string image = ThreeHundredLines(dir);
+  E2eSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Start({DOCVIEW_PATH, image}, "w23", {.term = "vt100", .env = {}}));
+  ASSERT_NO_FATAL_FAILURE(s.Quit("q"));
+  const int last = s.screen().rows();
+  EXPECT_EQ(s.Row(last), "") << s.screen().Text();
+  EXPECT_EQ(s.Row(last - 1), "w23") << "the page stays";
+  EXPECT_EQ(s.screen().cursor_row(), last);
+  EXPECT_EQ(s.screen().cursor_col(), 1);
 }
 
 // A sequence the key table does not hold is no key: the screen stays as it is, and the key

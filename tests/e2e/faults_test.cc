@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/harness/e2e_files.h"
 #include "tests/harness/e2e_session.h"
@@ -40,10 +41,11 @@ struct Situation {
   const char* ready = "w23";
   bool long_image = false;
   bool child = false;
+  bool every_signal = false;  // the signals nobody sends by hand as well
 };
 
 const Situation kSituations[] = {
-    {"the key loop", [](E2eSession&, const fs::path&) {}},
+    {"the key loop", [](E2eSession&, const fs::path&) {}, "w23", false, false, true},
     {"a prompt",
      [](E2eSession& s, const fs::path&) {
        // The find prompt, waiting for its text.
@@ -69,7 +71,7 @@ const Situation kSituations[] = {
        ASSERT_NO_FATAL_FAILURE(
            s.WaitUntil([&] { return fs::exists(dir / "running"); }, "running child"));
      },
-     "Sleep a while", false, true},
+     "Sleep a while", false, true, true},
 };
 
 // A program line whose script notes that it runs, then waits until the test releases it.
@@ -82,6 +84,9 @@ std::string NapImage(const fs::path& dir) {
 }
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+// Signals nobody sends by hand, whose default action ends a process all the same.
+constexpr int kOtherEndingSignals[] = {SIGUSR1, SIGUSR2,   SIGALRM, SIGXCPU,
+                                       SIGPROF, SIGVTALRM, SIGSYS,  SIGTRAP};
 
 TEST(SignalFaults, EndingSignalsHandTheTerminalBack) {
   const TempDir dir("sig");
@@ -89,7 +94,10 @@ TEST(SignalFaults, EndingSignalsHandTheTerminalBack) {
   const std::string long_image = LongImage(dir);
 
   for (const Situation& situation : kSituations) {
-    for (const int sig : kEndingSignals) {
+    std::vector<int> signals(std::begin(kEndingSignals), std::end(kEndingSignals));
+    if (situation.every_signal)
+      signals.insert(signals.end(), std::begin(kOtherEndingSignals), std::end(kOtherEndingSignals));
+    for (const int sig : signals) {
       if (situation.child && sig == SIGINT) continue;  // the next test
       SCOPED_TRACE(std::string(situation.name) + ", " + strsignal(sig));
       fs::remove(dir / "running");

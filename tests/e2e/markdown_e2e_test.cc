@@ -36,10 +36,12 @@ TEST(MarkdownE2E, SectionsAndATableRoundTripThroughDocview) {
 
   E2eSession v;
   ASSERT_NO_FATAL_FAILURE(v.Start({DOCVIEW_PATH, image}, "Select with arrow keys"));
+  // The text before the first section heading has its entry, named with the title.
+  EXPECT_TRUE(v.Has("Guide"));
   EXPECT_TRUE(v.Has("Install"));
   EXPECT_TRUE(v.Has("Options"));
-  // The second section: its heading, underlined, then the table, aligned as written.
-  ASSERT_NO_FATAL_FAILURE(v.Answer("\x1bOB\r", "│ -v     │ verbose │"));
+  // The third section: its heading, underlined, then the table, aligned as written.
+  ASSERT_NO_FATAL_FAILURE(v.Answer("\x1bOB\x1bOB\r", "│ -v     │ verbose │"));
   EXPECT_EQ(v.Row(2), "Options");
   EXPECT_EQ(v.Row(3), "═══════");
   EXPECT_EQ(v.Row(5), "┌────────┬─────────┐");
@@ -51,6 +53,32 @@ TEST(MarkdownE2E, SectionsAndATableRoundTripThroughDocview) {
   // The heading is in highlight C: bright white in the first scheme.
   EXPECT_EQ(v.screen().CellAt(2, 1).fg, 15);
   ASSERT_NO_FATAL_FAILURE(v.Quit());
+}
+
+// The project's own Markdown: each builds into a program whose menu starts with the text
+// before the first section, and whose first page is the document's top.
+TEST(MarkdownE2E, TheProjectsOwnMarkdownBuildsAndShowsItsFirstPage) {
+  struct Case {
+    const char* source;
+    const char* first_line;
+  };
+  constexpr Case kCases[] = {
+      {"README.md", "Self-displaying documents for the terminal"},
+      {"manuscripts/FORMAT.md", "Writing a manuscript for docbuild"},
+  };
+  for (const Case& k : kCases) {
+    const TempDir dir("own");
+    const std::string program = (dir / "program").string();
+    const std::string build = std::string(DOCBUILD_PATH) + " " + SOURCE_DIR + "/" + k.source +
+                              " --program --viewer " + DOCVIEW_PATH + " -o " + program +
+                              " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(build.c_str()), 0) << build;
+    E2eSession v;
+    ASSERT_NO_FATAL_FAILURE(v.Start({program}, "Select with arrow keys"));
+    ASSERT_NO_FATAL_FAILURE(v.Answer("\r", k.first_line));
+    EXPECT_EQ(v.Row(2), k.first_line) << k.source;
+    ASSERT_NO_FATAL_FAILURE(v.Quit());
+  }
 }
 
 }  // namespace

@@ -291,6 +291,89 @@ TEST_F(Publish, OutputTargets) {
   EXPECT_NE(r.err.find("/dev/null: is a character device"), std::string::npos) << r.err;
 }
 
+// An output that is an input would replace it (a link to it counts): refused, the file kept.
+TEST_F(Publish, AnOutputThatIsAnInputIsRefused) {
+  const std::string source = Quote(source_.string()), md = (dir_ / "m.md").string();
+  WriteBytes(md, "# Title\n\nText.\n");
+  const std::string program = MakeProgram("guide");
+  const fs::path link = dir_ / "link.txt";
+  fs::create_hard_link(source_, link);
+  struct Case {
+    std::string args;
+    fs::path kept;  // the file that must stay as it was
+    std::string message;
+  };
+  const Case cases[] = {
+      {source + " -o " + source, source_, "is the source"},
+      {source + " --program -o " + source, source_, "is the input"},
+      {Quote(md) + " -o " + Quote(md), md, "is the source"},
+      {source + " -o " + Quote(link.string()), source_, "is the source"},
+      {"--program " + Quote(program) + " -o " + Quote(program), program, "is the input"},
+      {source + " --program --viewer " + Quote(program) + " -o " + Quote(program), program,
+       "is the viewer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string before = Slurp(c.kept);
+    const Ran r = Docbuild(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.message + " "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the output must be another file"), std::string::npos) << r.err;
+    EXPECT_EQ(Slurp(c.kept), before);
+    EXPECT_TRUE(Leftovers().empty());
+  }
+}
+
+// Sources, images and viewers are read only when they are regular files of a sane size:
+// a device or a FIFO is refused by its kind at once, never read without end or waited on.
+TEST_F(Publish, InputsThatWouldNeverEndAreRefusedAtOnce) {
+  const fs::path fifo = dir_ / "fifo", big = dir_ / "big.md";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  { std::ofstream(big).put('x'); }
+  fs::resize_file(big, uintmax_t{17} << 20);  // sparse: nothing is stored
+  const std::string source = Quote(source_.string()), out = Quote((dir_ / "out").string());
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"/dev/zero -o " + out, "/dev/zero: is a character device, not a manuscript source"},
+      {Quote(fifo.string()) + " -o " + out, "fifo: is a FIFO, not a manuscript source"},
+      {"--program " + Quote(fifo.string()) + " -o " + out, "fifo: is a FIFO"},
+      {"--program /dev/zero -o " + out, "/dev/zero: is a character device"},
+      {source + " --program --viewer " + Quote(fifo.string()) + " -o " + out,
+       "fifo: is a FIFO, not a viewer program"},
+      {source + " --program --viewer /dev/zero -o " + out,
+       "/dev/zero: is a character device, not a viewer program"},
+      {Quote(big.string()) + " -o " + out, "big.md: is 17825792 bytes, larger than any source"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const auto start = std::chrono::steady_clock::now();
+    const Ran r = Docbuild(c.args);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out"));
+  }
+}
+
+// A replaced output keeps its mode; a new one gets the usual mode less the umask.
+TEST_F(Publish, AReplacedOutputKeepsItsMode) {
+  const fs::path image = dir_ / "private.img", fresh = dir_ / "fresh.img";
+  WriteBytes(image, "old");
+  fs::permissions(image, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(Shell("umask 022; " + Quote(DOCBUILD_PATH) + " -q " + Quote(source_.string()) + " -o " +
+                  Quote(image.string()) + " && " + Quote(DOCBUILD_PATH) + " -q " +
+                  Quote(source_.string()) + " -o " + Quote(fresh.string()))
+                .status,
+            0);
+  EXPECT_EQ(fs::file_size(image), ImageSize(1));
+  EXPECT_EQ(fs::status(image).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(fresh).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                 fs::perms::group_read | fs::perms::others_read);
+}
+
 TEST_F(Publish, MessagesShowControlBytesEscaped) {
   WriteBytes(source_, std::string("title: t\n---\nok\nbad \r\x1b[2J \xE2\x82\xAC\n") +
                     std::string("@runs \0*3\n", 11));
@@ -334,6 +417,15 @@ TEST_F(Publish, OutputThatIsLostIsAFailure) {
     const Ran r = Docbuild(args, "/dev/full");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("cannot write the standard output"), std::string::npos) << r.err;
+  }
+  // A build whose report is lost fails without leaving a fresh output behind.
+  for (const char* program : {"", " --program"}) {
+    SCOPED_TRACE(program);
+    const std::string fresh = (dir_ / "fresh").string();
+    const Ran r = Docbuild(Quote(source_.string()) + program + " -o " + Quote(fresh), "/dev/full");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(r.err, "docbuild: cannot write the standard output: No space left on device\n");
   }
   // Nothing to write is no failure, and a closed standard output then does no harm.
   EXPECT_EQ(Docbuild("--check " + Quote(image), "/dev/full").status, 0);
