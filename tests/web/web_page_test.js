@@ -215,6 +215,33 @@ async function CheckResize(page) {
   }
 }
 
+// What a page does where a terminal would run a program or print: it says why it cannot.
+async function CheckPageOnly(browser, pageFile) {
+  const page = await OpenPage(browser, pageFile);
+  const shows = async (text, what) => {
+    try {
+      await page.WaitFor(`(() => {
+        const buffer = Module.term.buffer.active;
+        for (let i = 0; i < Module.term.rows; ++i)
+          if (buffer.getLine(i).translateToString().includes(${JSON.stringify(text)})) return true;
+        return false;
+      })()`, 5000);
+    } catch (e) {
+      Check(false, what + ": the page shows " + JSON.stringify(text));
+    }
+  };
+  await shows("The first line of the web page test.", "the first page");
+  await Settled(page);
+  await page.Type("x");
+  await shows("DATE cannot run in a web page.  Press any key.", "a program line");
+  await Settled(page);
+  await page.Type(" ");
+  await Settled(page);
+  await page.Type("p");
+  await shows("Printer not ready.  Press any key.", "a print");
+  await page.Close();
+}
+
 async function Main() {
   fs.rmSync(workDir, { recursive: true, force: true });
   fs.mkdirSync(workDir, { recursive: true });
@@ -237,6 +264,9 @@ async function Main() {
                                              "Select with arrow keys");
     await CheckBoxDrawing(manview);
     await CheckResize(manview);
+    const pageOnly = path.join(workDir, "page_only.html");
+    build(path.join(__dirname, "page_only.txt"), "--html", "-o", pageOnly);
+    await CheckPageOnly(browser, pageOnly);
     await CompareFirstScreen(browser, readme, path.join(workDir, "readme.html"),
                              "Select with arrow keys");
   } finally {
