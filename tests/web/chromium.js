@@ -74,6 +74,12 @@ class Chromium {
     const page = new Page(this, sessionId, targetId);
     await page.Send("Page.enable");
     await page.Send("Runtime.enable");
+    await page.Send("Network.enable");
+    this.listeners.push((m) => {
+      if (m.method === "Network.requestWillBeSent" && m.sessionId === sessionId) {
+        page.requests.push(m.params.request.url);
+      }
+    });
     await page.Send("Emulation.setDeviceMetricsOverride",
                     { width, height, deviceScaleFactor: 1, mobile: false });
     if (downloadDir) {
@@ -108,6 +114,7 @@ class Page {
     this.browser = browser;
     this.sessionId = sessionId;
     this.targetId = targetId;
+    this.requests = [];  // the addresses the page has asked for
   }
 
   async Close() { await this.browser.Send("Target.closeTarget", { targetId: this.targetId }); }

@@ -77,7 +77,20 @@ async function OpenPage(browser, file, options = {}) {
   await probe.WaitFor("typeof Module !== 'undefined' && Module.term !== undefined");
   const cell = await probe.Eval("Module.term._core._renderService.dimensions.css.cell.height");
   await probe.Close();
-  return browser.Open("file://" + file, { ...options, height: Math.ceil(cell * kRows) });
+  const page = await browser.Open("file://" + file, { ...options, height: Math.ceil(cell * kRows) });
+  pages.push(page);
+  return page;
+}
+
+// Every page opened, to check at the end that none asked the network for anything.
+const pages = [];
+function CheckNoNetwork() {
+  for (const page of pages) {
+    const away = page.requests.filter((url) => !url.startsWith("file:") && !url.startsWith("data:"));
+    Check(away.length === 0, "a page opened from disk asks for nothing else: " + away.join(" "));
+  }
+  Check(pages.length > 0 && pages.every((p) => p.requests.length > 0),
+        "the pages' requests were seen");
 }
 
 function SameRows(want, got, what) {
@@ -269,6 +282,7 @@ async function Main() {
     await CheckPageOnly(browser, pageOnly);
     await CompareFirstScreen(browser, readme, path.join(workDir, "readme.html"),
                              "Select with arrow keys");
+    CheckNoNetwork();
   } finally {
     await browser.Close();
   }
