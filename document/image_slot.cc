@@ -47,33 +47,39 @@ uint64_t SlotCheck(std::span<const uint8_t> bytes) {
   return h * kOdd;
 }
 
-SlotState ReadSlot(const ImageSlot& slot, std::span<const uint8_t>* image, std::string* error) {
-  const uint32_t length = GetWord(slot.length);
-  const uint64_t check = GetWord(slot.check) | uint64_t{GetWord(slot.check + 4)} << 32;
-  const uint32_t length_not = GetWord(slot.length_not);
+SlotState ReadSlotBytes(const uint8_t* fields, size_t capacity, std::string_view what,
+                        std::span<const uint8_t>* bytes, std::string* error) {
+  const uint32_t length = GetWord(fields);
+  const uint32_t length_not = GetWord(fields + 4);
+  const uint64_t check = GetWord(fields + 8) | uint64_t{GetWord(fields + 12)} << 32;
   if (length == 0 && check == 0 && length_not == 0) return SlotState::kEmpty;
+  const std::string name(what);
   if (length_not != ~length) {
-    *error = "the document image's length field is damaged";
+    *error = name + "'s length field is damaged";
     return SlotState::kDamaged;
   }
-  if (length > kSlotCapacity) {
-    *error = "the document image's length " + std::to_string(length) +
-             " is more than its room of " + std::to_string(kSlotCapacity) + " bytes";
+  if (length > capacity) {
+    *error = name + "'s length " + std::to_string(length) + " is more than its room of " +
+             std::to_string(capacity) + " bytes";
     return SlotState::kDamaged;
   }
-  const std::span<const uint8_t> bytes(slot.image, length);
-  if (SlotCheck(bytes) != check) {
-    *error = "the document image is damaged (its check does not match)";
+  const std::span<const uint8_t> stored(fields + kSlotFieldsSize, length);
+  if (SlotCheck(stored) != check) {
+    *error = name + " is damaged (its check does not match)";
     return SlotState::kDamaged;
   }
-  *image = bytes;
+  *bytes = stored;
   return SlotState::kFilled;
 }
 
-bool FindSlot(std::span<const uint8_t> program, size_t* offset, std::string* error) {
+SlotState ReadSlot(const ImageSlot& slot, std::span<const uint8_t>* image, std::string* error) {
+  return ReadSlotBytes(slot.length, kSlotCapacity, "the document image", image, error);
+}
+
+bool FindMarkedSlot(std::span<const uint8_t> program, std::span<const uint8_t> marker,
+                    size_t slot_size, std::string_view what, size_t* offset, std::string* error) {
   const uint8_t* const begin = program.data();
   const uint8_t* const end = begin + program.size();
-  const std::array<uint8_t, kSlotMarkerSize> marker = SlotMarker();
   const uint8_t* found = nullptr;
   int count = 0;
   for (const uint8_t* p = begin;; ++p) {
@@ -81,31 +87,41 @@ bool FindSlot(std::span<const uint8_t> program, size_t* offset, std::string* err
     if (p == end) break;
     if (count++ == 0) found = p;
   }
+  const std::string name(what);
   if (count == 0) {
-    *error = "not a viewer program: it has no document image slot";
+    *error = "not a viewer program: it has no " + name + " slot";
     return false;
   }
   if (count > 1) {
-    *error = "the document image slot's marker appears " + std::to_string(count) +
+    *error = "the " + name + " slot's marker appears " + std::to_string(count) +
              " times; the program cannot be filled safely";
     return false;
   }
-  if (static_cast<size_t>(end - found) < sizeof(ImageSlot)) {
-    *error = "the document image slot is cut short at the end of the file";
+  if (static_cast<size_t>(end - found) < slot_size) {
+    *error = "the " + name + " slot is cut short at the end of the file";
     return false;
   }
   *offset = static_cast<size_t>(found - begin);
   return true;
 }
 
+bool FindSlot(std::span<const uint8_t> program, size_t* offset, std::string* error) {
+  const std::array<uint8_t, kSlotMarkerSize> marker = SlotMarker();
+  return FindMarkedSlot(program, marker, sizeof(ImageSlot), "document image", offset, error);
+}
+
+void FillSlotBytes(uint8_t* fields, size_t capacity, std::span<const uint8_t> bytes) {
+  const uint32_t length = static_cast<uint32_t>(bytes.size());
+  PutWord(fields, length);
+  PutWord(fields + 4, ~length);
+  const uint64_t check = SlotCheck(bytes);
+  PutWord(fields + 8, static_cast<uint32_t>(check));
+  PutWord(fields + 12, static_cast<uint32_t>(check >> 32));
+  std::memcpy(fields + kSlotFieldsSize, bytes.data(), bytes.size());
+  std::memset(fields + kSlotFieldsSize + bytes.size(), 0, capacity - bytes.size());
+}
+
 void FillSlot(std::span<uint8_t> program, size_t offset, std::span<const uint8_t> image) {
   ImageSlot* slot = reinterpret_cast<ImageSlot*>(program.data() + offset);
-  const uint32_t length = static_cast<uint32_t>(image.size());
-  PutWord(slot->length, length);
-  PutWord(slot->length_not, ~length);
-  const uint64_t check = SlotCheck(image);
-  PutWord(slot->check, static_cast<uint32_t>(check));
-  PutWord(slot->check + 4, static_cast<uint32_t>(check >> 32));
-  std::memcpy(slot->image, image.data(), image.size());
-  std::memset(slot->image + image.size(), 0, kSlotCapacity - image.size());
+  FillSlotBytes(slot->length, kSlotCapacity, image);
 }

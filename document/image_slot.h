@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "document/doc_header.h"
 
@@ -52,6 +53,22 @@ enum class SlotState {
 
 /// Reads a slot: its length fields and the check of the image they give.
 SlotState ReadSlot(const ImageSlot& slot, std::span<const uint8_t>* image, std::string* error);
+
+/// The size of the fields between a slot's marker and its room: the length, its complement
+/// and the check, laid out as in ImageSlot.
+constexpr size_t kSlotFieldsSize = 16;
+
+/// The bytes of any slot laid out as ImageSlot is, its room `capacity` bytes long; `what`
+/// names its contents in the messages ("the help text").
+SlotState ReadSlotBytes(const uint8_t* fields, size_t capacity, std::string_view what,
+                        std::span<const uint8_t>* bytes, std::string* error);
+
+/// Writes `bytes` into such a slot: the fields and the room, zeros after the bytes.
+void FillSlotBytes(uint8_t* fields, size_t capacity, std::span<const uint8_t> bytes);
+
+/// The offset of the one slot opened by `marker`, `slot_size` bytes long, in a program file.
+bool FindMarkedSlot(std::span<const uint8_t> program, std::span<const uint8_t> marker,
+                    size_t slot_size, std::string_view what, size_t* offset, std::string* error);
 
 /// The offset of the one slot in a program file's bytes; false with *error when the marker is
 /// missing, appears more than once, or the slot would run past the end of the file.

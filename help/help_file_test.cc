@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "document/embedded_help.h"
+#include "platform/path_rules.h"
 #include "testing/test_viewer.h"
 #include "tests/fixtures/viewer_fixture.h"
 #include "view/page.h"
@@ -192,30 +194,56 @@ TEST(ShowHelp, AnyKeyBringsBackTheBarsAndThePage) {
   EXPECT_TRUE(h.Cells() == before) << h.f.platform->ScreenDump();
 }
 
-TEST(ShowHelp, WithoutAFileTheMessageStandsOnTheBottomLine) {
+// The first line of a help text as the window shows it.
+std::string FirstLine(std::string_view text) {
+  return Inner(std::string(text.substr(0, text.find("\r\n"))));
+}
+
+TEST(ShowHelp, WhichTextIsShown) {
   struct Case {
     const char* what;
-    bool found;      // FindHelpFile found a file
-    bool delete_it;  // and it is gone before ShowHelp
+    bool publishers;    // the program carries its publisher's help text
+    bool file;          // a HELP.DOC in the current directory
+    bool delete_it;     // gone between the look-up and the showing
+    std::string first;  // row 3 of the window
   };
-  const Case cases[] = {{"not found", false, false}, {"deleted after start-up", true, true}};
+  const std::string built_in = FirstLine(BuiltInHelp());
+  // clang-format off
+  const Case cases[] = {
+      {"no file: the built-in help", false, false, false, built_in},
+      {"a HELP.DOC takes the built-in help's place", false, true, false, Inner("File: text")},
+      {"a file gone after the look-up", false, true, true, built_in},
+      {"the publisher's text before any file", true, true, false, Inner("Own: help")},
+  };
+  // clang-format on
   for (const Case& c : cases) {
     HelpFixture h;
-    if (c.found) h.Write("HELP.DOC", "Keys: text\r\n");
-    FindHelpFile(h.f.v);
-    ASSERT_EQ(h.f.v.help.HelpFound, c.found) << c.what;
-    if (c.delete_it) std::filesystem::remove(h.root() + "/HELP.DOC");
-    const std::vector<Cell> before = h.Cells();
+    if (c.publishers) {
+      h.f.v.help.CarriedHelp = "Own: help\r\n";
+      h.f.v.help.PublishersHelp = true;
+    }
+    if (c.file) h.Write("HELP.DOC", "File: text\r\n");
+    if (c.delete_it) {
+      FindHelpFile(h.f.v);
+      std::filesystem::remove(h.root() + "/HELP.DOC");
+    }
     h.f.platform->Press("x");
     ShowHelp(h.f.v);
     ASSERT_EQ(h.recorder.shots.size(), 1u) << c.what;
-    const KeyReadShot& shot = h.recorder.shots[0];
-    const std::string message = "  Cannot find HELP.DOC.  Press any key.  ";
-    EXPECT_EQ(shot.Text(1, 25, static_cast<int>(message.size())), message) << c.what;
-    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 24 * 80, shot.cells.begin()))
-        << c.what << ": the page above stays";
-    EXPECT_TRUE(h.Cells() == before) << c.what << ": the status line comes back";
+    EXPECT_EQ(h.recorder.shots[0].Text(2, 3, 78), c.first) << c.what;
+    EXPECT_EQ(h.recorder.shots[0].Text(1, 25, 80), kBottom) << c.what;
   }
+}
+
+TEST(ShowHelp, NoPlaceIsSearchedBeforeTheFirstHelp) {
+  HelpFixture h;  // started: the first screen is drawn
+  EXPECT_FALSE(h.f.v.help.HelpLookedUp);
+  EXPECT_NE(h.f.Row(1).find("<H>elp, <I>nfo"), std::string::npos) << h.f.Row(1);
+  h.Write("HELP.DOC", "Keys: text\r\n");
+  h.f.platform->Press("x");
+  ShowHelp(h.f.v);
+  EXPECT_TRUE(h.f.v.help.HelpLookedUp);
+  EXPECT_EQ(h.f.v.help.HelpFilePath, JoinPath(h.root(), "HELP.DOC"));
 }
 
 TEST(ShowHelp, UnreadableFileGivesAnEmptyWindow) {
@@ -223,6 +251,7 @@ TEST(ShowHelp, UnreadableFileGivesAnEmptyWindow) {
   std::filesystem::create_directory(h.root() + "/dir");
   h.f.v.help.HelpFilePath = h.root() + "/dir";  // opens, but every read fails
   h.f.v.help.HelpFound = true;
+  h.f.v.help.HelpLookedUp = true;
   h.f.platform->Press("x");
   ShowHelp(h.f.v);
   ASSERT_EQ(h.recorder.shots.size(), 1u);
@@ -261,6 +290,11 @@ TEST(FindHelpFile, CurrentDirectoryThenPath) {
        "{root}/bin", "{root}/bin/HELP.DOC", "{root}/own"},
       {"the current directory before the executable's", {"own/HELP.DOC", "HELP.DOC"}, true,
        "{root}/bin", "{root}/HELP.DOC", "{root}/own"},
+      {"the prefix's data directory last", {"share/docviewer/HELP.DOC"}, true, "{root}/usr",
+       "{root}/share/docviewer/HELP.DOC", "{root}/bin"},
+      {"beside the executable before the data directory",
+       {"bin/HELP.DOC", "share/docviewer/HELP.DOC"}, false, "", "{root}/bin/HELP.DOC",
+       "{root}/bin"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -292,9 +326,9 @@ TEST(FindHelpFile, LongPathIsCutTo80Characters) {
   EXPECT_TRUE(h.f.v.help.HelpFound);
   EXPECT_EQ(h.f.v.help.HelpFilePath, (h.root() + "/" + dir + "/HELP.DOC").substr(0, 80));
   h.f.platform->Press("x");
-  ShowHelp(h.f.v);  // the cut path does not open
+  ShowHelp(h.f.v);  // the cut path does not open: the built-in help instead
   ASSERT_EQ(h.recorder.shots.size(), 1u);
-  EXPECT_EQ(h.recorder.shots[0].Text(3, 25, 20), "Cannot find HELP.DOC");
+  EXPECT_EQ(h.recorder.shots[0].Text(2, 3, 78), FirstLine(BuiltInHelp()));
 }
 
 // The help file shipped with the viewer fits a 25-row screen whole.

@@ -17,6 +17,7 @@ char ChoicePrompt(Viewer& v, std::string_view question, std::string_view letters
   screen.display.CurrentAttr = screen.roles.MessageAttr;
   MoveCursor(screen, 1, v.rows());
   PokeAtCursor(screen, question);
+  ClearRestOfRow(screen, CursorCol(screen), v.rows(), screen.roles.MessageAttr);
   MoveCursor(screen, CursorCol(screen) - 2, CursorRow(screen));
   ShowTextCursor(screen);
 

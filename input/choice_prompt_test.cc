@@ -46,10 +46,9 @@ TEST(ChoicePrompt, AsksOnTheBottomRowWithTheCursorOnTheDefault) {
   ChoicePrompt(t.v, kQuestion, "GS", 'G', true);
 
   const KeyReadShot& asking = t.platform.shots.at(0);
-  EXPECT_EQ(asking.Text(1, 25, 80), std::string(kQuestion) + status.substr(n));
-  EXPECT_EQ(asking.At(1, 25).attr, 0x4E);
-  EXPECT_EQ(asking.At(n, 25).attr, 0x4E);
-  EXPECT_EQ(asking.At(n + 1, 25).attr, bar);
+  // The rest of the bar is cleared in the question's colour.
+  EXPECT_EQ(asking.Text(1, 25, 80), std::string(kQuestion) + std::string(80 - n, ' '));
+  for (int col : {1, n, n + 1, 80}) EXPECT_EQ(asking.At(col, 25).attr, 0x4E) << col;
   EXPECT_EQ(asking.cursor_col, n - 1);
   EXPECT_EQ(asking.cursor_row, 25);
   EXPECT_NE(asking.cursor_start, 0);

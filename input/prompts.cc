@@ -34,6 +34,7 @@ uint8_t PromptLine(Viewer& v, int col, int row, int max_length, std::string_view
 std::string AskLine(Viewer& v, std::string_view prompt, std::string_view initial,
                     uint8_t last_char) {
   v.screen.display.CurrentAttr = v.screen.roles.MessageAttr;
+  ClearRestOfRow(v.screen, 1, v.rows(), v.screen.roles.MessageAttr);
   std::string text(initial);
   const std::string spaced_prompt = " " + std::string(prompt);
   v.input.PromptExitKey = PromptLine(v, 1, v.rows(), kAskLineWidth, spaced_prompt, text, last_char);

@@ -72,7 +72,7 @@ TEST(AskLine, EditsA37ColumnFieldOnTheBottomRowThenRestoresTheStatusLine) {
     EXPECT_EQ(editing.At(1, 25).attr, 0x4F);
     EXPECT_EQ(editing.At(8, 25).attr, 0x1F);
     EXPECT_EQ(editing.At(44, 25).attr, 0x1F);
-    EXPECT_EQ(editing.At(45, 25), (Cell{static_cast<uint8_t>(status[44]), bar}));
+    for (int col : {45, 80}) EXPECT_EQ(editing.At(col, 25), (Cell{' ', 0x4E})) << "cleared";
     EXPECT_EQ(editing.cursor_row, 25);
     EXPECT_EQ(editing.cursor_col, 11);
 

@@ -149,9 +149,10 @@ void Fields(Archive& a, Viewer& v) {  // the platform pointer and the swap hooks
   a(in.ExtendedKey), a(in.InsertMode), a(in.PromptExitKey), a(in.Monochrome);
   SearchState& s = v.search;
   a(s.SearchText), a(s.UpperSearchText), a(s.GlobalSearch), a(s.SearchFirst), a(s.SearchLast);
-  a(s.ResumeLine), a(s.RepeatGlobal);
+  a(s.ResumeLine), a(s.RepeatGlobal), a(s.SearchBackward);
   a(v.menu.MenuItem);
-  a(v.help.HelpFilePath), a(v.help.HelpFound);
+  a(v.help.HelpFilePath), a(v.help.HelpFound), a(v.help.HelpLookedUp);
+  a(v.help.PublishersHelp);  // CarriedHelp stays: it points into the program itself
   OutputState& o = v.output;
   a(o.OutFirst), a(o.OutLast), a(o.MarkedOutput), a(o.OutFileName), a(o.ExistingFileChoice);
   a(o.AltLineDraw), a(o.ContinueAnswer);

@@ -221,6 +221,19 @@ TEST(Markdown, TitleFromTheFirstLevelOneHeadingAndSectionsFromTheRepeatedLevel) 
   EXPECT_NE(c.m.warnings[1].message.find("section title is cut to 40"), std::string::npos);
 }
 
+// A heading of the section level with no text would be a blank menu entry, which docbuild
+// refuses: it starts no section.
+TEST(Markdown, AnEmptyHeadingStartsNoSection) {
+  const Converted c = Convert("## First\n\ntext\n\n##\n\nmore\n\n## Third\n");
+  ASSERT_TRUE(c.ok);
+  std::vector<std::string> sections;
+  for (const std::string& l : c.body)
+    if (l.starts_with("@section")) sections.push_back(l);
+  EXPECT_EQ(sections, (std::vector<std::string>{"@section First", "@section Third"}));
+  ASSERT_EQ(c.m.warnings.size(), 1u);
+  EXPECT_NE(c.m.warnings[0].message.find("starts no section"), std::string::npos);
+}
+
 TEST(Markdown, NoSectionsWhenNoLevelRepeats) {
   const Converted c = Convert("# One\n\n## Two\n\n### Three\n");
   ASSERT_TRUE(c.ok);

@@ -88,7 +88,7 @@ TEST_P(MarkdownCorpus, EveryInstalledMarkdownFileThatFitsBuilds) {
       EXPECT_TRUE(report.faults.empty()) << path << ": " << report.faults.front();
       std::vector<uint8_t> program;
       std::string error;
-      EXPECT_TRUE(MakeProgram(viewer, result.image, &program, &error)) << path << ": " << error;
+      EXPECT_TRUE(MakeProgram(viewer, result.image, {}, &program, &error)) << path << ": " << error;
       ++built;
       continue;
     }

@@ -583,6 +583,10 @@ class Layout {
             first_cut_title_ + "'";
       }
     }
+    if (title.empty()) {  // a menu entry would be blank: the text goes on in the section before
+      result_->warnings.push_back({b.line, 0, "a heading without text starts no section"});
+      return;
+    }
     result_->lines.push_back({"@section " + Utf8(title), b.line});
   }
 

@@ -145,12 +145,13 @@ void RunSend(Viewer& v) {
   AppendUndo undo;
   OutFile file{.platform = platform};
   file.handle = platform.files().FileOpen(path, append ? FileMode::kAppend : FileMode::kCreate);
+  const std::string reason = platform.files().OpenFailure();
   if (file.handle >= 0 && append && !CutAtEndOfFile(platform, file.handle, &undo)) {
     platform.files().FileClose(file.handle);
     file.handle = -1;
   }
   if (file.handle < 0) {
-    WaitMessage(v, std::string(kCannotCreate) + name);
+    WaitMessage(v, std::string(kCannotCreate) + name + (reason.empty() ? "" : ": " + reason));
     return;
   }
   PokeText(v.screen, 1, v.rows(), v.screen.roles.MessageAttr,

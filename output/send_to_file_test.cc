@@ -81,14 +81,16 @@ struct SendFixture {
 TEST(SendToFile, ThreeLinesGiveFive) {
   struct Case {
     uint8_t margin;
+    std::vector<std::string> lines;
     std::string written;
   };
   const Case cases[] = {
-      {0, "\n\nLine 1\nLine 2\nLine 3\n"},
-      {2, "\n\n  Line 1\n  Line 2\n  Line 3\n"},
+      {0, NumberedLines(3), "\n\nLine 1\nLine 2\nLine 3\n"},
+      {2, NumberedLines(3), "\n\n  Line 1\n  Line 2\n  Line 3\n"},
+      {2, {"Line 1", "", "Line 3"}, "\n\n  Line 1\n\n  Line 3\n"},  // no blanks of the margin
   };
   for (const Case& c : cases) {
-    ImageSpec layout_plan = SpecWithLines(NumberedLines(3));
+    ImageSpec layout_plan = SpecWithLines(c.lines);
     layout_plan.LeftMargin = c.margin;
     SendFixture s(layout_plan);
     s.Send("Wout.txt\r");
@@ -112,8 +114,16 @@ TEST(SendToFile, LineTranslation) {
     const char* name;
     std::string stored;
     std::string written;  // empty: the line is left out
+    bool kept = false;    // written, even when empty
   };
   const Case cases[] = {
+      {"trailing blanks", "te xt     ", "te xt"},
+      {"blanks alone", "    ", "", true},
+      {"emphasis in a table row: no marks, the columns stay",
+       "\xB3 " + Bytes({6}) + "hit" + Bytes({5}) + " \xB3 b \xBA", "\xB3 hit \xB3 b \xBA"},
+      {"emphasis beside a horizontal line keeps its marks",
+       "\xC4\xC4 " + Bytes({16}) + "x" + Bytes({17}), "\xC4\xC4 <x>"},
+      {"a literal < in a table row stays", "\xBA a < b \xBA", "\xBA a < b \xBA"},
       {"bold", "a" + Bytes({6}) + "b" + Bytes({5}) + "c", "a<b>c"},
       {"italic and underline", Bytes({16}) + "i" + Bytes({17}) + Bytes({3}) + "u" + Bytes({4}),
        "<i><u>"},
@@ -128,7 +138,7 @@ TEST(SendToFile, LineTranslation) {
     layout_plan.Compressed = 0;  // bytes from 127 up are characters, not dictionary codes
     SendFixture s(layout_plan);
     s.Send("Wout.txt\r");
-    const std::string middle = c.written.empty() ? "" : c.written + "\n";
+    const std::string middle = c.written.empty() && !c.kept ? "" : c.written + "\n";
     EXPECT_EQ(s.Read("out.txt"), "\n\nbefore\n" + middle + "after\n") << c.name;
   }
 }
@@ -197,11 +207,21 @@ TEST(SendToFile, EndOfFileByteInTheLastBytes) {
   }
 }
 
-TEST(SendToFile, CannotCreate) {
+// The bar gives the system's reason after the name (the words are the host's own).
+TEST(SendToFile, CannotCreateSaysWhy) {
   SendFixture s(SpecWithLines(NumberedLines(2)));
+  Platform& p = *s.f.platform;
+  EXPECT_LT(p.files().FileOpen("no such dir/Out.txt", FileMode::kCreate), 0);
+  const std::string reason = p.files().OpenFailure();
+  ASSERT_FALSE(reason.empty());
   s.Send("Wno such dir/Out.txt\rx");
-  const std::string message = "  Cannot create no such dir/Out.txt.  Press any key.  ";
-  EXPECT_EQ(s.ShotsShowing(message).size(), 1u);
+  const std::string message =
+      ("  Cannot create no such dir/Out.txt: " + reason + ".  Press any key.  ").substr(0, 80);
+  EXPECT_EQ(s.ShotsShowing(message).size(), 1u) << message;
+  const int handle = p.files().FileOpen("Out.txt", FileMode::kCreate);
+  EXPECT_GE(handle, 0);
+  EXPECT_EQ(p.files().OpenFailure(), "") << "a successful open leaves no reason";
+  p.files().FileClose(handle);
 }
 
 TEST(SendToFile, ProgressLineInCapitals) {
@@ -335,7 +355,7 @@ TEST(SendToFile, TildeIsTheHomeDirectory) {
   EXPECT_EQ(s.Read("home/out.txt"), Sent(1) + Sent(1));
 
   s.Send("W~/none/out.txt\rx");
-  EXPECT_EQ(s.ShotsShowing("  Cannot create ~/none/out.txt.  Press any key.  ").size(), 1u);
+  EXPECT_EQ(s.ShotsShowing("  Cannot create ~/none/out.txt: ").size(), 1u);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ std::string SentPreamble(const TextConventions& conventions);
 
 /// What is written for manuscript line n: nothing for a screen-only line (an ordinary line
 /// that begins with "-C-"), else margin, the line's text with its in-text codes translated
-/// (FileCharFor), and the line end.
+/// (FileCharFor), without trailing blanks, and the line end. In a line that holds a
+/// vertical box line (a row of a drawn table) emphasis is left out, so its columns stay.
 std::optional<std::string> SentLine(Document& doc, uint16_t n, std::string_view margin,
                                     const TextConventions& conventions);

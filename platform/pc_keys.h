@@ -9,11 +9,15 @@
 namespace keys {
 
 // Plain keys: their ascii byte.
+inline constexpr uint8_t kCtrlB = 2;
+inline constexpr uint8_t kCtrlD = 4;
+inline constexpr uint8_t kCtrlF = 6;
 inline constexpr uint8_t kBackspace = 8;
 inline constexpr uint8_t kTab = 9;
 inline constexpr uint8_t kCtrlL = 12;  // Ctrl-A..Z are 1..26
 inline constexpr uint8_t kEnter = 13;
 inline constexpr uint8_t kCtrlS = 19;
+inline constexpr uint8_t kCtrlU = 21;
 inline constexpr uint8_t kEsc = 27;
 
 // Extended keys: the scan code, ascii 0. F-key n of a row is the row's F1 code + n - 1.

@@ -179,6 +179,9 @@ class FileSystem {
 
   /// A handle of 0 or more, or -1 when the file cannot be opened so.
   virtual int FileOpen(const std::string& name, FileMode mode) = 0;
+  /// Why the last FileOpen failed, in the system's words ("Permission denied"); empty after
+  /// one that succeeded.
+  virtual std::string OpenFailure() = 0;
   /// Bytes moved, or -1 on an error.
   virtual int FileRead(int handle, void* buffer, int count) = 0;
   virtual int FileWrite(int handle, const void* buffer, int count) = 0;

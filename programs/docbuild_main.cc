@@ -16,18 +16,21 @@
 #include "document/image_check.h"
 #include "document/image_file.h"
 #include "document/message_text.h"
+#include "document/project_version.h"
+#include "markdown/markdown_converter.h"
 #include "platform/program_arguments.h"
 #include "platform/text_output.h"
-#include "publish/dictionary_listing.h"
-#include "publish/html_page.h"
 #include "programs/docbuild_help.h"
+#include "publish/dictionary_listing.h"
+#include "publish/gzip_source.h"
+#include "publish/help_text.h"
+#include "publish/html_page.h"
 #include "publish/image_builder.h"
-#include "markdown/markdown_converter.h"
+#include "publish/manuscript_settings.h"
 #include "publish/output_file.h"
 #include "publish/program_maker.h"
 #include "publish/source_writer.h"
 #include "publish/standard_streams.h"
-#include "publish/manuscript_settings.h"
 
 namespace {
 
@@ -45,10 +48,13 @@ constexpr std::string_view kUsage =
     "       docbuild --check FILE                 list the faults and warnings of FILE\n"
     "       docbuild --print-dictionary           list the 128 dictionary entries\n"
     "       docbuild --help                       show this text\n"
-    "FILE is an image or a program; a SOURCE named *.md or *.markdown is read as Markdown.\n"
+    "       docbuild --version                    show the version\n"
+    "FILE is an image or a program; a SOURCE named *.md or *.markdown is read as Markdown,\n"
+    "and one compressed with gzip (README.md.gz, NEWS.gz) is read as it is.\n"
     "With --program, --viewer VIEWER names the viewer program to put the document into\n"
-    "(default: docview beside docbuild); with --html, the web viewer page (default:\n"
-    "docview.html beside docbuild). --quiet leaves out the report of a build.\n"
+    "(default: docview beside docbuild) and --help-text FILE a help text that F1 shows in\n"
+    "place of the built-in one; with --html, --viewer PAGE names the web viewer page\n"
+    "(default: docview.html beside docbuild). --quiet leaves out the report of a build.\n"
     "For Markdown, --blocks N gives the image N text blocks (default: the fewest that hold\n"
     "the text, or the front matter's 'blocks').\n"
     "Problems are reported on stderr; the exit status is then 2.\n";
@@ -69,6 +75,7 @@ constexpr size_t kMaxSourceBytes = size_t{16} << 20;
 constexpr FileExpected kSourceFile{"a manuscript source", "any source an image can hold (16 MB)"};
 constexpr FileExpected kViewerFile{"a viewer program", "any viewer program"};
 constexpr FileExpected kWebViewerFile{"a web viewer page", "any web viewer page"};
+constexpr FileExpected kHelpTextFile{"a help text", "any help text a program can hold"};
 
 // A regular file read whole; a FIFO or a device is refused by its kind, never read or waited on.
 bool ReadInput(const std::string& path, size_t max_size, const FileExpected& expected,
@@ -161,14 +168,23 @@ bool OutputIsInput(const std::string& output, const std::string& input, const ch
 }
 
 struct BuildRequest {
-  std::string input, output, viewer;
+  std::string input, output, viewer, help_text;
   bool program = false, html = false, quiet = false, markdown = false, manuscript_only = false;
   int blocks = 0;  // Markdown: the text blocks asked for; 0 for the fewest that hold the text
 };
 
+// The most faults of one kind listed for a source; a count stands for the rest.
+constexpr size_t kMaxListed = 50;
+
 void PrintErrors(const std::string& path, const std::vector<SourceError>& errors,
                  const char* kind = "") {
-  for (const SourceError& e : errors) {
+  for (size_t i = 0; i < errors.size(); ++i) {
+    if (i == kMaxListed) {
+      Complain(path + ": " + std::to_string(errors.size() - i) + " more " +
+               (*kind != '\0' ? "warnings" : "errors") + " not listed");
+      return;
+    }
+    const SourceError& e = errors[i];
     std::string where = path + ":";
     if (e.line > 0)
       where += std::to_string(e.line) + ":" + std::to_string(std::max(e.column, 1)) + ":";
@@ -182,9 +198,13 @@ void PrintErrors(const std::string& path, const std::vector<SourceError>& errors
 bool BuildFromSource(const BuildRequest& r, BuildResult* result) {
   std::string source;
   if (!ReadSource(r.input, &source)) return false;
-  if (source.size() >= 2 && source[0] == '\x1f' && source[1] == '\x8b') {
-    Complain("docbuild: " + r.input + " is compressed (gzip): unpack it first (gunzip -k)");
-    return false;
+  if (IsGzip(source)) {
+    std::string unpacked, error;
+    if (!Gunzip(source, &unpacked, &error)) {
+      Complain("docbuild: " + r.input + " is compressed (gzip): " + error);
+      return false;
+    }
+    source = std::move(unpacked);
   }
   MarkdownManuscript converted;
   if (r.markdown) {
@@ -203,10 +223,14 @@ bool BuildFromSource(const BuildRequest& r, BuildResult* result) {
     return true;
   }
   std::vector<SourceError> errors;
-  if (BuildImage(source, result, &errors)) return true;
-  if (r.markdown) ToMarkdownLines(converted, &errors);
+  const bool built = BuildImage(source, result, &errors);
+  if (r.markdown) {
+    ToMarkdownLines(converted, &result->warnings);
+    ToMarkdownLines(converted, &errors);
+  }
+  PrintErrors(r.input, result->warnings, "warning: ");
   PrintErrors(r.input, errors);
-  return false;
+  return built;
 }
 
 // A program's input is an image or a program when its size or its slot says so; anything
@@ -271,10 +295,17 @@ int Build(const BuildRequest& r) {
     return kFailure;
   }
   if (OutputIsInput(r.output, viewer_path, "viewer")) return kFailure;
-  std::string viewer, error;
+  std::string viewer, error, help_file, help;
   if (!ReadInput(viewer_path, kMaxDocumentFile, kViewerFile, &viewer)) return kFailure;
+  if (!r.help_text.empty()) {
+    if (!ReadInput(r.help_text, kMaxSourceBytes, kHelpTextFile, &help_file)) return kFailure;
+    if (!HelpTextBytes(help_file, &help, &error)) {
+      Complain("docbuild: " + r.help_text + ": " + error);
+      return kFailure;
+    }
+  }
   std::vector<uint8_t> program;
-  if (!MakeProgram(Bytes(viewer), result.image, &program, &error)) {
+  if (!MakeProgram(Bytes(viewer), result.image, Bytes(help), &program, &error)) {
     Complain("docbuild: " + viewer_path + ": " + error);
     return kFailure;
   }
@@ -309,6 +340,11 @@ int Run(const std::vector<std::string>& args) {
     if (args.size() != 1) return Usage("--help takes no arguments");
     return WritePersonText(PersonStream::kOutput, DocbuildHelp(kUsage, SettingsHelp())) ? 0 : kFailure;
   }
+  if (first == "--version") {
+    if (args.size() != 1) return Usage("--version takes no arguments");
+    std::cout << "docbuild " << ProjectVersion() << "\n";
+    return 0;
+  }
   if (first == "--print-dictionary") {
     if (args.size() != 1) return Usage("--print-dictionary takes no arguments");
     std::cout << DictionaryListing();
@@ -322,10 +358,12 @@ int Run(const std::vector<std::string>& args) {
   BuildRequest r;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "-o" || a == "--viewer") {
-      std::string& value = a == "-o" ? r.output : r.viewer;
+    if (a == "-o" || a == "--viewer" || a == "--help-text") {
+      std::string& value = a == "-o" ? r.output : a == "--viewer" ? r.viewer : r.help_text;
       if (i + 1 == args.size())
-        return Usage(a + (a == "-o" ? " needs the file to write" : " needs the viewer program"));
+        return Usage(a + (a == "-o"         ? " needs the file to write"
+                          : a == "--viewer" ? " needs the viewer program"
+                                            : " needs the file of the help text"));
       if (!value.empty()) return Usage(a + " is given twice");
       value = args[++i];
       if (value.empty()) return Usage(a + " is given an empty name");
@@ -360,7 +398,7 @@ int Run(const std::vector<std::string>& args) {
                  : r.html  ? "no SOURCE or IMAGE to make the web page of"
                            : "no SOURCE to build");
   }
-  r.markdown = r.markdown || IsMarkdownPath(r.input);
+  r.markdown = r.markdown || IsMarkdownPath(WithoutGzipSuffix(r.input));
   if (r.blocks != 0 && !r.markdown) return Usage("--blocks is for a Markdown SOURCE");
   if (r.manuscript_only) {
     if (!r.markdown) return Usage("--manuscript is for a Markdown SOURCE");
@@ -375,6 +413,7 @@ int Run(const std::vector<std::string>& args) {
   }
   if (!r.viewer.empty() && !r.program && !r.html)
     return Usage("--viewer is for --program or --html");
+  if (!r.help_text.empty() && !r.program) return Usage("--help-text is for --program");
   return Build(r);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/path_rules.h"
 #include "platform/program_arguments.h"
 #include "platform/text_output.h"
+#include "viewer/program_options.h"
 #include "viewer/start_up.h"
 #include "viewer/usage.h"
 
@@ -25,26 +26,36 @@ std::string ProgramName(const std::string& argv0) {
 // One line on standard error.
 void Complain(const std::string& line) { WritePersonText(PersonStream::kError, line + "\n"); }
 
+// --version and unknown options, before anything else: the answer's exit status, or -1.
+int AnswerOptionsFirst(const std::string& name, bool own_document,
+                       const std::vector<std::string>& args) {
+  const std::optional<OptionAnswer> answer = AnswerOptions(name, own_document, args);
+  if (!answer) return -1;
+  if (answer->exit_code == 0) return PrintUsage(answer->text);
+  WritePersonText(PersonStream::kError, answer->text);
+  return answer->exit_code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> command_line = ProgramArguments(argc, argv);
-  const std::string argv0 = command_line.empty() ? "" : command_line[0];
+  const std::string name = ProgramName(command_line.empty() ? "" : command_line[0]);
   std::vector<std::string> args(command_line.begin() + (command_line.empty() ? 0 : 1),
                                 command_line.end());
   std::span<const uint8_t> image;
   std::string error;
   switch (EmbeddedImage(&image, &error)) {
     case SlotState::kDamaged:
-      Complain(ProgramName(argv0) + ": " + error);
+      Complain(name + ": " + error);
       return 2;
     case SlotState::kFilled: {
       // A program with its own document, whatever its name: no IMAGE argument.
-      std::string name = ProgramName(argv0);
       if (std::optional<std::string> usage = UsageRequested(name == "docview" ? "" : name, args)) {
         return PrintUsage(*usage);
       }
-      return ViewerMain(image, name.c_str(), std::move(args));
+      if (const int answered = AnswerOptionsFirst(name, true, args); answered >= 0) return answered;
+      return ViewerMain(image, name, "", std::move(args));
     }
     case SlotState::kEmpty:
       break;
@@ -52,16 +63,17 @@ int main(int argc, char** argv) {
   if (std::optional<std::string> usage = UsageRequested("docview", args)) {
     return PrintUsage(*usage);
   }
+  if (const int answered = AnswerOptionsFirst(name, false, args); answered >= 0) return answered;
   if (args.empty()) {
-    Complain("usage: docview IMAGE [COLOUR]");
+    WritePersonText(PersonStream::kError, UsageLine(name, false));
     return 2;
   }
   DocumentFile file;
-  const std::string name = Printable(args[0]);
+  const std::string image_name = Printable(args[0]);
   if (!ReadDocumentFile(args[0], &file, &error)) {
-    Complain(name + ": " + error);
+    Complain(name + ": " + image_name + ": " + error);
     return 2;
   }
-  return ViewerMain(file.image, name.c_str(),
+  return ViewerMain(file.image, name, image_name,
                     std::vector<std::string>(args.begin() + 1, args.end()));
 }

@@ -15,5 +15,5 @@ int main() {
   }
   // exit, not return: main has handed the browser back on its first wait, so its return
   // would reach no one; exit tells the page that the viewer has ended.
-  std::exit(ViewerMain(image, "docview", {}));
+  std::exit(ViewerMain(image, "docview", "", {}));
 }

@@ -35,19 +35,14 @@ size_t FirstLineThatDoesNotFit(const ImageSpec& plan) {
   return fails - 1;
 }
 
-}  // namespace
-
-bool BuildManuscript(const Manuscript& m, BuildResult* result, std::vector<SourceError>* errors) {
-  const size_t errors_before = errors->size();
-  result->image.clear();
-  ImageSpec plan = m.header;
+// Encodes every body line into plan (manuscript, then backdrop), each fault of a line into
+// *errors and each warning into *warnings; the line limits stop it.
+void EncodeBody(const Manuscript& m, ImageSpec* plan, BuildStats* stats,
+                std::vector<SourceError>* warnings, std::vector<SourceError>* errors) {
   const LineContext context{m.header.Compressed != 0, m.header.PageBreakChar};
-
-  // All body lines in stored order, and the source line of each.
   std::vector<const BodyLine*> body;
   for (const BodyLine& l : m.lines) body.push_back(&l);
   for (const BodyLine& l : m.backdrop) body.push_back(&l);
-  BuildStats stats;
   for (size_t n = 0; n < body.size(); ++n) {
     const BodyLine& l = *body[n];
     if (n == kMaxLines) {
@@ -62,13 +57,31 @@ bool BuildManuscript(const Manuscript& m, BuildResult* result, std::vector<Sourc
     }
     EncodedLine encoded;
     LineError e;
-    if (!EncodeBodyLine(l, context, &encoded, &e)) {
+    const bool ok = EncodeBodyLine(l, context, &encoded, &e);
+    for (const LineError& w : encoded.warnings) warnings->push_back({l.line, w.column, w.message});
+    if (!ok) {
       errors->push_back({l.line, e.column, e.message});
       continue;
     }
-    (n < m.lines.size() ? plan.lines : plan.backdrop).push_back(encoded.stored);
-    stats.decoded_bytes += encoded.decoded_length + 1;
+    (n < m.lines.size() ? plan->lines : plan->backdrop).push_back(encoded.stored);
+    stats->decoded_bytes += encoded.decoded_length + 1;
   }
+}
+
+bool ByLine(const SourceError& a, const SourceError& b) { return a.line < b.line; }
+
+}  // namespace
+
+bool BuildManuscript(const Manuscript& m, BuildResult* result, std::vector<SourceError>* errors) {
+  const size_t errors_before = errors->size();
+  result->image.clear();
+  result->warnings.clear();
+  ImageSpec plan = m.header;
+  std::vector<const BodyLine*> body;
+  for (const BodyLine& l : m.lines) body.push_back(&l);
+  for (const BodyLine& l : m.backdrop) body.push_back(&l);
+  BuildStats stats;
+  EncodeBody(m, &plan, &stats, &result->warnings, errors);
   if (m.lines.empty())
     errors->push_back(
         {std::max(m.last_line, 1), 1, "the manuscript has no lines after the settings"});
@@ -126,7 +139,21 @@ bool BuildManuscript(const Manuscript& m, BuildResult* result, std::vector<Sourc
 }
 
 bool BuildImage(std::string_view source, BuildResult* result, std::vector<SourceError>* errors) {
+  const size_t errors_before = errors->size();
   Manuscript m;
-  if (!ParseSource(source, &m, errors)) return false;
-  return BuildManuscript(m, result, errors);
+  bool built = false;
+  if (ParseSource(source, &m, errors)) {
+    built = BuildManuscript(m, result, errors);
+  } else {
+    // The faults of the body lines in the same run as those of the settings and directives.
+    result->image.clear();
+    result->warnings.clear();
+    ImageSpec plan = m.header;
+    BuildStats stats;
+    EncodeBody(m, &plan, &stats, &result->warnings, errors);
+  }
+  std::stable_sort(errors->begin() + static_cast<std::ptrdiff_t>(errors_before), errors->end(),
+                   ByLine);
+  std::stable_sort(result->warnings.begin(), result->warnings.end(), ByLine);
+  return built;
 }

@@ -20,6 +20,7 @@ struct BuildStats {
 struct BuildResult {
   std::vector<uint8_t> image;
   BuildStats stats;
+  std::vector<SourceError> warnings;  // faults that do not stop the build, by source line
 };
 
 /// Builds the image of a source. On failure *errors names every problem found, each at its

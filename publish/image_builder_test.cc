@@ -92,7 +92,7 @@ TEST(BuildImage, CharactersWithoutAByteNameLineAndColumn) {
       {"section", "---\n@section Naïve — no\nx\n", 2, 16, "U+2014"},
       {"picture", "---\n@picture\n═══\n══✓\n@end\n", 4, 3, "U+2713"},
       {"runs", "---\n@runs '═'*3 '✓'*1\n", 2, 14, "U+2713"},
-      {"control byte", "---\nx\nnext ► here\n", 3, 6, "start highlight B"},
+      {"the page-break character", "---\nx\nnext ~ here\n", 3, 6, "the page-break setting"},
   };
   for (const ErrorCase& c : cases) ExpectFirstError(c);
 }
@@ -109,11 +109,11 @@ TEST(BuildImage, SourceSyntaxErrors) {
       {"blocks", "blocks: 8\n---\nx\n", 1, 9, "or auto, not 8"},
       {"page break", "page-break: ab\n---\nx\n", 1, 13, "one character"},
       {"page break: the line end", "page-break: #13\n---\nx{page}\n", 1, 13,
-       "page-break: byte 13 would end the stored line in text"},
-      {"page break: a highlight", "page-break: #3\n---\nx\n", 1, 13, "start highlight C"},
-      {"page break: a highlight's end", "page-break: #17\n---\nx\n", 1, 13, "end a highlight"},
-      {"page break: a tab", "page-break: #9\n---\nx\n", 1, 13, "be a tab"},
-      {"page break: a form feed", "page-break: #12\n---\nx\n", 1, 13, "be a form feed"},
+       "page-break: byte 13 ends the stored line in text"},
+      {"page break: a highlight", "page-break: #3\n---\nx\n", 1, 13, "starts highlight C"},
+      {"page break: a highlight's end", "page-break: #17\n---\nx\n", 1, 13, "ends a highlight"},
+      {"page break: a tab", "page-break: #9\n---\nx\n", 1, 13, "is a tab"},
+      {"page break: a form feed", "page-break: #12\n---\nx\n", 1, 13, "is a form feed"},
       {"page break: a dictionary code", "page-break: #200\n---\nx\n", 1, 13,
        "dictionary code in a compressed document"},
       {"page break: compressed after it", "page-break: #1\ncompressed: on\n---\nx\n", 1, 13,
@@ -123,6 +123,7 @@ TEST(BuildImage, SourceSyntaxErrors) {
       {"picture", "---\nx\n@picture\nabc\n", 3, 1, "no @end"},
       {"picture attribute", "---\n@picture blue\nx\n@end\n", 2, 10, "attribute"},
       {"same start", "---\n@section a\n@section b\nx\n", 3, 1, "same line"},
+      {"section without a title", "---\n@section  \nx\n", 2, 1, "@section has no title"},
       {"backdrop section", "---\nx\n@backdrop\n@section s\nb\n", 4, 1, "backdrop"},
       {"backdrop twice", "---\nx\n@backdrop\n@backdrop\n", 4, 1, "twice"},
       {"raw", "---\n@raw 41 4\n", 2, 9, "two hexadecimal digits"},
@@ -182,11 +183,52 @@ TEST(BuildImage, SettingsOutsideTheirRangeNameTheLine) {
 }
 
 TEST(BuildImage, ReportsEveryBadLine) {
-  const std::vector<SourceError> errors = Errors("---\na€\nok\n►\n@runs x\n");
+  const std::vector<SourceError> errors = Errors("---\na€\nok\n{X}\n@runs x\n");
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_EQ(errors[0].line, 2);
   EXPECT_EQ(errors[1].line, 4);
   EXPECT_EQ(errors[2].line, 5);
+}
+
+// A bad setting or directive hides nothing: the faults of the lines come in the same run, in
+// the order of the source.
+TEST(BuildImage, EveryFaultOfTheSourceInOneRun) {
+  const std::vector<SourceError> errors =
+      Errors("compressed: maybe\n---\n@bogus\na€\n@section\nx {Y}\n@end\n");
+  std::vector<int> lines;
+  for (const SourceError& e : errors) lines.push_back(e.line);
+  EXPECT_EQ(lines, (std::vector<int>{1, 3, 4, 5, 6, 7}));
+}
+
+TEST(BuildImage, WarningsNameLineAndColumnAndTheImageIsBuilt) {
+  struct Case {
+    const char* what;
+    std::string line;
+    int column;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"nested", "{A}one {B}two{/B} three{/A}", 8, "{B} starts inside {A} of column 1"},
+      {"never ended", "x {A}open", 3, "{A} is not ended"},
+      {"an end without a start", "plain{/C}", 6, "{/C} ends no highlight"},
+      {"a reserved glyph", "I \u2665 it", 3,
+       "'\u2665' (U+2665) is code page 437 byte 3, which starts highlight C in text, so it is "
+       "stored as '*'"},
+  };
+  for (const Case& c : cases) {
+    BuildResult result;
+    std::vector<SourceError> errors;
+    ASSERT_TRUE(BuildImage("---\nfirst\n" + c.line + "\n", &result, &errors)) << c.what;
+    ASSERT_EQ(result.warnings.size(), 1u) << c.what;
+    EXPECT_EQ(result.warnings[0].line, 3) << c.what;
+    EXPECT_EQ(result.warnings[0].column, c.column) << c.what;
+    EXPECT_NE(result.warnings[0].message.find(c.message), std::string::npos)
+        << c.what << ": " << result.warnings[0].message;
+  }
+  BuildResult clean;
+  std::vector<SourceError> errors;
+  ASSERT_TRUE(BuildImage("---\n{A}a{/A} {B}b{/C}\n", &clean, &errors));
+  EXPECT_TRUE(clean.warnings.empty()) << clean.warnings[0].message;
 }
 
 TEST(BuildImage, SettingsFillTheHeader) {

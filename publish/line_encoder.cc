@@ -49,7 +49,8 @@ bool MarkerLength(const std::vector<Unit>& u, size_t* length, LineError* error) 
 bool EncodeTextLine(std::string_view text, const LineContext& context, EncodedLine* out,
                     LineError* error) {
   std::vector<Unit> units;
-  if (!ParseMarkup(text, context.page_break, &units, error)) return false;
+  out->warnings.clear();
+  if (!ParseMarkup(text, context.page_break, &units, error, &out->warnings)) return false;
   out->stored.clear();
   out->decoded_length = 0;
   if (units.empty()) return true;
@@ -160,5 +161,6 @@ bool EncodeBodyLine(const BodyLine& line, const LineContext& context, EncodedLin
       break;
   }
   if (!ok) error->column += line.column - 1;
+  for (LineError& w : out->warnings) w.column += line.column - 1;
   return ok;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "publish/line_markup.h"
 #include "publish/manuscript.h"
@@ -17,6 +18,7 @@ struct LineContext {
 struct EncodedLine {
   std::string stored;      // without the terminator
   int decoded_length = 0;  // characters of the decoded line, attribute codes included
+  std::vector<LineError> warnings;  // what ParseMarkup warned of; the line is stored all the same
 };
 
 /// Stores one line of text with inline markup. Dictionary codes are chosen for the fewest

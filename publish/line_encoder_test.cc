@@ -102,12 +102,7 @@ TEST(EncodeTextLine, ErrorsNameTheColumn) {
     const char* message;
   };
   const Case cases[] = {
-      {"a►b", true, 2, "start highlight B"},
-      {"éé◄", true, 3, "end a highlight"},
-      {"○", true, 1, "be a tab"},
-      {"x♀", true, 2, "{ff}"},
-      {"x♪", true, 2, "end the stored line"},
-      {"50~", true, 3, "{page}"},
+      {"50~", true, 3, "write {page} for a page break, or set page-break to a character"},
       {"ab€", true, 3, "'€' (U+20AC) has no code page 437 byte"},
       {"a\r", true, 2, "U+000D"},
       {"{X}", true, 1, "unknown markup {X}"},
@@ -129,6 +124,33 @@ TEST(EncodeTextLine, ErrorsNameTheColumn) {
     EXPECT_FALSE(EncodeTextLine(c.text, {c.compressed, '~'}, &out, &error)) << c.text;
     EXPECT_EQ(error.column, c.column) << c.text;
     EXPECT_NE(error.message.find(c.message), std::string::npos) << c.text << ": " << error.message;
+  }
+}
+
+// A glyph whose byte is a control code in text is stored as a stand-in, with a warning.
+TEST(EncodeTextLine, ReservedGlyphsBecomeStandIns) {
+  struct Case {
+    std::string text;
+    std::string stored;
+    int column;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a►b", "a>b", 2, "which starts highlight B in text, so it is stored as '>'"},
+      {"éé◄", "\x82\x82<", 3, "which ends a highlight in text"},
+      {"○", "o", 1, "which is a tab in text"},
+      {"x♀", "x*", 2, "(for what the byte does, write {ff})"},
+      {"x♪", "x*", 2, "which ends the stored line in text"},
+  };
+  for (const Case& c : cases) {
+    EncodedLine out;
+    LineError error;
+    ASSERT_TRUE(EncodeTextLine(c.text, {false, '~'}, &out, &error)) << c.text;
+    EXPECT_EQ(out.stored, c.stored) << c.text;
+    ASSERT_EQ(out.warnings.size(), 1u) << c.text;
+    EXPECT_EQ(out.warnings[0].column, c.column) << c.text;
+    EXPECT_NE(out.warnings[0].message.find(c.message), std::string::npos)
+        << c.text << ": " << out.warnings[0].message;
   }
 }
 

@@ -8,46 +8,58 @@
 
 namespace {
 
-// What byte b does where it stands in text, with the markup that writes it; null for an
-// ordinary character.
-struct ControlRole {
+// A byte that text keeps for a control code: what it does there, the markup that writes that,
+// and the ASCII character stored for its glyph instead.
+struct ReservedByte {
+  uint8_t byte;
   const char* does;
-  const char* instead;
+  const char* markup;
+  char stand_in;
 };
-const ControlRole* ControlRoleOf(uint8_t b) {
-  static const ControlRole kStartA{"start highlight A", "write {A} for that"};
-  static const ControlRole kStartB{"start highlight B", "write {B} for that"};
-  static const ControlRole kStartC{"start highlight C", "write {C} for that"};
-  static const ControlRole kEnd{"end a highlight", "write {/A}, {/B} or {/C} for that"};
-  static const ControlRole kTab{"be a tab", "write a tab character for that"};
-  static const ControlRole kFormFeed{"be a form feed", "write {ff} for that"};
-  static const ControlRole kLineEnd{"end the stored line", "it cannot stand in text"};
-  switch (b) {
-    case 6:
-      return &kStartA;
-    case 16:
-      return &kStartB;
-    case 3:
-      return &kStartC;
-    case 4:
-    case 5:
-    case 17:
-      return &kEnd;
-    case 9:
-      return &kTab;
-    case 12:
-      return &kFormFeed;
-    case 13:
-      return &kLineEnd;
-    default:
-      return nullptr;
-  }
+constexpr ReservedByte kReservedBytes[] = {
+    {6, "starts highlight A", "{A}", '*'},        {16, "starts highlight B", "{B}", '>'},
+    {3, "starts highlight C", "{C}", '*'},        {5, "ends a highlight", "{/A}", '*'},
+    {17, "ends a highlight", "{/B}", '<'},        {4, "ends a highlight", "{/C}", '*'},
+    {9, "is a tab", "a tab character", 'o'},      {12, "is a form feed", "{ff}", '*'},
+    {13, "ends the stored line", "nothing", '*'},
+};
+
+const ReservedByte* Reserved(uint8_t b) {
+  for (const ReservedByte& r : kReservedBytes)
+    if (r.byte == b) return &r;
+  return nullptr;
 }
 
-const ControlRole* RoleInText(uint8_t b, uint8_t page_break) {
-  static const ControlRole kPage{"be this document's page break", "write {page} for that"};
-  const ControlRole* role = ControlRoleOf(b);
-  return role == nullptr && b == page_break ? &kPage : role;
+// The warnings for highlights that nest or stay open: a start while another is on (the next
+// end ends both), an end with none on, a start never ended on its line.
+void CheckHighlights(const std::vector<Unit>& units, std::vector<LineError>* warnings) {
+  const auto name = [](uint8_t b) {
+    for (const MarkupToken& t : kMarkupTokens)
+      if (t.byte == b) return std::string(t.name);
+    return std::string();
+  };
+  const Unit* open = nullptr;
+  bool nested = false;
+  for (const Unit& u : units) {
+    if (u.kind != UnitKind::kToken) continue;
+    const bool starts = u.byte == 6 || u.byte == 16 || u.byte == 3;
+    const bool ends = u.byte == 5 || u.byte == 17 || u.byte == 4;
+    if (starts && open != nullptr) {
+      warnings->push_back({u.column, name(u.byte) + " starts inside " + name(open->byte) +
+                                         " of column " + std::to_string(open->column) +
+                                         ": highlights do not nest, the next end ends both"});
+      nested = true;
+    } else if (starts) {
+      open = &u;
+    } else if (ends && open == nullptr && !nested) {
+      warnings->push_back({u.column, name(u.byte) + " ends no highlight"});
+    } else if (ends) {
+      open = nullptr;
+    }
+  }
+  if (open != nullptr)
+    warnings->push_back(
+        {open->column, name(open->byte) + " is not ended: the highlight stops at the line end"});
 }
 
 bool ParseNumberToken(std::string_view digits, int* value) {
@@ -64,8 +76,7 @@ bool ParseNumberToken(std::string_view digits, int* value) {
 }  // namespace
 
 std::string PageBreakClash(uint8_t b, bool compressed) {
-  if (const ControlRole* role = ControlRoleOf(b))
-    return std::string("would ") + role->does + " in text";
+  if (const ReservedByte* r = Reserved(b)) return std::string(r->does) + " in text";
   if (compressed && IsDictionaryCode(b)) return "is a dictionary code in a compressed document";
   if (compressed && b == kLiteralMark) return "marks a literal line in a compressed document";
   return "";
@@ -80,7 +91,9 @@ std::string DescribeChar(char32_t c) {
 }
 
 bool ParseMarkup(std::string_view text, uint8_t page_break, std::vector<Unit>* units,
-                 LineError* error) {
+                 LineError* error, std::vector<LineError>* warnings) {
+  std::vector<LineError> ignored;
+  if (warnings == nullptr) warnings = &ignored;
   units->clear();
   int column = 0;
   for (size_t pos = 0; pos < text.size();) {
@@ -139,12 +152,23 @@ bool ParseMarkup(std::string_view text, uint8_t page_break, std::vector<Unit>* u
       *error = {column, DescribeChar(c) + " has no code page 437 byte"};
       return false;
     }
-    if (const ControlRole* role = RoleInText(static_cast<uint8_t>(b), page_break)) {
-      *error = {column, DescribeChar(c) + " is byte " + std::to_string(b) + ", which would " +
-                            role->does + " here; " + role->instead};
+    if (b == page_break) {
+      *error = {column, DescribeChar(c) + " is this document's page-break character (the " +
+                            "page-break setting), shown as no character: write {page} for a " +
+                            "page break, or set page-break to a character the text does not use " +
+                            "(such as 'page-break: ^') to write it as it is"};
       return false;
+    }
+    if (const ReservedByte* r = Reserved(static_cast<uint8_t>(b))) {
+      warnings->push_back({column, DescribeChar(c) + " is code page 437 byte " + std::to_string(b) +
+                                       ", which " + r->does + " in text, so it is stored as '" +
+                                       r->stand_in + "' (for what the byte does, write " +
+                                       r->markup + ")"});
+      units->push_back({static_cast<uint8_t>(r->stand_in), UnitKind::kChar, column});
+      continue;
     }
     units->push_back({static_cast<uint8_t>(b), UnitKind::kChar, column});
   }
+  CheckHighlights(*units, warnings);
   return true;
 }

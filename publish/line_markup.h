@@ -35,11 +35,13 @@ inline constexpr MarkupToken kMarkupTokens[] = {
 };
 inline constexpr std::string_view kPageToken = "{page}";
 
-/// Turns a line of manuscript text into units. Characters are taken through code page 437;
-/// one whose byte would act as a control code in text (an attribute code, tab, form feed,
-/// line end or the page-break character) is an error, as is one the code page lacks.
+/// Turns a line of manuscript text into units. Characters are taken through code page 437; one
+/// the code page lacks is an error, and so is the page-break character. A glyph whose byte
+/// would act as a control code in text (an attribute code, tab, form feed, line end: ♥ ► ○ ...)
+/// is stored as an ASCII stand-in, with a warning. Highlights that nest or are left open get a
+/// warning too. Warnings go to *warnings unless it is null.
 bool ParseMarkup(std::string_view text, uint8_t page_break, std::vector<Unit>* units,
-                 LineError* error);
+                 LineError* error, std::vector<LineError>* warnings = nullptr);
 
 /// What byte b already does in a document's text ("would be a tab", ...), so that it cannot be
 /// the page-break character too; "" when it is free.

@@ -142,6 +142,8 @@ void Parser::Directive(std::string_view name, std::string_view rest, int rest_co
     s.first_line = static_cast<int>(m->lines.size()) + 1;
     if (!m->sections.empty() && m->sections.back().first_line == s.first_line)
       return Error(1, "this section starts at the same line as the one before it");
+    if (rest.find_first_not_of(' ') == std::string_view::npos)
+      return Error(1, "@section has no title: write it after @section, as the menu shows it");
     if (Text(rest, rest_column, PString<40>::kCapacity, "a section title", &s.title))
       m->sections.push_back(s);
   } else if (name == "runs" || name == "attr-runs" || name == "raw") {

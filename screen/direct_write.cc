@@ -23,6 +23,11 @@ void PokeText(Screen& screen, int col, int row, uint8_t attr, std::string_view t
   for (char c : text) video.Write(index++, Cell{static_cast<uint8_t>(c), attr});
 }
 
+void ClearRestOfRow(Screen& screen, int col, int row, uint8_t attr) {
+  if (col < 1 || col > kScreenColumns) return;
+  PokeText(screen, col, row, attr, std::string(kScreenColumns - col + 1, ' '));
+}
+
 void PokeChars(Screen& screen, int col, int row, std::string_view text) {
   VideoAccess video(screen);
   int index = VideoAccess::Index(col, row);

@@ -18,6 +18,8 @@ std::string CharRun(uint8_t n, char ch);
 
 /// Each character of text into consecutive cells from (col, row), every cell getting attr.
 void PokeText(Screen& screen, int col, int row, uint8_t attr, std::string_view text);
+/// Blanks in attr from column col to the end of the row (nothing when col is past it).
+void ClearRestOfRow(Screen& screen, int col, int row, uint8_t attr);
 /// Only the characters of consecutive cells; their attributes stay.
 void PokeChars(Screen& screen, int col, int row, std::string_view text);
 /// Only the attributes of count consecutive cells; their characters stay.

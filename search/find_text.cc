@@ -136,6 +136,7 @@ void FindText(Viewer& v, bool repeat) {
     return;
   }
   if (!AskSearchText(v)) return;
+  s.SearchBackward = false;
   const char default_letter = s.GlobalSearch ? 'G' : 'L';
   const std::string question = std::string(" <G>lobal or <L>ocal search? ") + default_letter + " ";
   const char answer = ChoicePrompt(v, question, "GL", default_letter, true);
@@ -161,6 +162,7 @@ void FindText(Viewer& v, bool repeat) {
 void FindFromPage(Viewer& v, bool backward) {
   SearchState& s = v.search;
   if (!AskSearchText(v)) return;
+  s.SearchBackward = backward;
   // The whole manuscript becomes the repeat range, as after a global F; the scope that F
   // offers next stays the reader's own.
   s.SearchFirst = 1;

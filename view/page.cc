@@ -23,9 +23,9 @@ void AppendRight(std::string* out, long value, int width) {
   out->append(digits, end);
 }
 
-std::string TopHints(const Viewer& v, const DocHeader& h) {
+std::string TopHints(const DocHeader& h) {
   if (h.SectionCount == 0) return " <H>elp, <I>nfo ";
-  return std::string(v.help.HelpFound ? " F1, " : "") + "<M>enu, " + "<I>nfo ";
+  return " F1, <M>enu, <I>nfo ";
 }
 
 std::string OutputHint(uint8_t permission) {
@@ -65,7 +65,7 @@ void DrawPage(Viewer& v) {
 void DrawBars(Viewer& v) {
   const DocHeader& h = v.header();
   const uint8_t bar = v.screen.roles.BarAttr;
-  const std::string hints = TopHints(v, h);
+  const std::string hints = TopHints(h);
   const std::string_view title = h.Title.view();
   std::string top(title);
   top.append(kScreenColumns - hints.size() - title.size(), ' ');
@@ -112,7 +112,7 @@ void ShowSectionName(Viewer& v, int i) {
   const uint8_t bar = v.screen.roles.BarAttr;
   const int title_length = static_cast<int>(h.Title.view().size());
   int left = title_length + 3;
-  const int right = v.help.HelpFound ? 60 : 65;
+  const int right = 60;  // left of the hints
   const std::string t = Trimmed(h.SectionTitle(i).view());
   const int n = static_cast<int>(t.size());
   if (n + left >= right - 1 && title_length >= 10) left -= 1;

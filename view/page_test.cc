@@ -9,15 +9,13 @@ namespace {
 TEST(DrawBars, TopBarHints) {
   struct Case {
     int sections;
-    bool help;
     std::string hints;
     int column;
   };
   const Case cases[] = {
-      {0, false, " <H>elp, <I>nfo ", 65},
-      {0, true, " <H>elp, <I>nfo ", 65},
-      {1, false, "<M>enu, <I>nfo ", 66},
-      {3, true, " F1, <M>enu, <I>nfo ", 61},
+      {0, " <H>elp, <I>nfo ", 65},
+      {1, " F1, <M>enu, <I>nfo ", 61},
+      {3, " F1, <M>enu, <I>nfo ", 61},
   };
   for (const Case& c : cases) {
     ImageSpec layout_plan = SpecWithLines(NumberedLines(50));
@@ -25,7 +23,6 @@ TEST(DrawBars, TopBarHints) {
     for (int i = 0; i < c.sections; ++i) layout_plan.sections.push_back({"Part", uint16_t(1 + 10 * i)});
     ViewerFixture f(layout_plan);
     f.Start();
-    f.v.help.HelpFound = c.help;
     DrawBars(f.v);
     const std::string top = f.Row(1);
     EXPECT_EQ(top.substr(0, 6), "Manual");
@@ -68,13 +65,13 @@ TEST(UpdatePosition, SectionNameCentredInTheFreeSpace) {
   ViewerFixture f(layout_plan);
   f.Start();
   // Lines before the first section start show section 1; the name stands centred between
-  // the title (+3) and column 65 (no help file).
+  // the title (+3) and column 60, left of the hints.
   std::string top = f.Row(1);
   const std::string name = "\x15-Intro";
-  // left 12, right 65: the text is centred on columns 12..65.
+  // left 12, right 60: the text is centred on columns 12..60.
   const size_t at = top.find(name);
   ASSERT_NE(at, std::string::npos);
-  EXPECT_EQ(static_cast<int>(at) + 1, 12 + (65 - 12 + 1 - 7) / 2);
+  EXPECT_EQ(static_cast<int>(at) + 1, 12 + (60 - 12 + 1 - 7) / 2);
   f.v.view.FirstLine = 40;
   UpdatePosition(f.v);
   top = f.Row(1);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/line_decoder.h"
@@ -34,6 +35,7 @@ struct SearchState {
   uint16_t SearchFirst = 0, SearchLast = 0;
   uint16_t ResumeLine = 0;        // the line after the last hit
   bool RepeatGlobal = true;       // the repeat range is the whole manuscript (for its message)
+  bool SearchBackward = false;    // the last search asked for went backward (?), for n and N
 };
 
 /// The section menu's state between openings.
@@ -41,10 +43,13 @@ struct MenuState {
   uint8_t MenuItem = 1;
 };
 
-/// The help file found at start-up.
+/// The help shown on F1: the program's own text, or a HELP.DOC looked for at the first F1.
 struct HelpState {
   std::string HelpFilePath;
   bool HelpFound = false;
+  bool HelpLookedUp = false;     // the places have been searched once
+  std::string_view CarriedHelp;  // the help text the program carries (never empty)
+  bool PublishersHelp = false;   // CarriedHelp is the publisher's own, shown before any file
 };
 
 /// The output range and the output settings kept between prints and sends.

@@ -30,6 +30,11 @@ using Action = void (*)(Viewer&);
 
 int PageStep(const Viewer& v) { return v.rows() - 3; }
 
+// The first line of the last page, where End puts it.
+int LastTop(const Viewer& v) {
+  return v.rows() - 2 < v.page.LineCount ? v.page.LineCount - PageStep(v) : 1;
+}
+
 void LineUp(Viewer& v) {
   if (v.view.FirstLine <= 1) return;
   ScrollBody(v, true);
@@ -147,14 +152,36 @@ void RepeatFind(Viewer& v) {
 void FindForwardFromPage(Viewer& v) { FindFromPage(v, false); }
 void FindBackwardFromPage(Viewer& v) { FindFromPage(v, true); }
 
-// N: the previous hit of the last text, while there is a text to look for (as R).
-void PreviousFind(Viewer& v) {
-  if (!v.search.SearchText.empty()) FindPrevious(v);
+// n: the last search again in its own direction (forward after F, R and /, backward after
+// ?); N the other way. Nothing while there is no text to look for (as R).
+void RepeatSearchWay(Viewer& v, bool backward) {
+  if (v.search.SearchText.empty()) return;
+  if (backward)
+    FindPrevious(v);
+  else
+    FindText(v, true);
+}
+void NextHit(Viewer& v) { RepeatSearchWay(v, v.search.SearchBackward); }
+void HitTheOtherWay(Viewer& v) { RepeatSearchWay(v, !v.search.SearchBackward); }
+
+// Ctrl-D and Ctrl-U: half a page on or back, kept where End and Home would stop.
+void HalfPageDown(Viewer& v) {
+  if (v.view.FirstLine >= LastTop(v)) return;
+  MoveTo(v, std::min(v.view.FirstLine + PageStep(v) / 2, LastTop(v)));
+  UpdateBlock(v);
+  DrawPage(v);
 }
 
-// What "Go to line: " was given: a line number, or a percentage of the manuscript when a "%"
-// follows the digits; blanks around either are allowed. False for anything else. Numbers too
-// large for a line stay beyond the end (the caller clamps them).
+void HalfPageUp(Viewer& v) {
+  if (v.view.FirstLine <= 1) return;
+  MoveTo(v, std::max(v.view.FirstLine - PageStep(v) / 2, 1));
+  UpdateBlock(v);
+  DrawPage(v);
+}
+
+// What "Go to line (top of page): " was given: a line number, or a percentage of the
+// manuscript when a "%" follows the digits; blanks around either are allowed. False for
+// anything else. Numbers too large for a line stay beyond the end (the caller clamps them).
 bool ParseLineTarget(std::string_view text, int line_count, int* line) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return false;
@@ -175,11 +202,11 @@ bool ParseLineTarget(std::string_view text, int line_count, int* line) {
   return true;
 }
 
-// G: "Go to line: " on the bottom line; the line goes to the top of the page, kept where End
-// would put the last line at the most.
+// G: the prompt on the bottom line says where the line goes: to the top of the page, kept where
+// End would put the last line at the most (a line on the last page shows that page).
 void GoToLine(Viewer& v) {
   v.input.PromptExitKey = 0;
-  const std::string answer = AskLine(v, "Go to line: ", "");
+  const std::string answer = AskLine(v, "Go to line (top of page): ", "");
   if (v.input.PromptExitKey == keys::kEsc) {
     DrawBars(v);
     return;
@@ -189,8 +216,7 @@ void GoToLine(Viewer& v) {
     WaitMessage(v, "Not a line number or a percentage");
     return;
   }
-  const int last_top = v.rows() - 2 < v.page.LineCount ? v.page.LineCount - PageStep(v) : 1;
-  MoveTo(v, std::min(line, last_top));
+  MoveTo(v, std::min(line, LastTop(v)));
   UpdateBlock(v);
   DrawPage(v);
 }
@@ -252,12 +278,21 @@ constexpr KeyAction kPlainKeys[] = {
     // Additions beside the keys above, for readers used to other pagers.
     {'/', FindForwardFromPage},
     {'?', FindBackwardFromPage},
-    {'N', PreviousFind},
     {'G', GoToLine},
     {'<', Top},
     {'>', Bottom},
     {'J', LineDown},
     {'K', LineUp},
+    {keys::kCtrlF, PageDown},
+    {keys::kCtrlB, PageUp},
+    {keys::kCtrlD, HalfPageDown},
+    {keys::kCtrlU, HalfPageUp},
+};
+
+// Keys whose case counts, looked up before the others are upper-cased.
+constexpr KeyAction kCasedKeys[] = {
+    {'n', NextHit},
+    {'N', HitTheOtherWay},
 };
 // clang-format on
 
@@ -312,6 +347,7 @@ void QuitPrompt(Viewer& v) {
   MoveCursor(v.screen, 1, r);
   v.screen.display.CurrentAttr = MakeAttr(7, 0);
   PokeAtCursor(v.screen, "  Quit? (Y/N) Y  ");
+  ClearRestOfRow(v.screen, CursorCol(v.screen), r, MakeAttr(7, 0));
   MoveCursor(v.screen, CursorCol(v.screen) - 3, r);
   ShowTextCursor(v.screen);
   for (;;) {
@@ -330,8 +366,13 @@ void QuitPrompt(Viewer& v) {
 }
 
 bool HandleKey(Viewer& v, uint8_t code, bool extended) {
+  const auto cased = std::find_if(std::begin(kCasedKeys), std::end(kCasedKeys),
+                                  [code](const KeyAction& k) { return k.code == code; });
   code = static_cast<uint8_t>(UpperCasedChar(static_cast<char>(code)));
-  Dispatch(v, code, extended);
+  if (!extended && cased != std::end(kCasedKeys))
+    cased->action(v);
+  else
+    Dispatch(v, code, extended);
   if (v.ending()) return false;
   UpdatePosition(v);
   return extended || code != 'Q';

@@ -50,6 +50,20 @@ TEST(KeyLoop, PagingOn25And50Rows) {
         {true, keys::kEnd, 53},
         {true, keys::kPgUp, 6},
         {true, keys::kPgUp, 1}}},
+      // Ctrl-F and Ctrl-B a page, Ctrl-D and Ctrl-U half a page, kept where End would stop.
+      {25,
+       100,
+       1,
+       {{false, keys::kCtrlF, 23},
+        {false, keys::kCtrlB, 1},
+        {false, keys::kCtrlD, 12},
+        {false, keys::kCtrlD, 23},
+        {false, keys::kCtrlU, 12},
+        {false, keys::kCtrlU, 1},
+        {false, keys::kCtrlU, 1}}},
+      {25, 100, 70, {{false, keys::kCtrlD, 78}, {false, keys::kCtrlD, 78}}},
+      {50, 100, 1, {{false, keys::kCtrlD, 24}}},
+      {25, 20, 1, {{false, keys::kCtrlD, 1}, {false, keys::kCtrlF, 1}}},
       // Keys that act as others after upper-casing: Ctrl-PgDn as End, Ctrl-PgUp as Home.
       {25, 100, 50, {{true, keys::kCtrlPgDn, 78}, {true, keys::kCtrlPgUp, 1}}},
       {25,
@@ -237,13 +251,12 @@ TEST(KeyLoop, GoToLine) {
     int first_line;     // afterwards; 0: unchanged, with the short message
   };
   const Case cases[] = {
-      {100, "50\r", 50},          {100, " 12 \r", 12},     {100, "1000\r", 78},
-      {100, "99999999999\r", 78}, {100, "0\r", 1},         {100, "50%\r", 50},
-      {100, "25 %\r", 25},        {100, "0%\r", 1},        {100, "100%\r", 78},
-      {100, "250%\r", 78},        {15, "50%\r", 1},        {10, "5\r", 1},
-      {1000, "33%\r", 330},       {100, "abc\r", 0},       {100, "12x\r", 0},
-      {100, "-5\r", 0},           {100, "%\r", 0},         {100, "\r", 0},
-      {100, "1.5%\r", 0},
+      {100, "50\r", 50},    {100, " 12 \r", 12}, {100, "1000\r", 78}, {100, "99999999999\r", 78},
+      {100, "0\r", 1},      {100, "50%\r", 50},  {100, "25 %\r", 25}, {100, "0%\r", 1},
+      {100, "100%\r", 78},  {100, "250%\r", 78}, {15, "50%\r", 1},    {10, "5\r", 1},
+      {1000, "33%\r", 330}, {100, "abc\r", 0},   {100, "12x\r", 0},   {100, "-5\r", 0},
+      {100, "%\r", 0},      {100, "\r", 0},      {100, "1.5%\r", 0},  {100, "90\r", 78},
+      {100, "79\r", 78},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -254,7 +267,7 @@ TEST(KeyLoop, GoToLine) {
     f.platform->Press(std::string(c.typed) + "x");  // x: the key a message waits for
     f.Key('g');
     auto& recorded = static_cast<RecordingPlatform&>(*f.platform);
-    EXPECT_FALSE(recorded.ShotsShowing(" Go to line: ").empty());
+    EXPECT_FALSE(recorded.ShotsShowing(" Go to line (top of page): ").empty());
     const bool message =
         !recorded.ShotsShowing("  Not a line number or a percentage.  Press any key.  ").empty();
     EXPECT_EQ(message, c.first_line == 0);

@@ -28,7 +28,6 @@ bool StartViewer(Viewer& v) {
   v.view.ColOffset = 0;
   v.screen.display.CurrentAttr = v.screen.roles.NormalAttr;
   SetFixedRoles(v.screen, v.header());
-  FindHelpFile(v);
   FillArea(v.screen, 1, 1, kScreenColumns, v.rows(), 7, 0, ' ');
   HideTextCursor(v.screen);
   v.view.FirstLine = 1;
@@ -53,6 +52,7 @@ Viewer MakeViewer(Platform* platform, std::span<const uint8_t> image,
   BindDocument(image, &v.doc);
   v.page.LineCount = v.header().LineCount.get();
   v.args = std::move(args);
+  SetCarriedHelp(&v.help);
   return v;
 }
 

@@ -24,6 +24,8 @@ bool StartViewer(Viewer& v);
 int RunViewer(Viewer& v);
 
 /// The program entry of catview and manview (and docview, with its image read from a file):
-/// checks the image, takes the terminal, runs the viewer and hands the terminal back.
-int ViewerMain(std::span<const uint8_t> image, const char* image_name,
-               std::vector<std::string> args);
+/// checks the image, takes the terminal, runs the viewer and hands the terminal back. Every
+/// message on standard error begins with `program` and, unless it is empty (the program's own
+/// document), `image_name`.
+int ViewerMain(std::span<const uint8_t> image, const std::string& program,
+               const std::string& image_name, std::vector<std::string> args);

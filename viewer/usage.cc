@@ -2,29 +2,30 @@
 
 #include <cstdio>
 
+#include "viewer/program_options.h"
+
 namespace {
 
 struct ProgramUsage {
   std::string_view program;
-  std::string_view synopsis;
   std::string_view what;
 };
 
 constexpr ProgramUsage kPrograms[] = {
-    {"catview", "[COLOUR]", "Shows the catalogue of Carriage Return full-screen on the terminal."},
-    {"manview", "[COLOUR]", "Shows the viewer's user manual full-screen on the terminal."},
-    {"docview", "IMAGE [COLOUR]",
-     "Shows the document image IMAGE (made by docbuild) full-screen on the terminal."},
+    {"catview", "Shows the catalogue of Carriage Return full-screen on the terminal."},
+    {"manview", "Shows the viewer's user manual full-screen on the terminal."},
+    {"docview", "Shows the document image IMAGE (made by docbuild) full-screen on the terminal."},
 };
 
 // A program that `docbuild --program` made, under a name of its publisher's choosing.
-constexpr ProgramUsage kPublished = {"", "[COLOUR]",
+constexpr ProgramUsage kPublished = {"",
                                      "Shows the document it carries full-screen on the terminal."};
 
 constexpr std::string_view kArgument =
     "COLOUR is a colour scheme number, 0 to 18. When standard output is a pipe or a\n"
     "file, the whole text is written there instead, as Send to file writes it, and\n"
-    "the terminal is left alone.\n";
+    "the terminal is left alone. --version alone prints the version; any other\n"
+    "argument that starts with - and a letter, or with --, is an unknown option.\n";
 
 constexpr std::string_view kKeys =
     "\n"
@@ -37,7 +38,9 @@ constexpr std::string_view kKeys =
     "  Alt-C  the next colour scheme           F1 H       the help file HELP.DOC\n"
     "  Q      quit                             Ctrl-Z     suspend; fg brings it back\n"
     "  Added, for readers of other pagers: J K a line on, back; < > the first, the\n"
-    "  last page; / ? find on, back; N the hit before; G go to a line or a percentage\n";
+    "  last page; Ctrl-F Ctrl-B a page, Ctrl-D Ctrl-U half a page on, back; / ? find\n"
+    "  on, back; n again the same way, N the other way; G go to a line (to the top of\n"
+    "  the page) or a percentage. Unlike less: Space is a line, B a block, Enter R.\n";
 
 constexpr std::string_view kEnvironment =
     "\n"
@@ -74,13 +77,12 @@ std::optional<std::string> UsageRequested(std::string_view program,
   if (args.size() != 1 || (args[0] != "--help" && args[0] != "-h")) return std::nullopt;
   for (const ProgramUsage& p : kPrograms) {
     if (p.program != program) continue;
-    return "usage: " + std::string(p.program) + " " + std::string(p.synopsis) + "\n" +
-           std::string(p.what) + "\n" + std::string(kArgument) + std::string(kKeys) +
-           std::string(kEnvironment) + Manual(p.program);
+    return UsageLine(p.program, p.program != "docview") + std::string(p.what) + "\n" +
+           std::string(kArgument) + std::string(kKeys) + std::string(kEnvironment) +
+           Manual(p.program);
   }
-  return "usage: " + std::string(program) + " " + std::string(kPublished.synopsis) + "\n" +
-         std::string(kPublished.what) + "\n" + std::string(kArgument) + std::string(kKeys) +
-         std::string(kEnvironment) + Manual(kPublished.program);
+  return UsageLine(program, true) + std::string(kPublished.what) + "\n" + std::string(kArgument) +
+         std::string(kKeys) + std::string(kEnvironment) + Manual(kPublished.program);
 }
 
 int PrintUsage(const std::string& text) {

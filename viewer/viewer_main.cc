@@ -48,20 +48,22 @@ int WriteManuscriptOut(std::span<const uint8_t> image, const char* name) {
 
 }  // namespace
 
-int ViewerMain(std::span<const uint8_t> image, const char* image_name,
-               std::vector<std::string> args) {
+int ViewerMain(std::span<const uint8_t> image, const std::string& program,
+               const std::string& image_name, std::vector<std::string> args) {
+  const std::string prefix = image_name.empty() ? program : program + ": " + image_name;
+  const char* name = prefix.c_str();
   const ImageReport report = CheckImage(image);
   if (!report.ok()) {
-    Complain(std::string(image_name) + ": " + report.faults.front());
+    Complain(prefix + ": " + report.faults.front());
     return 2;
   }
   // Into a pipe or a file the viewer is Send to file of the whole manuscript, as a manual
   // page reader is there: it does not start full-screen.
-  if (!StandardOutputIsTerminal()) return WriteManuscriptOut(image, image_name);
+  if (!StandardOutputIsTerminal()) return WriteManuscriptOut(image, name);
   std::string error;
   std::unique_ptr<Platform> platform = MakeNativePlatform(&error);
   if (!platform) {
-    Complain(error);
+    Complain(prefix + ": " + error);
     return 2;
   }
   std::string lost_state;
@@ -69,8 +71,7 @@ int ViewerMain(std::span<const uint8_t> image, const char* image_name,
   // An ending with a fixed exit code says why once the terminal is the user's again.
   platform.reset();
   if (!lost_state.empty()) {
-    Complain(std::string(image_name) + ": " + lost_state +
-             "; the viewer's state could not be taken back");
+    Complain(prefix + ": " + lost_state + "; the viewer's state could not be taken back");
   }
   return code;
 }

@@ -51,8 +51,8 @@ class PageProcess : public Process {
     if (found != nullptr) *found = false;
     return {};
   }
-  // The viewer's own files (its help) come with its script, in this directory.
-  std::string ExecutableDirectory() override { return "/viewer"; }
+  // The viewer's script has no files beside it: its help is built in.
+  std::string ExecutableDirectory() override { return {}; }
   int RunChild(const std::string&, const std::vector<std::string>&) override { return 1; }
   bool RunsPrograms() override { return false; }
   void DeleteOnAbnormalEnd(const std::string&) override {}

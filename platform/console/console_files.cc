@@ -8,6 +8,9 @@
 
 namespace {
 
+// Not a system error code (bit 29, the customer bit, is set): a directory opened as a file.
+constexpr unsigned long kIsADirectory = 0x20000001;
+
 HANDLE AsHandle(void* h) { return static_cast<HANDLE>(h); }
 
 std::wstring Wide(const std::string& path) { return WideFromUtf8(path); }
@@ -111,6 +114,17 @@ int ConsoleFileSystem::open_count() const {
       std::count_if(handles_.begin(), handles_.end(), [](void* h) { return h != nullptr; }));
 }
 
+std::string ConsoleFileSystem::OpenFailure() {
+  if (open_error_ == 0) return "";
+  if (open_error_ == kIsADirectory) return "Is a directory";
+  char text[256];
+  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           open_error_, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), text,
+                           sizeof text, nullptr);
+  while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == '.')) --n;
+  return n == 0 ? "Windows error " + std::to_string(open_error_) : std::string(text, n);
+}
+
 int ConsoleFileSystem::FileOpen(const std::string& name, FileMode mode) {
   const std::wstring path = Wide(Resolve(name));
   const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -138,12 +152,14 @@ int ConsoleFileSystem::FileOpen(const std::string& name, FileMode mode) {
       GetLastError() == ERROR_ACCESS_DENIED) {
     h = CreateFileW(path.c_str(), GENERIC_WRITE, share, nullptr, OPEN_EXISTING, flags, nullptr);
   }
+  open_error_ = h == INVALID_HANDLE_VALUE ? GetLastError() : 0;
   if (h == INVALID_HANDLE_VALUE) return -1;
   if (GetFileType(h) == FILE_TYPE_DISK && mode != FileMode::kCreateExclusive) {
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileInformationByHandle(h, &info) &&
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       CloseHandle(h);
+      open_error_ = kIsADirectory;
       return -1;
     }
   }

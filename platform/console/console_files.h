@@ -21,6 +21,7 @@ class ConsoleFileSystem : public FileSystem {
   // A new exclusive file (a swap file) is created hidden and system, never through a reparse
   // point.
   int FileOpen(const std::string& name, FileMode mode) override;
+  std::string OpenFailure() override;
   int FileRead(int handle, void* buffer, int count) override;
   int FileWrite(int handle, const void* buffer, int count) override;
   bool FileSeek(int handle, int64_t position) override;
@@ -50,6 +51,7 @@ class ConsoleFileSystem : public FileSystem {
 
   std::string base_;
   std::vector<void*> handles_;  // index: handle; null free
+  unsigned long open_error_ = 0;  // GetLastError() of the last FileOpen, or a directory
 };
 
 /// Whether a path names its place from a drive or a root ("C:\x", "\x", "/x", "\\server").

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <utility>
 
@@ -75,6 +76,10 @@ bool IsFifo(int fd) {
 
 }  // namespace
 
+std::string PosixFileSystem::OpenFailure() {
+  return open_errno_ == 0 ? "" : std::strerror(open_errno_);
+}
+
 int PosixFileSystem::FileOpen(const std::string& name, FileMode mode) {
   const std::string path = Resolve(name);
   const mode_t perms = mode == FileMode::kCreateExclusive ? 0600 : 0666;
@@ -87,6 +92,7 @@ int PosixFileSystem::FileOpen(const std::string& name, FileMode mode) {
     close(fd);
     fd = OpenWithoutWaiting(path, O_WRONLY, 0);
   }
+  open_errno_ = fd < 0 ? errno : 0;
   if (fd < 0) return -1;
   if (mode == FileMode::kAppend) lseek(fd, 0, SEEK_END);
   auto free_slot = std::find(fds_.begin(), fds_.end(), -1);

@@ -18,6 +18,7 @@ class PosixFileSystem : public FileSystem {
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
   int FileOpen(const std::string& name, FileMode mode) override;
+  std::string OpenFailure() override;
   int FileRead(int handle, void* buffer, int count) override;
   int FileWrite(int handle, const void* buffer, int count) override;
   bool FileSeek(int handle, int64_t position) override;
@@ -47,4 +48,5 @@ class PosixFileSystem : public FileSystem {
 
   std::string base_;
   std::vector<int> fds_;  // index: handle; -1 free
+  int open_errno_ = 0;    // of the last FileOpen
 };

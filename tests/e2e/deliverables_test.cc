@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "document/embedded_help.h"
 #include "document/image_check.h"
+#include "document/project_version.h"
 #include "launch/path_search.h"
 #include "launch/program_line.h"
 #include "search/find_text.h"
@@ -159,9 +162,9 @@ TEST(Deliverables, TheCatalogueSentToAFileHasItsProgramLinesWhole) {
   EXPECT_EQ(out.text.find("[X -P"), std::string::npos);
 }
 
-TEST(Deliverables, TheHelpFileShowsWholeOnTheSmallestScreen) {
+TEST(Deliverables, TheBuiltInHelpShowsWholeOnTheSmallestScreen) {
   // 24 rows leave 20 for help lines; the window is 78 columns wide inside its frame.
-  std::ifstream in(std::string(BUILD_DIR) + "/HELP.DOC", std::ios::binary);
+  std::istringstream in{std::string(BuiltInHelp())};
   int lines = 0;
   for (std::string line; std::getline(in, line); ++lines) {
     ASSERT_TRUE(line.ends_with('\r')) << "a DOS text file: " << line;
@@ -171,29 +174,38 @@ TEST(Deliverables, TheHelpFileShowsWholeOnTheSmallestScreen) {
   EXPECT_LE(lines, 20);
 }
 
-TEST(Deliverables, HelpPrintsEachProgramsUsageEvenIntoAPipe) {
+TEST(Deliverables, OptionsAnswerEvenIntoAPipe) {
   struct Case {
     const char* program;
     const char* arg;
-    const char* first_line;
+    std::string first_line;  // of standard output and standard error together
+    int status = 0;
   };
+  const std::string version(ProjectVersion());
   const Case cases[] = {
       {"catview", "--help", "usage: catview [COLOUR]"},
       {"manview", "-h", "usage: manview [COLOUR]"},
       {"docview", "--help", "usage: docview IMAGE [COLOUR]"},
       {"docview", "-h", "usage: docview IMAGE [COLOUR]"},
       {"docbuild", "--help", "usage: docbuild SOURCE -o IMAGE"},
+      {"catview", "--version", "catview " + version + "\n"},
+      {"manview", "--version", "manview " + version + "\n"},
+      {"docview", "--version", "docview " + version + "\n"},
+      {"docbuild", "--version", "docbuild " + version + "\n"},
+      {"catview", "--colour", "catview: unknown option --colour\nusage: catview [COLOUR]\n", 2},
+      {"manview", "-v", "manview: unknown option -v\nusage: manview [COLOUR]\n", 2},
   };
   for (const Case& c : cases) {
-    const std::string command = std::string("'") + BUILD_DIR + "/" + c.program + "' " + c.arg;
+    const std::string command =
+        std::string("'") + BUILD_DIR + "/" + c.program + "' " + c.arg + " 2>&1";
     std::FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr) << command;
     std::string out;
     char buffer[4096];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
     const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    EXPECT_EQ(out.substr(0, std::string(c.first_line).size()), c.first_line) << command;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << command;
+    EXPECT_EQ(out.substr(0, c.first_line.size()), c.first_line) << command;
   }
 }
 
@@ -205,8 +217,12 @@ TEST(Deliverables, InstalledProgramsRunFromAPrefix) {
                               "' --prefix '" + prefix.string() + "' > /dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0);
   const std::filesystem::path bin = prefix / "bin";
-  for (const char* f : {"catview", "manview", "docview", "docbuild", "HELP.DOC"})
+  for (const char* f : {"catview", "manview", "docview", "docbuild"})
     EXPECT_TRUE(std::filesystem::exists(bin / f)) << f;
+  EXPECT_FALSE(std::filesystem::exists(bin / "HELP.DOC"));
+  const std::filesystem::path help = prefix / "share/docviewer/HELP.DOC";
+  ASSERT_TRUE(std::filesystem::exists(help));
+  std::ofstream(help, std::ios::app) << "Installed: the prefix's own\r\n";  // closed at once
   for (const char* page : {"catview.1.gz", "manview.1.gz", "docview.1.gz", "docbuild.1.gz"})
     EXPECT_TRUE(std::filesystem::exists(prefix / "share/man/man1" / page)) << page;
   for (const char* f : {"HELP.DOC", "catalogue.txt", "manual.txt", "guide.txt"})
@@ -225,9 +241,12 @@ TEST(Deliverables, InstalledProgramsRunFromAPrefix) {
     E2eSession s;
     ASSERT_NO_FATAL_FAILURE(
         s.Start({(bin / program).string()}, "Select with arrow keys", {.env = {PathFirst(bin)}}));
+    ASSERT_NO_FATAL_FAILURE(s.Answer("c", "F1, <M>enu, <I>nfo"));
     {
-      SCOPED_TRACE("HELP.DOC found on PATH");
-      ASSERT_NO_FATAL_FAILURE(s.Answer("c", "F1, <M>enu, <I>nfo"));
+      SCOPED_TRACE("HELP.DOC found in the prefix's data directory");
+      ASSERT_NO_FATAL_FAILURE(s.Key("F1"));
+      EXPECT_TRUE(s.Has("Installed: the prefix's own"));
+      ASSERT_NO_FATAL_FAILURE(s.Type(" "));
     }
     ASSERT_NO_FATAL_FAILURE(s.Quit());
   }

@@ -181,12 +181,17 @@ TEST(SendFaults, AFileThatCannotBeWrittenIsReported) {
   const std::string fifo = (dir / "fifo").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const Case cases[] = {
-      {"a FIFO that nobody reads, overwritten", fifo, "o", "Cannot create " + fifo},
-      {"a FIFO that nobody reads, appended to", fifo, "a", "Cannot create " + fifo},
+      {"a FIFO that nobody reads, overwritten", fifo, "o",
+       "Cannot create " + fifo + ": No such device or address"},
+      {"a FIFO that nobody reads, appended to", fifo, "a",
+       "Cannot create " + fifo + ": No such device or address"},
       {"a full device, overwritten", "/dev/full", "o", "File write error.  Press any key."},
       {"a full device, appended to", "/dev/full", "a", "File write error.  Press any key."},
-      {"a directory that does not exist", missing, "", "Cannot create " + missing},
-      {"a path through a regular file", through_file, "", "Cannot create " + through_file},
+      {"a directory that does not exist", missing, "",
+       "Cannot create " + missing + ": No such file or directory"},
+      {"a path through a regular file", through_file, "",
+       "Cannot create " + through_file + ": Not a directory"},
+      {"a directory", dir.string(), "o", "Cannot create " + dir.string() + ": Is a directory"},
   };
   const std::string image = LongImage(dir);
   for (const Case& c : cases) {

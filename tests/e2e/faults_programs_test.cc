@@ -199,8 +199,9 @@ TEST(ProgramFaults, AnAlteredSwapFileEndsTheViewerWith254AndSaysWhy) {
     ASSERT_NO_FATAL_FAILURE(s.ExpectRestored());
     EXPECT_TRUE(fs::is_empty(run.dir / "swap")) << "the swap file is gone";
     // One line on standard error (the terminal here), after the terminal was handed back.
-    const std::string line = run.image + ": the swap file " + run.SwapFile().string() + " " +
-                             c.fault + "; the viewer's state could not be taken back\r\n";
+    const std::string line = "docview: " + run.image + ": the swap file " +
+                             run.SwapFile().string() + " " + c.fault +
+                             "; the viewer's state could not be taken back\r\n";
     const std::string& out = s.term.output();
     const size_t at = out.find(line);
     ASSERT_NE(at, std::string::npos) << out;

@@ -49,11 +49,11 @@ const Situation kSituations[] = {
     {"a prompt",
      [](E2eSession& s, const fs::path&) {
        // The find prompt, waiting for its text.
-       ASSERT_NO_FATAL_FAILURE(s.Answer("f", "Text to find: "));
+       ASSERT_NO_FATAL_FAILURE(s.Answer("f", "Text to find:"));
      }},
     {"a long search",
      [](E2eSession& s, const fs::path&) {
-       ASSERT_NO_FATAL_FAILURE(s.Answer("f", "Text to find: "));
+       ASSERT_NO_FATAL_FAILURE(s.Answer("f", "Text to find:"));
        ASSERT_NO_FATAL_FAILURE(s.Answer("zz\r", "<G>lobal or <L>ocal search?"));
        // The scan of all the lines takes about a millisecond here, then the failure stays
        // up for 1.5 s: once the scan's first output has come the viewer is inside the search,

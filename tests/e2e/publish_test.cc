@@ -195,6 +195,58 @@ TEST_F(Publish, CheckAndDecodeReadAProgram) {
   }
 }
 
+// F1 in a program that carries its publisher's help text: that text, stripped or not, before
+// a HELP.DOC found along PATH; --check and --decode read the program as before.
+TEST_F(Publish, AProgramCarriesThePublishersHelpText) {
+  WriteBytes(dir_ / "help.txt", "Own: caf\xC3\xA9 help\nQ: quit\n");
+  WriteBytes(dir_ / "HELP.DOC", "File: found on PATH\r\n");
+  const std::string program = (dir_ / "guide").string();
+  const Ran made = Docbuild(Quote(source_.string()) + " --program --help-text " +
+                            Quote((dir_ / "help.txt").string()) + " -o " + Quote(program));
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string stripped = (dir_ / "stripped").string();
+  fs::copy_file(program, stripped);
+  ASSERT_EQ(Shell("strip " + Quote(stripped)).status, 0);
+  for (const std::string& file : {program, stripped}) {
+    SCOPED_TRACE(file);
+    E2eSession s;
+    ASSERT_NO_FATAL_FAILURE(
+        s.Start({file}, "The first line of the published document.", {.env = {PathFirst(dir_)}}));
+    ASSERT_NO_FATAL_FAILURE(s.Answer("h", "Press any key"));
+    EXPECT_TRUE(s.Has("Own: caf\u00E9 help")) << "in code page 437 and back";
+    EXPECT_FALSE(s.Has("found on PATH"));
+    ASSERT_NO_FATAL_FAILURE(s.Answer(" ", "The first line of the published document."));
+    ASSERT_NO_FATAL_FAILURE(s.Quit());
+    EXPECT_EQ(Docbuild("--check " + Quote(file)).status, 0);
+    EXPECT_NE(Docbuild("--decode " + Quote(file)).out.find("A highlighted second line."),
+              std::string::npos);
+  }
+}
+
+TEST_F(Publish, AHelpTextThatCannotBeStoredIsRefused) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"empty", "", "the help text is empty"},
+      {"too large", std::string(20000, 'x'), "the help text has 20000 bytes"},
+      {"no glyph", "Keys: \xE2\x82\xAC\n", "line 1: the help text's character"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(dir_ / "help.txt", c.text);
+    const Ran r =
+        Docbuild(Quote(source_.string()) + " --program --help-text " +
+                 Quote((dir_ / "help.txt").string()) + " -o " + Quote((dir_ / "out").string()));
+    EXPECT_EQ(r.status, 2) << c.what;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
+  }
+  EXPECT_NE(Docbuild(Quote(source_.string()) + " --help-text x -o y")
+                .err.find("--help-text is for --program"),
+            std::string::npos);
+}
+
 TEST_F(Publish, ADamagedProgramSaysSoBeforeTouchingTheTerminal) {
   const std::string program = MakeProgram("guide");
   const std::string bytes = Slurp(program);
@@ -391,15 +443,37 @@ TEST_F(Publish, MessagesShowControlBytesEscaped) {
   EXPECT_NE(e.err.find("empty.txt:1:1: the source is empty"), std::string::npos) << e.err;
 }
 
-TEST_F(Publish, ACompressedSourceIsNamedAsSuch) {
-  const fs::path packed = dir_ / "README.md.gz";
-  ASSERT_EQ(std::system(("gzip -c " + Quote(source_.string()) + " > " + Quote(packed.string()))
-                            .c_str()),
-            0);
-  const Ran r = Docbuild(Quote(packed.string()) + " -o " + Quote((dir_ / "x.img").string()));
+// A source kept compressed is read as it is: the image is the one its plain text makes, and a
+// name ending .md.gz is Markdown.
+TEST_F(Publish, ACompressedSourceIsReadAsItIs) {
+  const auto gzip = [this](const fs::path& from, const fs::path& to) {
+    ASSERT_EQ(Shell("gzip -c " + Quote(from.string()), to.string()).status, 0);
+  };
+  WriteBytes(dir_ / "README.md", "# Packed\n\nSome *Markdown* text.\n");
+  gzip(source_, dir_ / "NEWS.gz");
+  gzip(dir_ / "README.md", dir_ / "README.md.gz");
+  struct Case {
+    fs::path plain, packed;
+  };
+  for (const Case& c :
+       {Case{source_, dir_ / "NEWS.gz"}, Case{dir_ / "README.md", dir_ / "README.md.gz"}}) {
+    SCOPED_TRACE(c.packed.string());
+    ASSERT_EQ(
+        Docbuild(Quote(c.plain.string()) + " -o " + Quote((dir_ / "plain.img").string())).status,
+        0);
+    const Ran r = Docbuild(Quote(c.packed.string()) + " -o " + Quote((dir_ / "x.img").string()));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Slurp(dir_ / "x.img") == Slurp(dir_ / "plain.img"));
+  }
+  const std::string cut = Slurp(dir_ / "NEWS.gz");
+  WriteBytes(dir_ / "cut.gz", cut.substr(0, cut.size() - 5));
+  const Ran r =
+      Docbuild(Quote((dir_ / "cut.gz").string()) + " -o " + Quote((dir_ / "y.img").string()));
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("is compressed (gzip): unpack it first"), std::string::npos) << r.err;
-  EXPECT_FALSE(fs::exists(dir_ / "x.img"));
+  EXPECT_NE(r.err.find("cut.gz is compressed (gzip): the compressed data is cut short"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "y.img"));
 }
 
 TEST_F(Publish, OutputThatIsLostIsAFailure) {

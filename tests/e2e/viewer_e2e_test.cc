@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,32 +95,44 @@ TEST(ViewerE2E, QuittingRestoresTheTerminal) {
     ASSERT_NO_FATAL_FAILURE(StartOnHundredLines(v, dir));
     if (c.ask) {
       ASSERT_NO_FATAL_FAILURE(v.Answer("\x1b", "Quit? (Y/N) Y"));
-      EXPECT_EQ(v.Row(25).substr(0, 17), "  Quit? (Y/N) Y  ");
+      EXPECT_EQ(v.Row(25), "  Quit? (Y/N) Y") << "nothing of the old bar beside it";
+      EXPECT_EQ(v.screen().CellAt(25, 60).bg, 0);
       EXPECT_TRUE(v.screen().cursor_visible());
     }
     ASSERT_NO_FATAL_FAILURE(v.Quit(c.ask ? "y" : "q"));
   }
 }
 
-TEST(ViewerE2E, BrokenImageExitsWithItsFault) {
+// Whatever ends the program before its first screen says so in one line that begins with the
+// program's name, and leaves the terminal alone.
+TEST(ViewerE2E, EndingsBeforeTheFirstScreenNameTheProgram) {
   const TempDir dir("broken");
   std::vector<uint8_t> bytes = MakeImage(SpecWithLines({"a"}));
   HeaderOf(bytes).LineCount.set(0);
   const std::string broken = WriteImage(dir / "broken.img", bytes);
+  const std::string good = WriteImage(dir / "good.img", SpecWithLines({"a"}));
   struct Case {
-    std::string path;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    int code;
     std::string message;
   };
   const Case cases[] = {
-      {broken, broken + ": LineCount is 0"},
-      {WriteImage(dir / "short.img", std::vector<uint8_t>(100, 0)), "bytes, not 101472"},
-      {"/nonexistent/image.img", "/nonexistent/image.img: cannot be read"},
+      {{broken}, {}, 2, "docview: " + broken + ": LineCount is 0"},
+      {{WriteImage(dir / "short.img", std::vector<uint8_t>(100, 0))}, {}, 2, "bytes, not 101472"},
+      {{"/nonexistent/image.img"}, {}, 2, "docview: /nonexistent/image.img: cannot be read"},
+      {{good}, {"TERM"}, 2, "docview: " + good + ": TERM is not set"},
+      {{good, "--colour"}, {}, 2, "docview: unknown option --colour"},
+      {{"-q"}, {}, 2, "usage: docview IMAGE [COLOUR]"},
+      {{"--version"}, {}, 0, "docview 1."},
   };
   for (const Case& c : cases) {
     E2eSession v;
-    ASSERT_NO_FATAL_FAILURE(v.Launch({DOCVIEW_PATH, c.path}));
+    std::vector<std::string> argv = {DOCVIEW_PATH};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ASSERT_NO_FATAL_FAILURE(v.Launch(argv, PtyOptions{.env = c.env}));
     ASSERT_TRUE(v.term.WaitForExit(kE2eTimeoutMs));
-    EXPECT_EQ(v.term.exit_status().code, 2) << c.path;
+    EXPECT_EQ(v.term.exit_status().code, c.code) << c.message;
     EXPECT_TRUE(v.Has(c.message)) << v.screen().Text();
     EXPECT_EQ(v.term.output().find("\x1b[?1049h"), std::string::npos) << "terminal untouched";
   }
@@ -147,9 +161,10 @@ TEST(ViewerE2E, IntoAPipeOrAFileTheManuscriptIsWrittenAndTheTerminalLeftAlone) {
       {"a file, UTF-8", into_file, image, out, "C.UTF-8", "\n\ncaf\xC3\xA9 <bold>\nend\n", 0, ""},
       {"a pipe, not UTF-8", into_pipe, image, out, "C", "\n\ncaf\x82 <bold>\nend\n", 0, ""},
       {"a document that may only be printed", into_pipe, print_only, out, "C.UTF-8", "", 2,
-       print_only + ": this document does not allow its text to be sent to a pipe or a file\n"},
+       "docview: " + print_only +
+           ": this document does not allow its text to be sent to a pipe or a file\n"},
       {"a full disk", into_file, image, "/dev/full", "C.UTF-8", "", 2,
-       image + ": cannot write the text to standard output: "},
+       "docview: " + image + ": cannot write the text to standard output: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,12 +226,37 @@ TEST(ViewerE2E, SectionMenuInfoAndHelp) {
   ASSERT_NO_FATAL_FAILURE(v.Quit("q"));
 }
 
+// A program copied into an empty directory, no HELP.DOC anywhere: F1 shows the help it carries.
+TEST(ViewerE2E, AProgramCopiedAloneShowsItsBuiltInHelp) {
+  const TempDir dir("alone");
+  const std::string image = SectionedImage(dir);
+  const std::string program = (dir / "alone").string();
+  const std::string make = std::string("'") + DOCBUILD_PATH + "' --quiet --program '" + image +
+                           "' --viewer '" + DOCVIEW_PATH + "' -o '" + program + "'";
+  ASSERT_EQ(std::system(make.c_str()), 0) << make;
+  std::filesystem::remove(image);
+  E2eSession v;
+  ASSERT_NO_FATAL_FAILURE(
+      v.Start({program}, "Select with arrow keys", {.env = {"PATH=" + dir.string()}}));
+  ASSERT_NO_FATAL_FAILURE(v.Type("\r"));
+  EXPECT_NE(v.Row(1).find("F1, <M>enu, <I>nfo"), std::string::npos) << v.Row(1);
+  ASSERT_NO_FATAL_FAILURE(v.Key("F1"));
+  EXPECT_TRUE(v.Has("F1, H: this help"));
+  EXPECT_TRUE(v.Has("Q: quit"));
+  EXPECT_FALSE(v.Has("Cannot find HELP.DOC"));
+  ASSERT_NO_FATAL_FAILURE(v.Type(" "));
+  EXPECT_EQ(v.Row(2), "Text line 1");
+  ASSERT_NO_FATAL_FAILURE(v.Quit());
+}
+
 TEST(ViewerE2E, FindLandsOnTheHitInTheFoundColour) {
   const TempDir dir("find");
   E2eSession v;
   ASSERT_NO_FATAL_FAILURE(StartOnHundredLines(v, dir));
   ASSERT_NO_FATAL_FAILURE(v.Answer("f", "Text to find:"));
   ASSERT_NO_FATAL_FAILURE(v.Answer("line 57 \r", "<G>lobal or <L>ocal search?"));
+  EXPECT_EQ(v.Row(25), " <G>lobal or <L>ocal search? G") << "the rest of the bar cleared";
+  EXPECT_EQ(v.screen().CellAt(25, 70).bg, v.screen().CellAt(25, 1).bg);
   ASSERT_NO_FATAL_FAILURE(v.Type("\r"));
   EXPECT_EQ(v.Row(12), "Line 57 of the fixture");
   // "Line 57 " in black on cyan (FoundAttr 30h), the rest of the row as before.
@@ -227,7 +267,7 @@ TEST(ViewerE2E, FindLandsOnTheHitInTheFoundColour) {
   EXPECT_EQ(v.screen().CellAt(12, 9).bg, 0);
 }
 
-TEST(ViewerE2E, SlashSearchesFromThePageAndNGoesBack) {
+TEST(ViewerE2E, SlashAndQuestionMarkSearchFromThePageAndNAndShiftNRepeat) {
   const TempDir dir("slash");
   E2eSession v;
   ASSERT_NO_FATAL_FAILURE(StartOnHundredLines(v, dir));
@@ -239,17 +279,24 @@ TEST(ViewerE2E, SlashSearchesFromThePageAndNGoesBack) {
   EXPECT_EQ(v.Row(12), "Line 90 of the fixture");
   EXPECT_EQ(v.screen().CellAt(12, 1).bg, 6) << "the hit in the found colour";
   EXPECT_EQ(v.screen().CellAt(12, 7).bg, 0);
-  ASSERT_NO_FATAL_FAILURE(v.Type("n"));  // backward from line 89: line 9
+  // After /, n goes on forward and N back.
+  ASSERT_NO_FATAL_FAILURE(v.Type("n"));
+  EXPECT_EQ(v.Row(12), "Line 91 of the fixture");
+  ASSERT_NO_FATAL_FAILURE(v.Type("N"));
+  EXPECT_EQ(v.Row(12), "Line 90 of the fixture");
+  // After ?, n goes on backward and N forward.
+  ASSERT_NO_FATAL_FAILURE(v.Answer("?", "Text to find:"));
+  ASSERT_NO_FATAL_FAILURE(v.Type("\r"));  // the same text, backward from line 79: line 9
   EXPECT_EQ(v.Row(2), "Line 1 of the fixture");
   EXPECT_EQ(v.Row(10), "Line 9 of the fixture");
   EXPECT_EQ(v.screen().CellAt(10, 1).bg, 6);
   EXPECT_EQ(v.screen().CellAt(10, 6).bg, 6);
   EXPECT_EQ(v.screen().CellAt(10, 7).bg, 0);
   // Nothing before line 9: the message, then the bars again.
-  ASSERT_NO_FATAL_FAILURE(v.Answer("N", "- Repeat (global) search unsuccessful -"));
+  ASSERT_NO_FATAL_FAILURE(v.Answer("n", "- Repeat (global) search unsuccessful -"));
   ASSERT_NO_FATAL_FAILURE(v.WaitForScreen("<Q>uit"));
   EXPECT_EQ(v.Row(2), "Line 1 of the fixture");
-  ASSERT_NO_FATAL_FAILURE(v.Type("r"));  // and on again from line 10
+  ASSERT_NO_FATAL_FAILURE(v.Type("N"));  // forward from line 10
   EXPECT_EQ(v.Row(12), "Line 90 of the fixture");
 }
 }  // namespace
