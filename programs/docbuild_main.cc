@@ -54,7 +54,8 @@ constexpr std::string_view kUsage =
     "With --program, --viewer VIEWER names the viewer program to put the document into\n"
     "(default: docview beside docbuild) and --help-text FILE a help text that F1 shows in\n"
     "place of the built-in one; with --html, --viewer PAGE names the web viewer page\n"
-    "(default: docview.html beside docbuild). --quiet leaves out the report of a build.\n"
+    "(default: docview.html beside docbuild), and --help-text works as well. --quiet\n"
+    "leaves out the report of a build.\n"
     "For Markdown, --blocks N gives the image N text blocks (default: the fewest that hold\n"
     "the text, or the front matter's 'blocks').\n"
     "Problems are reported on stderr; the exit status is then 2.\n";
@@ -243,6 +244,17 @@ bool IsImageInput(const std::string& path) {
   return file.program || BlocksOfImageSize(file.bytes.size()) != 0;
 }
 
+// The bytes of the help text that --help-text names (none when it names none); false after a
+// complaint.
+bool ReadHelpText(const BuildRequest& r, std::string* help) {
+  if (r.help_text.empty()) return true;
+  std::string file, error;
+  if (!ReadInput(r.help_text, kMaxSourceBytes, kHelpTextFile, &file)) return false;
+  if (HelpTextBytes(file, help, &error)) return true;
+  Complain("docbuild: " + r.help_text + ": " + error);
+  return false;
+}
+
 // The web page of the image: the web viewer's page with the image in it, titled by the
 // page's file name.
 int WritePage(const BuildRequest& r, const BuildResult& result) {
@@ -255,10 +267,11 @@ int WritePage(const BuildRequest& r, const BuildResult& result) {
     return kFailure;
   }
   if (OutputIsInput(r.output, viewer_path, "web viewer")) return kFailure;
-  std::string viewer, page, error;
+  std::string viewer, page, error, help;
   if (!ReadInput(viewer_path, kMaxDocumentFile, kWebViewerFile, &viewer)) return kFailure;
+  if (!ReadHelpText(r, &help)) return kFailure;
   const std::string title = std::filesystem::path(r.output).stem().string();
-  if (!MakeHtmlPage(viewer, result.image, title, &page, &error)) {
+  if (!MakeHtmlPage(viewer, result.image, Bytes(help), title, &page, &error)) {
     Complain("docbuild: " + viewer_path + ": " + error);
     return kFailure;
   }
@@ -295,15 +308,9 @@ int Build(const BuildRequest& r) {
     return kFailure;
   }
   if (OutputIsInput(r.output, viewer_path, "viewer")) return kFailure;
-  std::string viewer, error, help_file, help;
+  std::string viewer, error, help;
   if (!ReadInput(viewer_path, kMaxDocumentFile, kViewerFile, &viewer)) return kFailure;
-  if (!r.help_text.empty()) {
-    if (!ReadInput(r.help_text, kMaxSourceBytes, kHelpTextFile, &help_file)) return kFailure;
-    if (!HelpTextBytes(help_file, &help, &error)) {
-      Complain("docbuild: " + r.help_text + ": " + error);
-      return kFailure;
-    }
-  }
+  if (!ReadHelpText(r, &help)) return kFailure;
   std::vector<uint8_t> program;
   if (!MakeProgram(Bytes(viewer), result.image, Bytes(help), &program, &error)) {
     Complain("docbuild: " + viewer_path + ": " + error);
@@ -413,7 +420,8 @@ int Run(const std::vector<std::string>& args) {
   }
   if (!r.viewer.empty() && !r.program && !r.html)
     return Usage("--viewer is for --program or --html");
-  if (!r.help_text.empty() && !r.program) return Usage("--help-text is for --program");
+  if (!r.help_text.empty() && !r.program && !r.html)
+    return Usage("--help-text is for --program or --html");
   return Build(r);
 }
 

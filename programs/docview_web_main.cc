@@ -1,7 +1,11 @@
 // docview in a web page: the viewer over the document that the page carries (put there by
 // `docbuild --html`).
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/browser/browser_page.h"
@@ -12,6 +16,16 @@ int main() {
   if (image.empty()) {
     std::fprintf(stderr, "docview: this page carries no document (docbuild --html puts one in)\n");
     return 2;
+  }
+  // A help text of the publisher's is the HELP.DOC beside the viewer, found before the
+  // built-in one.
+  const std::vector<uint8_t> help = PageHelpText();
+  if (!help.empty()) {
+    const std::string dir(kPageViewerDirectory);
+    mkdir(dir.c_str(), 0755);
+    std::ofstream(dir + "/HELP.DOC", std::ios::binary)
+        .write(reinterpret_cast<const char*>(help.data()),
+               static_cast<std::streamsize>(help.size()));
   }
   // exit, not return: main has handed the browser back on its first wait, so its return
   // would reach no one; exit tells the page that the viewer has ended.

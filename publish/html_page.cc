@@ -66,7 +66,8 @@ std::string Base64(std::span<const uint8_t> bytes) {
 }
 
 bool MakeHtmlPage(std::string_view viewer_page, std::span<const uint8_t> image,
-                  std::string_view title, std::string* page, std::string* error) {
+                  std::span<const uint8_t> help, std::string_view title, std::string* page,
+                  std::string* error) {
   const size_t first = viewer_page.find(kPageDocumentStart);
   if (first == std::string_view::npos ||
       viewer_page.find(kPageDocumentStart, first + 1) != std::string_view::npos) {
@@ -78,6 +79,10 @@ bool MakeHtmlPage(std::string_view viewer_page, std::span<const uint8_t> image,
   page->assign(viewer_page);
   if (!ReplaceContent(page, kPageDocumentStart, kPageDocumentEnd, Base64(image))) {
     *error = "not a web viewer page: its place for the document is not closed";
+    return false;
+  }
+  if (!help.empty() && !ReplaceContent(page, kPageHelpStart, kPageDocumentEnd, Base64(help))) {
+    *error = "this web viewer page has no place for a help text";
     return false;
   }
   ReplaceContent(page, "<title>", "</title>", EscapedHtml(title));

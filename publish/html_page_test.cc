@@ -29,16 +29,28 @@ const std::string kPage =
 
 TEST(MakeHtmlPage, TheImageTakesTheDocumentsPlaceAndTheTitleTheTitles) {
   std::string page, error;
-  ASSERT_TRUE(MakeHtmlPage(kPage, Bytes("Man"), "R&D <guide>", &page, &error)) << error;
+  ASSERT_TRUE(MakeHtmlPage(kPage, Bytes("Man"), {}, "R&D <guide>", &page, &error)) << error;
   EXPECT_EQ(page,
             "<html><head><title>R&amp;D &lt;guide&gt;</title></head><body>"
             "<script id=\"document\" type=\"application/octet-stream\">TWFu</script>"
             "<script>viewer()</script></body></html>");
   // A page made so is a web viewer again: its document is replaced.
   std::string again;
-  ASSERT_TRUE(MakeHtmlPage(page, Bytes("M"), "other", &again, &error)) << error;
+  ASSERT_TRUE(MakeHtmlPage(page, Bytes("M"), {}, "other", &again, &error)) << error;
   EXPECT_NE(again.find(">TQ==</script>"), std::string::npos);
   EXPECT_EQ(again.find("TWFu"), std::string::npos);
+}
+
+TEST(MakeHtmlPage, AHelpTextGoesToItsOwnPlaceAndAnEmptyOneKeepsThePages) {
+  const std::string viewer =
+      kPage + "<script id=\"help\" type=\"application/octet-stream\">SGk=</script>";
+  std::string page, error;
+  ASSERT_TRUE(MakeHtmlPage(viewer, Bytes("Man"), Bytes("Ma"), "t", &page, &error)) << error;
+  EXPECT_TRUE(page.ends_with("type=\"application/octet-stream\">TWE=</script>"));
+  ASSERT_TRUE(MakeHtmlPage(viewer, Bytes("Man"), {}, "t", &page, &error)) << error;
+  EXPECT_TRUE(page.ends_with(">SGk=</script>"));
+  EXPECT_FALSE(MakeHtmlPage(kPage, Bytes("Man"), Bytes("Ma"), "t", &page, &error));
+  EXPECT_EQ(error, "this web viewer page has no place for a help text");
 }
 
 TEST(MakeHtmlPage, APageWithoutOneClosedPlaceIsRefused) {
@@ -55,7 +67,7 @@ TEST(MakeHtmlPage, APageWithoutOneClosedPlaceIsRefused) {
   };
   for (const Case& c : cases) {
     std::string page, error;
-    EXPECT_FALSE(MakeHtmlPage(c.page, Bytes("x"), "t", &page, &error)) << c.page;
+    EXPECT_FALSE(MakeHtmlPage(c.page, Bytes("x"), {}, "t", &page, &error)) << c.page;
     EXPECT_EQ(error, c.error);
   }
 }

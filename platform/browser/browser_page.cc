@@ -52,11 +52,15 @@ EM_JS(int, page_take_resized, (), {
   return resized;
 });
 
-EM_JS(int, page_document_size, (), {
-  return Module.documentImage ? Module.documentImage.length : 0;
+// Of what the page carries: 0 the document, 1 the help text.
+EM_JS(int, page_carried_size, (int which), {
+  const bytes = which === 0 ? Module.documentImage : Module.helpText;
+  return bytes ? bytes.length : 0;
 });
 
-EM_JS(void, page_document_copy, (uint8_t* to), { HEAPU8.set(Module.documentImage, to); });
+EM_JS(void, page_carried_copy, (int which, uint8_t* to), {
+  HEAPU8.set(which === 0 ? Module.documentImage : Module.helpText, to);
+});
 
 EM_JS(void, page_offer_download, (const char* name, int name_size, const char* bytes, int size), {
   const file = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: "text/plain"});
@@ -69,6 +73,12 @@ EM_JS(void, page_offer_download, (const char* name, int name_size, const char* b
   setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
 });
 // clang-format on
+
+std::vector<uint8_t> Carried(int which) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(page_carried_size(which)));
+  if (!bytes.empty()) page_carried_copy(which, bytes.data());
+  return bytes;
+}
 
 }  // namespace
 
@@ -84,11 +94,9 @@ void PageWait(int timeout_ms) { page_wait(timeout_ms); }
 
 bool PageResized() { return page_take_resized() != 0; }
 
-std::vector<uint8_t> PageDocument() {
-  std::vector<uint8_t> image(static_cast<size_t>(page_document_size()));
-  if (!image.empty()) page_document_copy(image.data());
-  return image;
-}
+std::vector<uint8_t> PageDocument() { return Carried(0); }
+
+std::vector<uint8_t> PageHelpText() { return Carried(1); }
 
 void PageOfferDownload(std::string_view name, std::string_view bytes) {
   page_offer_download(name.data(), static_cast<int>(name.size()), bytes.data(),

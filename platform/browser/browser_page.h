@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+/// The directory of the in-memory files that holds the viewer's own (its ExecutableDirectory).
+inline constexpr std::string_view kPageViewerDirectory = "/viewer";
+
 /// Writes bytes (UTF-8 and VT sequences) to the page's terminal.
 void PageWrite(std::string_view bytes);
 /// The page's terminal rows now (the window's height, 25 at least).
@@ -19,6 +22,8 @@ void PageWait(int timeout_ms);
 bool PageResized();
 /// The image of the document the page carries; empty when it carries none.
 std::vector<uint8_t> PageDocument();
+/// The help text the page carries (its publisher's); empty when it carries none.
+std::vector<uint8_t> PageHelpText();
 /// Offers bytes to the reader as a download of the file `name`.
 void PageOfferDownload(std::string_view name, std::string_view bytes);
 /// Milliseconds since the page was opened.

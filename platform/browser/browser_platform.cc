@@ -51,8 +51,8 @@ class PageProcess : public Process {
     if (found != nullptr) *found = false;
     return {};
   }
-  // The viewer's script has no files beside it: its help is built in.
-  std::string ExecutableDirectory() override { return {}; }
+  // Where the page's viewer keeps its own files: the help text the page carries, if any.
+  std::string ExecutableDirectory() override { return std::string(kPageViewerDirectory); }
   int RunChild(const std::string&, const std::vector<std::string>&) override { return 1; }
   bool RunsPrograms() override { return false; }
   void DeleteOnAbnormalEnd(const std::string&) override {}

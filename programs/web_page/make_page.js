@@ -1,6 +1,6 @@
 // Puts the web viewer's page together: the template with the terminal emulator's files, the
 // page's own style and script and the viewer's script (its WebAssembly module inside) copied
-// in, and an empty place for the document.
+// in, and empty places for the document and a help text.
 //   node make_page.js TEMPLATE XTERM_DIR PAGE_CSS PAGE_JS VIEWER_JS OUTPUT
 "use strict";
 const fs = require("fs");

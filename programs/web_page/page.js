@@ -23,8 +23,9 @@ function FitRows(term) {
   return Math.max(kMinRows, Math.floor(window.innerHeight / CellHeight(term)));
 }
 
-function DocumentImage() {
-  const text = document.getElementById("document").textContent.trim();
+// The bytes of the page's document or help text (base64 in the element of that id).
+function CarriedBytes(id) {
+  const text = document.getElementById(id).textContent.trim();
   const binary = atob(text);
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
@@ -63,7 +64,8 @@ window.addEventListener("resize", function() {
 
 var Module = {
   term: term,
-  documentImage: DocumentImage(),
+  documentImage: CarriedBytes("document"),
+  helpText: CarriedBytes("help"),
   print: function(line) { term.write(line + "\r\n"); },
   printErr: function(line) {
     console.error(line);

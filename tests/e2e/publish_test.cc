@@ -153,6 +153,17 @@ TEST_F(Publish, AWebPageIsTheViewerPageWithTheImageInIt) {
   const std::string again = Slurp(from_image);
   EXPECT_EQ(again.substr(again.find("<script")), page.substr(page.find("<script")));
 
+  // A help text goes into the page's place for one, in code page 437 as into a program.
+  WriteBytes(viewer,
+             Slurp(viewer) + "<script id=\"help\" type=\"application/octet-stream\"></script>");
+  WriteBytes(dir_ / "help.txt", "Own: caf\xC3\xA9\n");  // in the page "Own: caf", 0x82, LF
+  r = Docbuild("--quiet --html " + Quote(image) + " -o " + Quote(from_image) + " --viewer " +
+               Quote(viewer.string()) + " --help-text " + Quote((dir_ / "help.txt").string()));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(
+      Slurp(from_image).ends_with("type=\"application/octet-stream\">T3duOiBjYWaCCg==</script>"))
+      << Slurp(from_image).substr(Slurp(from_image).size() - 80);
+
   struct Case {
     std::string args;
     const char* message;
@@ -243,7 +254,7 @@ TEST_F(Publish, AHelpTextThatCannotBeStoredIsRefused) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
   }
   EXPECT_NE(Docbuild(Quote(source_.string()) + " --help-text x -o y")
-                .err.find("--help-text is for --program"),
+                .err.find("--help-text is for --program or --html"),
             std::string::npos);
 }
 
@@ -428,7 +439,7 @@ TEST_F(Publish, AReplacedOutputKeepsItsMode) {
 
 TEST_F(Publish, MessagesShowControlBytesEscaped) {
   WriteBytes(source_, std::string("title: t\n---\nok\nbad \r\x1b[2J \xE2\x82\xAC\n") +
-                    std::string("@runs \0*3\n", 11));
+                          std::string("@runs \0*3\n", 11));
   const Ran r = Docbuild(Quote(source_.string()) + " -o " + Quote((dir_ / "x.img").string()));
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("guide.txt:4:"), std::string::npos) << r.err;

@@ -228,7 +228,8 @@ async function CheckResize(page) {
   }
 }
 
-// What a page does where a terminal would run a program or print: it says why it cannot.
+// What a page does where a terminal would run a program or print: it says why it cannot;
+// and F1 shows the help text the page was given.
 async function CheckPageOnly(browser, pageFile) {
   const page = await OpenPage(browser, pageFile);
   const shows = async (text, what) => {
@@ -252,6 +253,11 @@ async function CheckPageOnly(browser, pageFile) {
   await Settled(page);
   await page.Type("p");
   await shows("Printer not ready.  Press any key.", "a print");
+  await Settled(page);
+  await page.Type(" ");
+  await Settled(page);
+  await page.Key(...Keys.F1);
+  await shows("Page help: the publisher's own", "the help text the page carries");
   await page.Close();
 }
 
@@ -278,7 +284,9 @@ async function Main() {
     await CheckBoxDrawing(manview);
     await CheckResize(manview);
     const pageOnly = path.join(workDir, "page_only.html");
-    build(path.join(__dirname, "page_only.txt"), "--html", "-o", pageOnly);
+    const help = path.join(workDir, "page_help.txt");
+    fs.writeFileSync(help, "Page help: the publisher's own\n");
+    build(path.join(__dirname, "page_only.txt"), "--html", "-o", pageOnly, "--help-text", help);
     await CheckPageOnly(browser, pageOnly);
     await CompareFirstScreen(browser, readme, path.join(workDir, "readme.html"),
                              "Select with arrow keys");
