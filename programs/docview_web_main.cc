@@ -1,10 +1,11 @@
 // docview in a web page: the viewer over the document that the page carries (put there by
 // `docbuild --html`).
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,12 @@ int main() {
   if (!help.empty()) {
     const std::string dir(kPageViewerDirectory);
     mkdir(dir.c_str(), 0755);
-    std::ofstream(dir + "/HELP.DOC", std::ios::binary)
-        .write(reinterpret_cast<const char*>(help.data()),
-               static_cast<std::streamsize>(help.size()));
+    // Plain calls, not a stream: iostreams would add some 260 KB to the page.
+    const int fd = open((dir + "/HELP.DOC").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+      write(fd, help.data(), help.size());
+      close(fd);
+    }
   }
   // exit, not return: main has handed the browser back on its first wait, so its return
   // would reach no one; exit tells the page that the viewer has ended.
