@@ -71,12 +71,16 @@ async function OneRun(browser) {
 
 function Sizes(file) {
   const page = fs.readFileSync(file, "utf8");
-  const scripts = [...page.matchAll(/<script[^>]*>([\s\S]*?)<\/script>/g)].map((m) => m[1]);
+  // The page's scripts: those with an id carry the document and the help text, the others
+  // are xterm.js, the page's own script and the viewer, in that order.
+  const scripts = [...page.matchAll(/<script( id="(\w+)")?[^>]*>([\s\S]*?)<\/script>/g)];
+  const byId = (id) => scripts.find((m) => m[2] === id)[3];
+  const plain = scripts.filter((m) => m[2] === undefined).map((m) => m[3]);
   const parts = {
     "whole page": page,
-    "document (base64)": scripts[0],
-    "xterm.js": scripts[1],
-    "viewer (script and WebAssembly)": scripts[3],
+    "document (base64)": byId("document"),
+    "xterm.js": plain[0],
+    "viewer (script and WebAssembly)": plain[2],
   };
   for (const [name, text] of Object.entries(parts)) {
     const gz = zlib.gzipSync(Buffer.from(text), { level: 9 }).length;
