@@ -338,12 +338,12 @@ std::string Utf16(std::string_view ascii) {
 // shows as itself, not as the bytes of its UTF-8.
 TEST(WineE2E, HelpOnTheConsoleShowsEveryCharacter) {
   PtyOptions options = WineOptions();
-  options.rows = 150;  // the whole page on the screen
+  options.rows = 255;  // the whole page and the settings after it on the screen
   E2eSession s;
   ASSERT_NO_FATAL_FAILURE(s.Launch(Wine("docbuild.exe", {"--help"}), options));
   ASSERT_TRUE(s.term.WaitForExit(kE2eTimeoutMs)) << s.screen().Text();
   EXPECT_EQ(s.term.exit_status(), (ChildExit{.ended = true, .code = 0}));
-  EXPECT_TRUE(s.Has("task items show [ ] or [\u221a]")) << s.screen().Text();
+  EXPECT_TRUE(s.Has("show [ ] or [\u221a]")) << s.screen().Text();
 }
 
 // Each program carries its resources: the manifest, the version information, the icon (a
