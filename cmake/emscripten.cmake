@@ -12,3 +12,5 @@ set(CMAKE_C_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 # The tests' programs run under Node.js; a test's output is one JavaScript file.
 set(CMAKE_CROSSCOMPILING_EMULATOR node)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sNODERAWFS=1")
+# What the toolchain's C++ library lacks, given to every source.
+set(CMAKE_CXX_FLAGS_INIT "-include ${CMAKE_CURRENT_LIST_DIR}/emscripten_compat.h")

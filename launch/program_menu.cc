@@ -24,6 +24,8 @@ static_assert(kMenuPrompt.size() == kScreenColumns);
 constexpr std::string_view kReturnPrompt = "Press any key to return to text viewer";
 constexpr int kMessageRow = 10;
 constexpr std::string_view kPressAnyKey = "Press any key.";
+// The result of a run on a machine that runs no programs: none of the system's own codes.
+constexpr uint16_t kCannotRunHere = 0xFFFF;
 constexpr std::string_view kNoMemoryLines[] = {
     "Not enough memory to run program.",
     "Consider increasing the availability of",
@@ -49,6 +51,10 @@ void ShowMessage(Viewer& v, int row, std::string_view text) {
 void ShowFailure(Viewer& v, const std::string& name) {
   FillArea(v.screen, 1, 1, kScreenColumns, v.rows(), 7, 0, ' ');
   switch (v.launch.RunResult) {
+    case kCannotRunHere:
+      ShowMessage(v, kMessageRow,
+                  name + " cannot run in a web page.  " + std::string(kPressAnyKey));
+      break;
     case 2:
       ShowMessage(v, kMessageRow, name + " not found.  " + std::string(kPressAnyKey));
       break;
@@ -110,6 +116,11 @@ void RunProgramLine(Viewer& v, std::string_view text) {
   v.launch.NoPause = line.no_pause;
   v.launch.NoSwap = line.no_swap;
   if (!runnable) return;
+  if (!v.platform->process().RunsPrograms()) {
+    v.launch.RunResult = kCannotRunHere;
+    ShowFailure(v, line.name);
+    return;
+  }
 
   // The child runs on the terminal's own screen, below "Executing NAME", and the pause is
   // shown there under what it printed: the reader sees its output before the viewer's

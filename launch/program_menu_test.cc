@@ -226,6 +226,17 @@ TEST(RunProgramLine, FailureScreens) {
   }
 }
 
+TEST(RunProgramLine, AMachineWithoutProgramsSaysSoInFullScreen) {
+  MenuFixture m({});
+  m.p.set_runs_programs(false);
+  m.RecordScreens();
+  RunProgramLine(m.f.v, "[X:prog]");
+  ASSERT_EQ(m.screens.size(), 1u);
+  EXPECT_EQ(Trim(m.Row(m.screens[0], 10)), "PROG cannot run in a web page.  Press any key.");
+  EXPECT_TRUE(m.p.child_runs().empty());
+  EXPECT_TRUE(m.p.outside_lines().empty()) << "the screen is never left";
+}
+
 TEST(RunProgramLine, TheViewerTakesTheTerminalsRowsAgain) {
   struct Case {
     int rows, rows_after_child;  // 0: unchanged

@@ -219,6 +219,9 @@ class Process {
   /// executable format, 1 any other failure. The caller leaves and re-enters the screen.
   /// A signal that ends the program while the child runs is passed on to the child.
   virtual int RunChild(const std::string& path, const std::vector<std::string>& args) = 0;
+  /// Whether this machine runs programs at all (a web page does not); RunChild is only
+  /// asked where it does.
+  virtual bool RunsPrograms() { return true; }
   /// The file that a signal or a fatal error ending the program deletes first (the swap
   /// file while it exists); "" names none.
   virtual void DeleteOnAbnormalEnd(const std::string& name) = 0;

@@ -24,6 +24,7 @@
 #include "publish/dictionary_listing.h"
 #include "publish/gzip_source.h"
 #include "publish/help_text.h"
+#include "publish/html_page.h"
 #include "publish/image_builder.h"
 #include "publish/manuscript_settings.h"
 #include "publish/output_file.h"
@@ -39,6 +40,8 @@ constexpr std::string_view kUsage =
     "usage: docbuild SOURCE -o IMAGE              build IMAGE from the manuscript SOURCE\n"
     "       docbuild SOURCE --program -o PROGRAM  build PROGRAM: the viewer showing SOURCE\n"
     "       docbuild --program IMAGE -o PROGRAM   the same from an image (or a program)\n"
+    "       docbuild SOURCE --html -o PAGE.html   build a web page showing SOURCE\n"
+    "       docbuild --html IMAGE -o PAGE.html    the same from an image (or a program)\n"
     "       docbuild --markdown SOURCE -o IMAGE   build IMAGE from the Markdown SOURCE\n"
     "       docbuild SOURCE.md --manuscript       print the manuscript made from it\n"
     "       docbuild --decode FILE                print a source that builds FILE's image\n"
@@ -50,7 +53,9 @@ constexpr std::string_view kUsage =
     "and one compressed with gzip (README.md.gz, NEWS.gz) is read as it is.\n"
     "With --program, --viewer VIEWER names the viewer program to put the document into\n"
     "(default: docview beside docbuild) and --help-text FILE a help text that F1 shows in\n"
-    "place of the built-in one. --quiet leaves out the report of a build.\n"
+    "place of the built-in one; with --html, --viewer PAGE names the web viewer page\n"
+    "(default: docview.html beside docbuild), and --help-text works as well. --quiet\n"
+    "leaves out the report of a build.\n"
     "For Markdown, --blocks N gives the image N text blocks (default: the fewest that hold\n"
     "the text, or the front matter's 'blocks').\n"
     "Problems are reported on stderr; the exit status is then 2.\n";
@@ -70,6 +75,7 @@ int Usage(const std::string& problem) {
 constexpr size_t kMaxSourceBytes = size_t{16} << 20;
 constexpr FileExpected kSourceFile{"a manuscript source", "any source an image can hold (16 MB)"};
 constexpr FileExpected kViewerFile{"a viewer program", "any viewer program"};
+constexpr FileExpected kWebViewerFile{"a web viewer page", "any web viewer page"};
 constexpr FileExpected kHelpTextFile{"a help text", "any help text a program can hold"};
 
 // A regular file read whole; a FIFO or a device is refused by its kind, never read or waited on.
@@ -108,9 +114,10 @@ std::span<const uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
-void Report(const std::string& name, const BuildStats& s, size_t program_size) {
+void Report(const std::string& name, const BuildStats& s, size_t program_size,
+            const char* kind = "program") {
   std::string line = name + ": ";
-  if (program_size > 0) line += "program of " + std::to_string(program_size) + " bytes, ";
+  if (program_size > 0) line += kind + (" of " + std::to_string(program_size) + " bytes, ");
   std::printf("%s%d lines (%d manuscript, %d backdrop), %d block%s\n", Printable(line).c_str(),
               s.manuscript_lines + s.backdrop_lines, s.manuscript_lines, s.backdrop_lines, s.blocks,
               s.blocks == 1 ? "" : "s");
@@ -139,9 +146,14 @@ bool StandardOutputWritten() {
 // The report goes out before the output is written: a run whose report is lost fails and
 // leaves no fresh output behind for a build tool to trust.
 bool ReportThenWrite(const std::string& path, std::span<const uint8_t> bytes, bool executable,
-                     bool quiet, const BuildStats& stats) {
+                     bool quiet, const BuildStats& stats, const char* kind = nullptr) {
   if (!quiet) {
-    Report(path, stats, executable ? bytes.size() : 0);
+    // A program's or a page's size is reported; an image's is known.
+    if (kind != nullptr) {
+      Report(path, stats, bytes.size(), kind);
+    } else {
+      Report(path, stats, executable ? bytes.size() : 0);
+    }
     if (!StandardOutputWritten()) return false;
   }
   return Write(path, bytes, executable);
@@ -158,7 +170,7 @@ bool OutputIsInput(const std::string& output, const std::string& input, const ch
 
 struct BuildRequest {
   std::string input, output, viewer, help_text;
-  bool program = false, quiet = false, markdown = false, manuscript_only = false;
+  bool program = false, html = false, quiet = false, markdown = false, manuscript_only = false;
   int blocks = 0;  // Markdown: the text blocks asked for; 0 for the fewest that hold the text
 };
 
@@ -232,11 +244,47 @@ bool IsImageInput(const std::string& path) {
   return file.program || BlocksOfImageSize(file.bytes.size()) != 0;
 }
 
+// The bytes of the help text that --help-text names (none when it names none); false after a
+// complaint.
+bool ReadHelpText(const BuildRequest& r, std::string* help) {
+  if (r.help_text.empty()) return true;
+  std::string file, error;
+  if (!ReadInput(r.help_text, kMaxSourceBytes, kHelpTextFile, &file)) return false;
+  if (HelpTextBytes(file, help, &error)) return true;
+  Complain("docbuild: " + r.help_text + ": " + error);
+  return false;
+}
+
+// The web page of the image: the web viewer's page with the image in it, titled by the
+// page's file name.
+int WritePage(const BuildRequest& r, const BuildResult& result) {
+  const std::string viewer_path = r.viewer.empty() ? DefaultWebViewerPath() : r.viewer;
+  std::error_code no_viewer;
+  if (viewer_path.empty() ||
+      (r.viewer.empty() && !std::filesystem::exists(viewer_path, no_viewer))) {
+    Complain("docbuild: no web viewer " + (viewer_path.empty() ? "" : viewer_path + " ") +
+             "beside docbuild; name one with --viewer PAGE");
+    return kFailure;
+  }
+  if (OutputIsInput(r.output, viewer_path, "web viewer")) return kFailure;
+  std::string viewer, page, error, help;
+  if (!ReadInput(viewer_path, kMaxDocumentFile, kWebViewerFile, &viewer)) return kFailure;
+  if (!ReadHelpText(r, &help)) return kFailure;
+  const std::string title = std::filesystem::path(r.output).stem().string();
+  if (!MakeHtmlPage(viewer, result.image, Bytes(help), title, &page, &error)) {
+    Complain("docbuild: " + viewer_path + ": " + error);
+    return kFailure;
+  }
+  return ReportThenWrite(r.output, Bytes(page), false, r.quiet, result.stats, "web page")
+             ? 0
+             : kFailure;
+}
+
 int Build(const BuildRequest& r) {
-  if (OutputIsInput(r.output, r.input, r.program ? "input" : "source")) return kFailure;
+  if (OutputIsInput(r.output, r.input, r.program || r.html ? "input" : "source")) return kFailure;
   BuildResult result;
   DocumentFile input;
-  if (r.program && !r.markdown && IsImageInput(r.input)) {
+  if ((r.program || r.html) && !r.markdown && IsImageInput(r.input)) {
     if (!ReadImage(r.input, &input)) return kFailure;
     const ImageReport report = CheckImage(input.image);
     if (!report.ok()) {
@@ -248,6 +296,7 @@ int Build(const BuildRequest& r) {
   } else if (!BuildFromSource(r, &result)) {
     return kFailure;
   }
+  if (r.html) return WritePage(r, result);
   if (!r.program)
     return ReportThenWrite(r.output, result.image, false, r.quiet, result.stats) ? 0 : kFailure;
   const std::string viewer_path = r.viewer.empty() ? DefaultViewerPath() : r.viewer;
@@ -259,15 +308,9 @@ int Build(const BuildRequest& r) {
     return kFailure;
   }
   if (OutputIsInput(r.output, viewer_path, "viewer")) return kFailure;
-  std::string viewer, error, help_file, help;
+  std::string viewer, error, help;
   if (!ReadInput(viewer_path, kMaxDocumentFile, kViewerFile, &viewer)) return kFailure;
-  if (!r.help_text.empty()) {
-    if (!ReadInput(r.help_text, kMaxSourceBytes, kHelpTextFile, &help_file)) return kFailure;
-    if (!HelpTextBytes(help_file, &help, &error)) {
-      Complain("docbuild: " + r.help_text + ": " + error);
-      return kFailure;
-    }
-  }
+  if (!ReadHelpText(r, &help)) return kFailure;
   std::vector<uint8_t> program;
   if (!MakeProgram(Bytes(viewer), result.image, Bytes(help), &program, &error)) {
     Complain("docbuild: " + viewer_path + ": " + error);
@@ -333,6 +376,8 @@ int Run(const std::vector<std::string>& args) {
       if (value.empty()) return Usage(a + " is given an empty name");
     } else if (a == "--program") {
       r.program = true;
+    } else if (a == "--html") {
+      r.html = true;
     } else if (a == "--quiet" || a == "-q") {
       r.quiet = true;
     } else if (a == "--markdown") {
@@ -354,19 +399,29 @@ int Run(const std::vector<std::string>& args) {
       return Usage("more than one SOURCE: " + r.input + " and " + a);
     }
   }
-  if (r.input.empty())
-    return Usage(r.program ? "no SOURCE or IMAGE to make the program of" : "no SOURCE to build");
+  if (r.program && r.html) return Usage("--program and --html make different files: give one");
+  if (r.input.empty()) {
+    return Usage(r.program ? "no SOURCE or IMAGE to make the program of"
+                 : r.html  ? "no SOURCE or IMAGE to make the web page of"
+                           : "no SOURCE to build");
+  }
   r.markdown = r.markdown || IsMarkdownPath(WithoutGzipSuffix(r.input));
   if (r.blocks != 0 && !r.markdown) return Usage("--blocks is for a Markdown SOURCE");
   if (r.manuscript_only) {
     if (!r.markdown) return Usage("--manuscript is for a Markdown SOURCE");
-    if (!r.output.empty() || r.program) return Usage("--manuscript writes no IMAGE or PROGRAM");
+    if (!r.output.empty() || r.program || r.html)
+      return Usage("--manuscript writes no IMAGE, PROGRAM or PAGE");
     return BuildFromSource(r, nullptr) ? 0 : kFailure;
   }
-  if (r.output.empty())
-    return Usage(r.program ? "no PROGRAM: write -o PROGRAM" : "no IMAGE: write -o IMAGE");
-  if (!r.viewer.empty() && !r.program) return Usage("--viewer is for --program");
-  if (!r.help_text.empty() && !r.program) return Usage("--help-text is for --program");
+  if (r.output.empty()) {
+    return Usage(r.program ? "no PROGRAM: write -o PROGRAM"
+                 : r.html  ? "no PAGE: write -o PAGE.html"
+                           : "no IMAGE: write -o IMAGE");
+  }
+  if (!r.viewer.empty() && !r.program && !r.html)
+    return Usage("--viewer is for --program or --html");
+  if (!r.help_text.empty() && !r.program && !r.html)
+    return Usage("--help-text is for --program or --html");
   return Build(r);
 }
 

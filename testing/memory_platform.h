@@ -93,6 +93,7 @@ class MemoryPlatform : public Platform,
   std::string GetEnv(const std::string& name, bool* found = nullptr) override;
   std::string ExecutableDirectory() override { return executable_directory_; }
   int RunChild(const std::string& path, const std::vector<std::string>& args) override;
+  bool RunsPrograms() override { return runs_programs_; }
   void DeleteOnAbnormalEnd(const std::string& name) override { abnormal_end_file_ = name; }
   int ProcessId() override { return process_id_; }
   bool ProcessRunning(int id) override {
@@ -176,6 +177,8 @@ class MemoryPlatform : public Platform,
   // ---- Child programs ----
   const std::vector<ChildRun>& child_runs() const { return child_runs_; }
   void set_child_result(int result) { child_result_ = result; }
+  /// A machine that runs no programs (a web page).
+  void set_runs_programs(bool runs) { runs_programs_ = runs; }
   /// Called during each RunChild, between the viewer's leaving and re-entering the screen.
   void set_child_callback(std::function<void(const ChildRun&)> callback) {
     child_callback_ = std::move(callback);
@@ -262,6 +265,7 @@ class MemoryPlatform : public Platform,
 
   std::vector<ChildRun> child_runs_;
   int child_result_ = 0;
+  bool runs_programs_ = true;
   std::function<void(const ChildRun&)> child_callback_;
   int leave_count_ = 0, enter_count_ = 0;
   int beeps_ = 0;

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/terminal/terminal_keys.h"
 
 /// The terminfo entry of the terminal in use, as far as presenting needs it. Strings are
 /// without padding; parameterised ones are kept raw and expanded with tiparm.
@@ -77,6 +80,10 @@ class PlainCap {
   bool increment_ = false;  // %i: the first two parameters count from 1
   uint8_t uses_[2] = {0, 0};  // how many times each parameter is written
 };
+
+/// The key sequences of the terminal set up last (setupterm), with the other forms of the
+/// cursor and editing keys (KeySequences).
+std::vector<KeyBinding> TerminfoKeySequences();
 
 /// Sets up the terminfo entry of terminal type `term` (fd tells its size); false when the
 /// type is unknown.

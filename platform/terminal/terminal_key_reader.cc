@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <poll.h>
 #include <string.h>
-#include <term.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -13,11 +12,6 @@
 
 namespace {
 
-const char* KeyString(const char* name) {
-  const char* value = tigetstr(name);
-  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
-}
-
 int NowMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -25,8 +19,6 @@ int NowMs() {
 }
 
 }  // namespace
-
-std::vector<KeyBinding> TerminfoKeySequences() { return KeySequences(KeyString); }
 
 KeyReader::KeyReader(int fd, const std::vector<KeyBinding>& keys, bool utf8, int esc_delay_ms)
     : fd_(fd), utf8_(utf8), esc_delay_ms_(esc_delay_ms) {

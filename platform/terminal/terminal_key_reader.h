@@ -11,10 +11,6 @@
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_keys.h"
 
-/// The key sequences of the terminal set up last (setupterm), with the other forms of the
-/// cursor and editing keys (KeySequences).
-std::vector<KeyBinding> TerminfoKeySequences();
-
 class KeyReader : public InputSource {
  public:
   /// Reads fd; esc_delay_ms is the longest wait for the rest of a sequence. Of a sequence

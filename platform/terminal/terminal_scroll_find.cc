@@ -287,8 +287,8 @@ int RowLoss(const ShownState& before, const ShownState& now, int r, const Cell* 
   for (int c = 0; c < kCols; ++c) {
     const uint16_t cell = CellWord(line[c]);
     is[c] = CellWord(now.shown[at + c]) == cell;
-    was[c] = static_cast<uint8_t>((before.known[at + c] != 0) &
-                                  (CellWord(before.shown[at + c]) == cell));
+    was[c] = static_cast<uint8_t>(static_cast<int>(before.known[at + c] != 0) &
+                                  static_cast<int>(CellWord(before.shown[at + c]) == cell));
     redrawn[c] = static_cast<uint8_t>(was[c] & (is[c] ^ 1));
   }
   // The span of cells that had changes.

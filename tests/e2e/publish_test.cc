@@ -126,6 +126,66 @@ TEST_F(Publish, AProgramShowsItsDocumentAlsoAfterStrip) {
   EXPECT_EQ(Docbuild("--quiet --program " + Quote(image) + " -o " + Quote(again)).out, "");
 }
 
+TEST_F(Publish, AWebPageIsTheViewerPageWithTheImageInIt) {
+  const fs::path viewer = dir_ / "viewer.html";
+  WriteBytes(viewer,
+             "<title>docview</title><script id=\"document\" "
+             "type=\"application/octet-stream\"></script><script>viewer()</script>");
+  const std::string image = (dir_ / "guide.img").string();
+  ASSERT_EQ(Docbuild(Quote(source_.string()) + " -o " + Quote(image)).status, 0);
+  // From the source and from the image, the same page; its title is its file's name.
+  const std::string from_source = (dir_ / "guide.html").string();
+  const std::string from_image = (dir_ / "again.html").string();
+  Ran r = Docbuild(Quote(source_.string()) + " --html -o " + Quote(from_source) + " --viewer " +
+                   Quote(viewer.string()));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("web page of " + std::to_string(fs::file_size(from_source)) + " bytes"),
+            std::string::npos)
+      << r.out;
+  r = Docbuild("--quiet --html " + Quote(image) + " -o " + Quote(from_image) + " --viewer " +
+               Quote(viewer.string()));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string page = Slurp(from_source);
+  EXPECT_TRUE(page.starts_with("<title>guide</title>")) << page.substr(0, 40);
+  EXPECT_TRUE(page.ends_with("</script><script>viewer()</script>"));
+  // The image in base64: 4 characters for every 3 bytes, with padding.
+  EXPECT_EQ(page.size(), Slurp(viewer).size() - 7 + 5 + (fs::file_size(image) + 2) / 3 * 4);
+  const std::string again = Slurp(from_image);
+  EXPECT_EQ(again.substr(again.find("<script")), page.substr(page.find("<script")));
+
+  // A help text goes into the page's place for one, in code page 437 as into a program.
+  WriteBytes(viewer,
+             Slurp(viewer) + "<script id=\"help\" type=\"application/octet-stream\"></script>");
+  WriteBytes(dir_ / "help.txt", "Own: caf\xC3\xA9\n");  // in the page "Own: caf", 0x82, LF
+  r = Docbuild("--quiet --html " + Quote(image) + " -o " + Quote(from_image) + " --viewer " +
+               Quote(viewer.string()) + " --help-text " + Quote((dir_ / "help.txt").string()));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(
+      Slurp(from_image).ends_with("type=\"application/octet-stream\">T3duOiBjYWaCCg==</script>"))
+      << Slurp(from_image).substr(Slurp(from_image).size() - 80);
+
+  struct Case {
+    std::string args;
+    const char* message;
+  };
+  const std::string out = " -o " + Quote((dir_ / "x.html").string());
+  const Case cases[] = {
+      {Quote(source_.string()) + " --html --program" + out,
+       "--program and --html make different files: give one"},
+      {Quote(source_.string()) + " --html", "no PAGE: write -o PAGE.html"},
+      {Quote(source_.string()) + " --html" + out + " --viewer " + Quote(source_.string()),
+       "not a web viewer page: it has no place for the document"},
+      {Quote(source_.string()) + " --viewer " + Quote(viewer.string()) + out,
+       "--viewer is for --program or --html"},
+  };
+  for (const Case& c : cases) {
+    r = Docbuild(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "x.html"));
+}
+
 TEST_F(Publish, CheckAndDecodeReadAProgram) {
   const std::string program = MakeProgram("guide");
   const std::string image = (dir_ / "guide.img").string();
@@ -194,7 +254,7 @@ TEST_F(Publish, AHelpTextThatCannotBeStoredIsRefused) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
   }
   EXPECT_NE(Docbuild(Quote(source_.string()) + " --help-text x -o y")
-                .err.find("--help-text is for --program"),
+                .err.find("--help-text is for --program or --html"),
             std::string::npos);
 }
 
@@ -379,7 +439,7 @@ TEST_F(Publish, AReplacedOutputKeepsItsMode) {
 
 TEST_F(Publish, MessagesShowControlBytesEscaped) {
   WriteBytes(source_, std::string("title: t\n---\nok\nbad \r\x1b[2J \xE2\x82\xAC\n") +
-                    std::string("@runs \0*3\n", 11));
+                          std::string("@runs \0*3\n", 11));
   const Ran r = Docbuild(Quote(source_.string()) + " -o " + Quote((dir_ / "x.img").string()));
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("guide.txt:4:"), std::string::npos) << r.err;
