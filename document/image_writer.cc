@@ -33,40 +33,27 @@ bool CheckCount(size_t count, size_t limit, const char* what, std::string* error
   return false;
 }
 
-}  // namespace
-
-bool WriteImage(const ImageSpec& layout_plan, ImageLayout* layout, std::string* error) {
-  if (layout_plan.blocks == kAutoBlocks) {
-    ImageSpec fixed = layout_plan;
-    for (fixed.blocks = 1; fixed.blocks < kMaxBlocks; ++fixed.blocks) {
-      *layout = ImageLayout{};
-      if (WriteImage(fixed, layout, error)) return true;
-    }
-    *layout = ImageLayout{};
-    return WriteImage(fixed, layout, error);
-  }
+// Why the plan cannot be laid out at all, before a byte is written.
+bool CheckPlan(const ImageSpec& layout_plan, size_t total, std::string* error) {
   if (layout_plan.blocks < 1 || layout_plan.blocks > kMaxBlocks) {
     *error = "an image has 1 to " + std::to_string(kMaxBlocks) + " text blocks, not " +
              std::to_string(layout_plan.blocks);
     return false;
   }
-  const size_t total = layout_plan.lines.size() + layout_plan.backdrop.size();
   if (layout_plan.lines.empty()) {
     *error = "the manuscript has no lines";
     return false;
   }
-  if (!CheckCount(total, kMaxLines, "lines (manuscript and backdrop)", error) ||
-      !CheckCount(layout_plan.backdrop.size(), 255, "backdrop lines", error) ||
-      !CheckCount(layout_plan.Headings.size(), kMaxHeadings, "headings", error) ||
-      !CheckCount(layout_plan.sections.size(), kMaxSectionTitles, "sections", error) ||
-      !CheckCount(layout_plan.InfoLines.size(), kMaxInfoLines, "info lines", error))
-    return false;
+  return CheckCount(total, kMaxLines, "lines (manuscript and backdrop)", error) &&
+         CheckCount(layout_plan.backdrop.size(), 255, "backdrop lines", error) &&
+         CheckCount(layout_plan.Headings.size(), kMaxHeadings, "headings", error) &&
+         CheckCount(layout_plan.sections.size(), kMaxSectionTitles, "sections", error) &&
+         CheckCount(layout_plan.InfoLines.size(), kMaxInfoLines, "info lines", error);
+}
 
-  layout->blocks = layout_plan.blocks;
-  std::vector<uint8_t>& out = layout->bytes;
-  out.assign(ImageSize(layout_plan.blocks), kFiller);
-  std::fill(out.begin() + kHeaderSize, out.end(), kBlockPad);
-  DocHeader h;
+// The header's fields that come straight from the plan; the line index and block ends are
+// filled once the lines are placed.
+bool FillHeader(const ImageSpec& layout_plan, DocHeader& h, std::string* error) {
   std::memset(&h, kFiller, sizeof h);
   h.BlockCount = static_cast<uint8_t>(layout_plan.blocks);
   h.LeftMargin = layout_plan.LeftMargin;
@@ -105,8 +92,13 @@ bool WriteImage(const ImageSpec& layout_plan, ImageLayout* layout, std::string* 
   h.BackdropLines = static_cast<uint8_t>(layout_plan.backdrop.size());
   h.LineCount.set(static_cast<uint16_t>(layout_plan.lines.size()));
   std::fill(std::begin(h.BlockLastLine), std::end(h.BlockLastLine), Word{0, 0});
+  return true;
+}
 
-  // Place the lines in order, each block filled before the next.
+// Place the lines in order, each block filled before the next, and index them in the header.
+bool PlaceLines(const ImageSpec& layout_plan, size_t total, DocHeader& h, ImageLayout* layout,
+                std::string* error) {
+  std::vector<uint8_t>& out = layout->bytes;
   const int last_block = layout_plan.blocks - 1;
   int block = 0;
   size_t pos = 0;
@@ -139,6 +131,31 @@ bool WriteImage(const ImageSpec& layout_plan, ImageLayout* layout, std::string* 
     layout->stored_bytes[block] = pos;
     if (n < layout_plan.lines.size()) layout->block_last_line[block] = static_cast<int>(n + 1);
   }
+  return true;
+}
+
+}  // namespace
+
+bool WriteImage(const ImageSpec& layout_plan, ImageLayout* layout, std::string* error) {
+  if (layout_plan.blocks == kAutoBlocks) {
+    ImageSpec fixed = layout_plan;
+    for (fixed.blocks = 1; fixed.blocks < kMaxBlocks; ++fixed.blocks) {
+      *layout = ImageLayout{};
+      if (WriteImage(fixed, layout, error)) return true;
+    }
+    *layout = ImageLayout{};
+    return WriteImage(fixed, layout, error);
+  }
+  const size_t total = layout_plan.lines.size() + layout_plan.backdrop.size();
+  if (!CheckPlan(layout_plan, total, error)) return false;
+
+  layout->blocks = layout_plan.blocks;
+  std::vector<uint8_t>& out = layout->bytes;
+  out.assign(ImageSize(layout_plan.blocks), kFiller);
+  std::fill(out.begin() + kHeaderSize, out.end(), kBlockPad);
+  DocHeader h;
+  if (!FillHeader(layout_plan, h, error)) return false;
+  if (!PlaceLines(layout_plan, total, h, layout, error)) return false;
   // A block that holds no manuscript line ends where the one before it ends.
   for (int k = 1; k < layout_plan.blocks; ++k)
     if (layout->block_last_line[k] == 0)

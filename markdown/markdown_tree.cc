@@ -71,6 +71,8 @@ class Reader {
     return last_line_;
   }
 
+  bool PastMaxNesting(MD_BLOCKTYPE type);
+
   MdBlock* Open(MdKind kind) {
     opened_.back() = true;
     MdBlock& b = open_.back()->children.emplace_back();
@@ -267,20 +269,42 @@ class Reader {
 // and its layout stay shallow however deep the input nests.
 constexpr int kMaxNesting = 16;
 
-int Reader::EnterBlock(MD_BLOCKTYPE type, void* detail) {
-  opened_.push_back(false);
+// Counts a list, item or quote into the nesting; true (warned once) for one past the
+// deepest kept, which opens nothing so that its content joins the block around it.
+bool Reader::PastMaxNesting(MD_BLOCKTYPE type) {
   const bool container =
       type == MD_BLOCK_QUOTE || type == MD_BLOCK_UL || type == MD_BLOCK_OL || type == MD_BLOCK_LI;
-  if (container && nesting_ == kMaxNesting) {
-    if (!nesting_warned_) {
-      nesting_warned_ = true;
-      doc_->warnings.push_back({last_line_, 0,
-                                "lists and quotes nest more than " + std::to_string(kMaxNesting) +
-                                    " deep here; the deeper ones are laid out at that depth"});
-    }
-    return 0;
+  if (!container) return false;
+  if (nesting_ < kMaxNesting) {
+    ++nesting_;
+    return false;
   }
-  if (container) ++nesting_;
+  if (!nesting_warned_) {
+    nesting_warned_ = true;
+    doc_->warnings.push_back({last_line_, 0,
+                              "lists and quotes nest more than " + std::to_string(kMaxNesting) +
+                                  " deep here; the deeper ones are laid out at that depth"});
+  }
+  return true;
+}
+
+// A fenced code block whose info string is "run" (trailing blanks aside).
+bool IsRunFence(const MD_BLOCK_CODE_DETAIL& d) {
+  std::string_view info(d.info.text ? d.info.text : "", d.info.size);
+  while (!info.empty() && (info.back() == ' ' || info.back() == '\t')) info.remove_suffix(1);
+  return d.fence_char != 0 && info == "run";
+}
+
+// A table cell's alignment as md4c gives it, left where none is given.
+MdAlign CellAlign(MD_ALIGN a) {
+  return a == MD_ALIGN_CENTER  ? MdAlign::kCentre
+         : a == MD_ALIGN_RIGHT ? MdAlign::kRight
+                               : MdAlign::kLeft;
+}
+
+int Reader::EnterBlock(MD_BLOCKTYPE type, void* detail) {
+  opened_.push_back(false);
+  if (PastMaxNesting(type)) return 0;
   switch (type) {
     case MD_BLOCK_DOC:
       break;
@@ -311,14 +335,10 @@ int Reader::EnterBlock(MD_BLOCKTYPE type, void* detail) {
           static_cast<int>(static_cast<MD_BLOCK_H_DETAIL*>(detail)->level);
       base_ = Highlight::kC;
       break;
-    case MD_BLOCK_CODE: {
-      const auto* d = static_cast<MD_BLOCK_CODE_DETAIL*>(detail);
-      std::string_view info(d->info.text ? d->info.text : "", d->info.size);
-      while (!info.empty() && (info.back() == ' ' || info.back() == '\t')) info.remove_suffix(1);
-      Open(MdKind::kCode)->run = d->fence_char != 0 && info == "run";
+    case MD_BLOCK_CODE:
+      Open(MdKind::kCode)->run = IsRunFence(*static_cast<MD_BLOCK_CODE_DETAIL*>(detail));
       highlights_.push_back(Highlight::kB);
       break;
-    }
     case MD_BLOCK_HTML:
       in_html_ = true;
       break;
@@ -337,14 +357,10 @@ int Reader::EnterBlock(MD_BLOCKTYPE type, void* detail) {
       Open(MdKind::kTableRow)->head = in_head_;
       break;
     case MD_BLOCK_TH:
-    case MD_BLOCK_TD: {
-      const MD_ALIGN a = static_cast<MD_BLOCK_TD_DETAIL*>(detail)->align;
-      Open(MdKind::kTableCell)->align = a == MD_ALIGN_CENTER  ? MdAlign::kCentre
-                                        : a == MD_ALIGN_RIGHT ? MdAlign::kRight
-                                                              : MdAlign::kLeft;
+    case MD_BLOCK_TD:
+      Open(MdKind::kTableCell)->align = CellAlign(static_cast<MD_BLOCK_TD_DETAIL*>(detail)->align);
       if (type == MD_BLOCK_TH) base_ = Highlight::kC;
       break;
-    }
   }
   return 0;
 }

@@ -73,6 +73,50 @@ bool ParseNumberToken(std::string_view digits, int* value) {
   return true;
 }
 
+// Reads the markup that starts at the brace at pos, or the {{ that stands for one brace;
+// pos and column move to its last character.
+bool ReadBrace(std::string_view text, uint8_t page_break, size_t& pos, int& column,
+               std::vector<Unit>* units, LineError* error) {
+  if (text.substr(pos, 2) == "{{") {
+    units->push_back({'{', UnitKind::kChar, column});
+    pos += 2;
+    ++column;
+    return true;
+  }
+  const size_t close = text.find('}', pos);
+  if (close == std::string_view::npos) {
+    *error = {column, "'{' starts markup that has no '}'; write {{ for a brace"};
+    return false;
+  }
+  const std::string_view token = text.substr(pos, close + 1 - pos);
+  bool known = false;
+  for (const MarkupToken& t : kMarkupTokens)
+    if (token == t.name) {
+      units->push_back({t.byte, UnitKind::kToken, column});
+      known = true;
+    }
+  int value = 0;
+  if (token == kPageToken) {
+    units->push_back({page_break, UnitKind::kToken, column});
+    known = true;
+  } else if (token.starts_with("{#") &&
+             ParseNumberToken(token.substr(2, token.size() - 3), &value)) {
+    if (value > 255 || value == 13) {
+      *error = {column, "{#" + std::to_string(value) + "} is not a byte a line can store"};
+      return false;
+    }
+    units->push_back({static_cast<uint8_t>(value), UnitKind::kByte, column});
+    known = true;
+  }
+  if (!known) {
+    *error = {column, "unknown markup " + std::string(token) + "; write {{ for a brace"};
+    return false;
+  }
+  column += static_cast<int>(token.size()) - 1;
+  pos = close + 1;
+  return true;
+}
+
 }  // namespace
 
 std::string PageBreakClash(uint8_t b, bool compressed) {
@@ -99,43 +143,7 @@ bool ParseMarkup(std::string_view text, uint8_t page_break, std::vector<Unit>* u
   for (size_t pos = 0; pos < text.size();) {
     ++column;
     if (text[pos] == '{') {
-      if (text.substr(pos, 2) == "{{") {
-        units->push_back({'{', UnitKind::kChar, column});
-        pos += 2;
-        ++column;
-        continue;
-      }
-      const size_t close = text.find('}', pos);
-      if (close == std::string_view::npos) {
-        *error = {column, "'{' starts markup that has no '}'; write {{ for a brace"};
-        return false;
-      }
-      const std::string_view token = text.substr(pos, close + 1 - pos);
-      bool known = false;
-      for (const MarkupToken& t : kMarkupTokens)
-        if (token == t.name) {
-          units->push_back({t.byte, UnitKind::kToken, column});
-          known = true;
-        }
-      int value = 0;
-      if (token == kPageToken) {
-        units->push_back({page_break, UnitKind::kToken, column});
-        known = true;
-      } else if (token.starts_with("{#") &&
-                 ParseNumberToken(token.substr(2, token.size() - 3), &value)) {
-        if (value > 255 || value == 13) {
-          *error = {column, "{#" + std::to_string(value) + "} is not a byte a line can store"};
-          return false;
-        }
-        units->push_back({static_cast<uint8_t>(value), UnitKind::kByte, column});
-        known = true;
-      }
-      if (!known) {
-        *error = {column, "unknown markup " + std::string(token) + "; write {{ for a brace"};
-        return false;
-      }
-      column += static_cast<int>(token.size()) - 1;
-      pos = close + 1;
+      if (!ReadBrace(text, page_break, pos, column, units, error)) return false;
       continue;
     }
     char32_t c;

@@ -200,52 +200,13 @@ void Parser::Directive(std::string_view name, std::string_view rest, int rest_co
   }
 }
 
-}  // namespace
-
-bool HeaderTextToCp437(std::string_view text, std::string* bytes, LineError* error) {
-  bytes->clear();
-  int column = 0;
-  for (size_t pos = 0; pos < text.size();) {
-    ++column;
-    char32_t c;
-    if (!NextUtf8(text, &pos, &c)) {
-      *error = {column, "malformed UTF-8"};
-      return false;
-    }
-    const int b = UnicodeToCp437(c);
-    if (b < 0) {
-      *error = {column, DescribeChar(c) + " has no code page 437 byte"};
-      return false;
-    }
-    bytes->push_back(static_cast<char>(b));
-  }
-  return true;
-}
-
-bool ParseSource(std::string_view source, Manuscript* manuscript,
-                 std::vector<SourceError>* errors) {
-  const size_t errors_before = errors->size();
-  *manuscript = Manuscript{};
-  Parser p{manuscript, errors, 0, {}};
-  const std::vector<std::string_view> lines = SplitLines(source);
-  manuscript->last_line = static_cast<int>(lines.size());
-
-  if (lines.empty()) {
-    p.line = 1;
-    p.Error(1, "the source is empty: a manuscript is its settings, a line ---, then the body");
-    return false;
-  }
-
-  size_t i = 0;
-  bool settings_ended = false;
-  for (; i < lines.size(); ++i) {
+// Reads the settings up to the line ---; returns the index of the first body line, or
+// lines.size() + 1 when no line --- ends them (then one error says why).
+size_t ReadSettings(Parser& p, const std::vector<std::string_view>& lines, size_t errors_before) {
+  for (size_t i = 0; i < lines.size(); ++i) {
     p.line = static_cast<int>(i) + 1;
     const std::string_view l = lines[i];
-    if (l == "---") {
-      settings_ended = true;
-      ++i;
-      break;
-    }
+    if (l == "---") return i + 1;
     if (l.find_first_not_of(" \t") == std::string_view::npos || l.starts_with('#')) continue;
     const size_t colon = l.find(':');
     if (colon == std::string_view::npos) {
@@ -256,28 +217,32 @@ bool ParseSource(std::string_view source, Manuscript* manuscript,
     if (value_at < l.size() && l[value_at] == ' ') ++value_at;
     p.Setting(l.substr(0, colon), l.substr(value_at), static_cast<int>(value_at) + 1);
   }
-  if (!settings_ended) {
-    // Without the line --- every body line reads as a broken setting: one error says why.
-    int first = static_cast<int>(lines.size());
-    for (size_t e = errors_before; e < errors->size(); ++e)
-      first = std::min(first, (*errors)[e].line);
-    errors->resize(errors_before);
-    p.line = first;
-    p.Error(1,
-            "no line --- ends the settings: write a line holding only --- after the last "
-            "setting, and the body after it");
-    return false;
-  }
+  // Without the line --- every body line reads as a broken setting: one error says why.
+  std::vector<SourceError>& errors = *p.errors;
+  int first = static_cast<int>(lines.size());
+  for (size_t e = errors_before; e < errors.size(); ++e) first = std::min(first, errors[e].line);
+  errors.resize(errors_before);
+  p.line = first;
+  p.Error(1,
+          "no line --- ends the settings: write a line holding only --- after the last "
+          "setting, and the body after it");
+  return lines.size() + 1;
+}
 
-  // Checked once every setting is known: compression decides what some bytes mean.
-  const ImageSpec& h = manuscript->header;
-  if (p.page_break_line > 0) {
-    const std::string clash = PageBreakClash(h.PageBreakChar, h.Compressed != 0);
-    p.line = p.page_break_line;
-    if (!clash.empty())
-      p.Error(p.page_break_column, "page-break: byte " + std::to_string(h.PageBreakChar) + " " +
-                                       clash + "; choose another character");
-  }
+// Checked once every setting is known: compression decides what some bytes mean.
+void CheckPageBreak(Parser& p) {
+  const ImageSpec& h = p.m->header;
+  if (p.page_break_line <= 0) return;
+  const std::string clash = PageBreakClash(h.PageBreakChar, h.Compressed != 0);
+  p.line = p.page_break_line;
+  if (!clash.empty())
+    p.Error(p.page_break_column, "page-break: byte " + std::to_string(h.PageBreakChar) + " " +
+                                     clash + "; choose another character");
+}
+
+// Reads the body from line index i on: text lines, picture rows and directives.
+void ReadBody(Parser& p, const std::vector<std::string_view>& lines, size_t i) {
+  Manuscript* manuscript = p.m;
   bool picture = false, backdrop = false;
   BodyLine picture_line;
   for (; i < lines.size(); ++i) {
@@ -313,6 +278,47 @@ bool ParseSource(std::string_view source, Manuscript* manuscript,
     p.line = picture_line.line;
     p.Error(1, "@picture has no @end");
   }
+}
+
+}  // namespace
+
+bool HeaderTextToCp437(std::string_view text, std::string* bytes, LineError* error) {
+  bytes->clear();
+  int column = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    ++column;
+    char32_t c;
+    if (!NextUtf8(text, &pos, &c)) {
+      *error = {column, "malformed UTF-8"};
+      return false;
+    }
+    const int b = UnicodeToCp437(c);
+    if (b < 0) {
+      *error = {column, DescribeChar(c) + " has no code page 437 byte"};
+      return false;
+    }
+    bytes->push_back(static_cast<char>(b));
+  }
+  return true;
+}
+
+bool ParseSource(std::string_view source, Manuscript* manuscript,
+                 std::vector<SourceError>* errors) {
+  const size_t errors_before = errors->size();
+  *manuscript = Manuscript{};
+  Parser p{manuscript, errors, 0, {}};
+  const std::vector<std::string_view> lines = SplitLines(source);
+  manuscript->last_line = static_cast<int>(lines.size());
+
+  if (lines.empty()) {
+    p.line = 1;
+    p.Error(1, "the source is empty: a manuscript is its settings, a line ---, then the body");
+    return false;
+  }
+  const size_t body_start = ReadSettings(p, lines, errors_before);
+  if (body_start > lines.size()) return false;
+  CheckPageBreak(p);
+  ReadBody(p, lines, body_start);
   for (const SectionMark& s : manuscript->sections)
     if (s.first_line > static_cast<int>(manuscript->lines.size())) {
       p.line = s.line;
