@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/platform.h"
@@ -64,3 +65,19 @@ class VideoBios {
   uint8_t status_toggle_ = 0;
   std::vector<ScrollEvent> scrolls_;
 };
+
+/// The part of a VideoAdapter that every implementation hands to its emulated video BIOS: video
+/// memory, the BIOS calls and the ports. The implementation makes bios_ and presents it.
+class BiosVideoAdapter : public VideoAdapter {
+ public:
+  Cell* VideoMemory() override { return bios_->memory(); }
+  int TextRows() override { return bios_->rows(); }
+  void VideoBios(VideoRegs& regs) override { bios_->Call(regs); }
+  uint16_t EquipmentWord() override { return bios_->EquipmentWord(); }
+  void WritePort(uint16_t port, uint8_t value) override { bios_->WritePort(port, value); }
+  uint8_t ReadPort(uint16_t port) override { return bios_->ReadPort(port); }
+
+ protected:
+  std::unique_ptr<class VideoBios> bios_;
+};
+

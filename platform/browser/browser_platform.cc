@@ -64,7 +64,7 @@ class PageProcess : public Process {
   }
 };
 
-class BrowserPlatform : public Platform, private VideoAdapter, private Keyboard, private Clock {
+class BrowserPlatform : public Platform, private BiosVideoAdapter, private Keyboard, private Clock {
  public:
   bool Start(std::string* error) {
     int fds[2];
@@ -94,14 +94,7 @@ class BrowserPlatform : public Platform, private VideoAdapter, private Keyboard,
   ExpandedMemory& ems() override { return ems_; }
 
  private:
-  // ---- Video memory and the video BIOS ----
-  Cell* VideoMemory() override { return bios_->memory(); }
-  int TextRows() override { return bios_->rows(); }
-  void VideoBios(VideoRegs& regs) override { bios_->Call(regs); }
-  uint16_t EquipmentWord() override { return bios_->EquipmentWord(); }
-  void WritePort(uint16_t port, uint8_t value) override { bios_->WritePort(port, value); }
-  uint8_t ReadPort(uint16_t port) override { return bios_->ReadPort(port); }
-
+  // ---- The screen (video memory and the BIOS calls: BiosVideoAdapter) ----
   void AdoptTerminalSize() override {
     FollowPageSize();
     const int rows = TextRowsFor(rows_);
@@ -226,7 +219,6 @@ class BrowserPlatform : public Platform, private VideoAdapter, private Keyboard,
     return true;
   }
 
-  std::unique_ptr<class VideoBios> bios_;
   std::unique_ptr<Presenter> presenter_;
   std::unique_ptr<KeyReader> input_;
   int key_fd_ = -1;

@@ -101,7 +101,7 @@ void OnTerminate() {
   std::abort();
 }
 
-class ConsolePlatform : public Platform, public VideoAdapter, public Keyboard, public Clock {
+class ConsolePlatform : public Platform, public BiosVideoAdapter, public Keyboard, public Clock {
  public:
   // ---- Platform ----
   VideoAdapter& adapter() override { return *this; }
@@ -154,14 +154,7 @@ class ConsolePlatform : public Platform, public VideoAdapter, public Keyboard, p
     return true;  // the first wait for a key presents the first screen whole
   }
 
-  // ---- Video memory and the video BIOS ----
-  Cell* VideoMemory() override { return bios_->memory(); }
-  int TextRows() override { return bios_->rows(); }
-  void VideoBios(VideoRegs& regs) override { bios_->Call(regs); }
-  uint16_t EquipmentWord() override { return bios_->EquipmentWord(); }
-  void WritePort(uint16_t port, uint8_t value) override { bios_->WritePort(port, value); }
-  uint8_t ReadPort(uint16_t port) override { return bios_->ReadPort(port); }
-
+  // ---- The screen (video memory and the BIOS calls: BiosVideoAdapter) ----
   void AdoptTerminalSize() override {
     if (pending_rows_ != 0 && pending_rows_ != bios_->rows()) bios_->SetRows(pending_rows_);
     pending_rows_ = 0;
@@ -361,7 +354,6 @@ class ConsolePlatform : public Platform, public VideoAdapter, public Keyboard, p
   HANDLE user_ = INVALID_HANDLE_VALUE;
   HANDLE own_ = INVALID_HANDLE_VALUE;
   int window_columns_ = kScreenColumns;
-  std::unique_ptr<class VideoBios> bios_;
   std::unique_ptr<ConsoleScreens> screens_;
   std::unique_ptr<ConsoleHandover> handover_;
   std::vector<Cell> shown_;

@@ -39,7 +39,7 @@ int TextRowsFor(int terminal_rows) {
   return std::clamp(terminal_rows, kMinTerminalRows, kMaxScreenRows);
 }
 
-class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard, private Clock {
+class TerminalPlatform : public Platform, private BiosVideoAdapter, private Keyboard, private Clock {
  public:
   TerminalPlatform() = default;
   ~TerminalPlatform() override {
@@ -76,14 +76,7 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
   ExpandedMemory& ems() override { return ems_; }
 
  private:
-  // ---- Video memory and the video BIOS ----
-  Cell* VideoMemory() override { return bios_->memory(); }
-  int TextRows() override { return bios_->rows(); }
-  void VideoBios(VideoRegs& regs) override { bios_->Call(regs); }
-  uint16_t EquipmentWord() override { return bios_->EquipmentWord(); }
-  void WritePort(uint16_t port, uint8_t value) override { bios_->WritePort(port, value); }
-  uint8_t ReadPort(uint16_t port) override { return bios_->ReadPort(port); }
-
+  // ---- The screen (video memory and the BIOS calls: BiosVideoAdapter) ----
   void AdoptTerminalSize() override {
     FollowTerminalSize();
     int rows = TextRowsFor(screen_.rows());
@@ -289,7 +282,6 @@ class TerminalPlatform : public Platform, private VideoAdapter, private Keyboard
   }
 
   TerminalScreen screen_;
-  std::unique_ptr<class VideoBios> bios_;
   std::unique_ptr<Presenter> presenter_;
   std::unique_ptr<KeyReader> input_;
   InputOptions input_options_;
