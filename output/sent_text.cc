@@ -69,7 +69,7 @@ void AppendSentText(std::string_view stored, const SentChars& chars, std::string
   char buffer[3 * kScreenColumns + 3 * kMaxLineText + kLineEndRoom];
   std::memcpy(buffer, chars.margin.data(), chars.margin.size());
   char* end = buffer + chars.margin.size();
-  char* kept = buffer + chars.margin.find_last_not_of(' ') + 1;  // npos + 1 is 0
+  char* kept = buffer + (chars.margin.find_last_not_of(' ') + 1);  // npos + 1 is 0
   const size_t length = std::min<size_t>(stored.size(), kMaxLineText);
   const bool table_row = std::any_of(stored.begin(), stored.begin() + length,
                                      [](char c) { return IsColumnRule(static_cast<uint8_t>(c)); });
