@@ -18,11 +18,11 @@
 
 namespace {
 
-constexpr const char* kSpec = "/usr/share/doc/cmark-gfm/spec.txt.gz";
+constexpr const char* kExamplesFile = "/usr/share/doc/cmark-gfm/spec.txt.gz";
 
 struct Example {
   int number = 0;
-  int line = 0;  // in the specification
+  int line = 0;  // in the examples file
   std::string markdown, html;
 };
 
@@ -43,15 +43,15 @@ std::string Tabs(std::string s) {
   return s;
 }
 
-std::vector<Example> Examples(const std::string& spec) {
+std::vector<Example> Examples(const std::string& text) {
   constexpr std::string_view kFence = "````````````````````````````````";
   std::vector<Example> out;
   Example* open = nullptr;
   bool in_html = false;
   int line = 0;
-  for (size_t pos = 0; pos < spec.size();) {
-    const size_t end = std::min(spec.find('\n', pos), spec.size());
-    const std::string_view l(spec.data() + pos, end - pos);
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t end = std::min(text.find('\n', pos), text.size());
+    const std::string_view l(text.data() + pos, end - pos);
     pos = end + 1;
     ++line;
     if (open == nullptr) {
@@ -181,9 +181,11 @@ std::string Utf8(std::u32string_view s) {
   return out;
 }
 
-TEST(MarkdownSpec, EveryExamplesTextSurvivesOrDiffersForANamedReason) {
-  if (!std::filesystem::exists(kSpec)) GTEST_SKIP() << kSpec << " is missing: install cmark-gfm";
-  const std::vector<Example> examples = Examples(Unpacked(kSpec));
+TEST(MarkdownExamples, EveryExamplesTextSurvivesOrDiffersForANamedReason) {
+  if (!std::filesystem::exists(kExamplesFile)) {
+    GTEST_SKIP() << kExamplesFile << " is missing: install cmark-gfm";
+  }
+  const std::vector<Example> examples = Examples(Unpacked(kExamplesFile));
   ASSERT_GT(examples.size(), 600u);
   std::map<int, const char*> expected;
   for (const Difference& d : kDifferences)
